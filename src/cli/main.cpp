@@ -1,0 +1,85 @@
+// tessel-cli: works on TesselMDI documents without the Qt program.
+
+#include "Command.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kProgram = "tessel-cli";
+
+int runHelp(cli::Args args, std::ostream& out, std::ostream& err);
+int runVersion(cli::Args args, std::ostream& out, std::ostream& err);
+
+// Every command the tool knows. The usage text is made from this table, so a
+// new command is one more line here and a file with its run function.
+constexpr std::array kCommands{
+    cli::Command{"--help", "", "show this help and exit", runHelp},
+    cli::Command{"--version", "", "show the version and exit", runVersion},
+};
+
+int usageError(std::ostream& err, std::string_view what)
+{
+    err << kProgram << ": " << what << " (try --help)\n";
+    return cli::kExitUsage;
+}
+
+int rejectArguments(std::string_view command, cli::Args args, std::ostream& err)
+{
+    return usageError(err, std::string(command) + " takes no argument, got '" +
+                               std::string(args.front()) + "'");
+}
+
+int runHelp(cli::Args args, std::ostream& out, std::ostream& err)
+{
+    if (!args.empty())
+        return rejectArguments("--help", args, err);
+
+    std::vector<std::string> heads;
+    std::size_t width = 0;
+    for (const cli::Command& command : kCommands) {
+        std::string head = std::string(kProgram) + " " + std::string(command.name);
+        if (!command.synopsis.empty())
+            head += " " + std::string(command.synopsis);
+        width = std::max(width, head.size());
+        heads.push_back(std::move(head));
+    }
+
+    out << kProgram << ": command-line tool for TesselMDI documents\n\nUsage:\n";
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ')
+            << kCommands[i].summary << '\n';
+    }
+    return cli::kExitOk;
+}
+
+int runVersion(cli::Args args, std::ostream& out, std::ostream& err)
+{
+    if (!args.empty())
+        return rejectArguments("--version", args, err);
+    out << kProgram << ' ' << TESSEL_VERSION << '\n';
+    return cli::kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usageError(std::cerr, "missing command");
+
+    const std::string_view name = args.front();
+    const auto command = std::find_if(kCommands.begin(), kCommands.end(),
+                                      [name](const cli::Command& c) { return c.name == name; });
+    if (command == kCommands.end()) {
+        const char* kind = name.starts_with('-') ? "option" : "command";
+        return usageError(std::cerr, std::string("unknown ") + kind + " '" + std::string(name) + "'");
+    }
+    return command->run(cli::Args(args).subspan(1), std::cout, std::cerr);
+}

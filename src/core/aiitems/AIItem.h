@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "aiitems/AIItemDiagramFlags.h"
+#include "aiitems/AIItemEditor.h"
+#include "framework/Object.h"
+#include "framework/PtrList.h"
+#include "model/FMElement.h"
+
+class CAIItemEditor;
+class CAIItemEditorFactory;
+class CAIItemValue;
+class CAIItemValueBinding;
+class CFMDoc;
+class CPropertyPageSink;
+
+using CAIItemValueList = PtrList<CAIItemValue>;
+
+// AI item type codes of GetType.
+enum : int {
+    kAIItemBase = 1,
+    kAIItemTextual = 2,
+    kAIItemNumeric = 3,
+    kAIItemBoolean = 4,
+    kAIItemSelectable = 5,
+    kAIItemInteger = 6,
+};
+
+// A named, typed piece of information that every model element carries a value
+// of. The item owns its values: destroying it destroys each of them, and each
+// then leaves its element.
+class CAIItem : public CObject {
+    TESSEL_DECLARE_SERIAL(CAIItem)
+
+public:
+    CAIItem() = default;
+    explicit CAIItem(int32_t id) : m_id(id) {}
+    ~CAIItem() override;
+
+    virtual int GetType() const { return kAIItemBase; }
+    // The element's value of this item, made with the kind's default when the
+    // element holds none yet.
+    virtual CAIItemValue* CreateValue(CFMElement*) { return nullptr; }
+    virtual const CAIItemValueList& GetValueList() const { return m_values; }
+    virtual void GetName(std::string& out) const { out = m_name; }
+    virtual void SetName(const std::string& text) { m_name = text; }
+    virtual void AddValue(CAIItemValue* value) { m_values.AddTail(value); }
+    virtual void RemoveValue(CAIItemValue* value) { m_values.Remove(value); }
+    // The in-place editor for the element's value, bound to the value it edits.
+    virtual std::unique_ptr<CAIItemEditor> CreateEditor(CAIItemEditorFactory&, CFMElement*) { return nullptr; }
+    virtual void AddPropertyPages(CPropertyPageSink& sheet);
+    virtual bool IsInstanceItem() const { return false; }
+    virtual bool HasValuePerElement() const { return true; }
+
+    int32_t GetId() const { return m_id; }
+    void SetId(int32_t id) { m_id = id; }
+    CAIItemDiagramFlags& GetDiagramFlags() { return m_diagramFlags; }
+    void SetDocument(CFMDoc* doc) { m_pDocument = doc; }
+    CFMDoc* GetDocument() const { return m_pDocument; }
+
+    std::string Name() const { std::string s; GetName(s); return s; }
+
+protected:
+    // The body shared by every kind's CreateValue.
+    template <class Value>
+    CAIItemValue* FindOrCreateValue(CFMElement* element, CFMElement* owner);
+    // Ordinary items keep a proxy's value on the element at the end of its
+    // chain, so every occurrence of a referenced feature shares one value.
+    template <class Value>
+    CAIItemValue* CreateSharedValue(CFMElement* element)
+    {
+        return FindOrCreateValue<Value>(element, element ? element->GetValueOwner(-1) : nullptr);
+    }
+
+    // The body shared by every kind's CreateEditor.
+    std::unique_ptr<CAIItemValueBinding> BindValue(CFMElement* element);
+
+private:
+    CAIItemValueList m_values;
+    int32_t m_id = -1;
+    std::string m_name;
+    CAIItemDiagramFlags m_diagramFlags;
+    CFMDoc* m_pDocument = nullptr;
+};
+
+template <class Value>
+CAIItemValue* CAIItem::FindOrCreateValue(CFMElement* element, CFMElement* owner)
+{
+    if (!element || !owner)
+        return nullptr;
+    if (CAIItemValue* existing = element->FindValue(m_id))
+        return existing;
+    return new Value(owner, this);
+}

@@ -1,0 +1,22 @@
+#include "aiitems/AIItemValueBinding.h"
+
+#include "aiitems/AIItem.h"
+#include "aiitems/AIItemValue.h"
+#include "model/FMElement.h"
+
+CAIItemValueBinding::CAIItemValueBinding(CAIItem& item, CFMElement& element)
+    : m_item(item), m_element(element), m_pValue(element.FindValue(item.GetId()))
+{
+    if (!m_pValue) {
+        m_pValue = item.CreateValue(&element);
+        m_bCreated = m_pValue != nullptr;
+    }
+}
+
+void CAIItemValueBinding::Cancel()
+{
+    if (m_bCreated)
+        delete m_pValue;
+    m_pValue = nullptr;
+    m_bCreated = false;
+}

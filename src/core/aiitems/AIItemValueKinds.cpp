@@ -1,0 +1,50 @@
+#include "aiitems/AIItemValueKinds.h"
+
+#include <cmath>
+#include <limits>
+
+#include "aiitems/SelectableAIItem.h"
+#include "text/NumberFormat.h"
+
+TESSEL_IMPLEMENT_SERIAL(CTextualAIItemValue, CAIItemValue, 1)
+TESSEL_IMPLEMENT_SERIAL(CNumericAIItemValue, CAIItemValue, 1)
+TESSEL_IMPLEMENT_SERIAL(CBooleanAIItemValue, CAIItemValue, 1)
+TESSEL_IMPLEMENT_SERIAL(CIntegerAIItemValue, CAIItemValue, 1)
+TESSEL_IMPLEMENT_SERIAL(CSelectableAIItemValue, CAIItemValue, 1)
+
+void CNumericAIItemValue::GetString(std::string& out)
+{
+    out = FormatG(m_number);
+}
+
+void CIntegerAIItemValue::GetString(std::string& out)
+{
+    out = FormatD(m_number);
+}
+
+void CIntegerAIItemValue::SetDouble(double number)
+{
+    using Limits = std::numeric_limits<int32_t>;
+    if (std::isnan(number))
+        m_number = 0;
+    else if (number <= Limits::min())
+        m_number = Limits::min();
+    else if (number >= Limits::max())
+        m_number = Limits::max();
+    else
+        m_number = static_cast<int32_t>(number);
+}
+
+void CSelectableAIItemValue::GetString(std::string& out)
+{
+    if (!GetItem() || GetItem()->GetType() != kAIItemSelectable)
+        return;
+    auto* item = static_cast<CSelectableAIItem*>(GetItem());
+    const CSelectableAIItemOption* option = item->FindOption(m_option);
+    if (!option) {
+        option = item->GetOptions().empty() ? nullptr : item->GetOptions().front().get();
+        m_option = option ? option->GetHandle() : 0;
+    }
+    if (option)
+        option->GetName(out);
+}

@@ -1,0 +1,93 @@
+#include "aiitems/SelectableAIItem.h"
+
+#include <unordered_map>
+
+#include "aiitems/AIItemEditor.h"
+#include "aiitems/AIItemValueBinding.h"
+#include "aiitems/AIItemValueKinds.h"
+#include "model/PropertyPageSink.h"
+
+TESSEL_IMPLEMENT_SERIAL(CSelectableAIItemOption, CObject, 1)
+TESSEL_IMPLEMENT_SERIAL(CSelectableAIItem, CAIItem, 1)
+
+CSelectableAIItemOption::CSelectableAIItemOption(const CSelectableAIItemOption& other)
+    : CObject(), m_name(other.m_name), m_shape(other.m_shape)
+{
+}
+
+CAIItemValue* CSelectableAIItem::CreateValue(CFMElement* element)
+{
+    return CreateSharedValue<CSelectableAIItemValue>(element);
+}
+
+std::unique_ptr<CAIItemEditor> CSelectableAIItem::CreateEditor(CAIItemEditorFactory& factory, CFMElement* element)
+{
+    auto binding = BindValue(element);
+    return binding ? factory.CreateSelectableEditor(std::move(binding)) : nullptr;
+}
+
+void CSelectableAIItem::AddPropertyPages(CPropertyPageSink& sheet)
+{
+    CAIItem::AddPropertyPages(sheet);
+    sheet.AddSelectableOptionsPage(*this);
+    sheet.MakeLastPageStartPage();
+}
+
+const CSelectableAIItemOption* CSelectableAIItem::FindOption(uint32_t handle) const
+{
+    if (handle == 0)
+        return nullptr;
+    for (const auto& option : m_options)
+        if (option->m_handle == handle)
+            return option.get();
+    return nullptr;
+}
+
+// New handles come from the same counter as the old ones, so a value moved to
+// its new option can never be taken for a value of another old option, and one
+// pass over the values settles every option at once.
+void CSelectableAIItem::SetOptions(CSelectableAIItemOptionList options)
+{
+    std::unordered_map<uint32_t, uint32_t> successorOf;  // old handle -> new handle, 0 for gone
+    for (const auto& old : m_options)
+        successorOf.emplace(old->m_handle, 0);
+    for (auto& option : options) {
+        GiveHandle(*option);
+        auto it = successorOf.find(option->m_key);
+        if (it != successorOf.end() && it->second == 0)
+            it->second = option->m_handle;
+    }
+
+    for (CAIItemValue* value : GetValueList().Snapshot()) {
+        int chosen = 0;
+        value->GetInt(chosen);
+        auto it = successorOf.find(static_cast<uint32_t>(chosen));
+        if (it == successorOf.end())
+            continue;
+        if (it->second)
+            value->SetInt(static_cast<int>(it->second));
+        else
+            delete value;
+    }
+    m_options = std::move(options);
+}
+
+int CSelectableAIItem::CompareOptions(uint32_t a, uint32_t b) const
+{
+    if (a == b)
+        return 0;
+    for (const auto& option : m_options) {
+        if (option->m_handle == a)
+            return 1;
+        if (option->m_handle == b)
+            return -1;
+    }
+    return 0;
+}
+
+CSelectableAIItemOption* CSelectableAIItem::AppendOption(std::unique_ptr<CSelectableAIItemOption> option)
+{
+    GiveHandle(*option);
+    m_options.push_back(std::move(option));
+    return m_options.back().get();
+}

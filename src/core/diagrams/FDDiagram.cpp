@@ -1,0 +1,87 @@
+#include "diagrams/FDDiagram.h"
+
+#include "diagrams/FDElementFeature.h"
+#include "diagrams/FDElementGroup.h"
+#include "model/FMElement.h"
+
+TESSEL_IMPLEMENT_SERIAL(CFDDiagram, CObject, 1)
+
+CFDDiagram::CFDDiagram(CFMElement* modelElement)
+{
+    m_pRoot = new CFDElementFeature(modelElement);
+    Append(m_pRoot);
+}
+
+CFDDiagram::~CFDDiagram()
+{
+    for (CFDElement* element : m_elements.Snapshot())
+        delete element;
+}
+
+void CFDDiagram::Append(CFDElement* element)
+{
+    if (m_elements.AddTail(element))
+        m_byModelElement.emplace(element->GetModelElement(), element);
+}
+
+CFDElement* CFDDiagram::FindElementFor(const CFMElement* modelElement) const
+{
+    auto it = m_byModelElement.find(modelElement);
+    return it == m_byModelElement.end() ? nullptr : it->second;
+}
+
+CFDElement* CFDDiagram::CreateElementFor(CFMElement* modelElement)
+{
+    switch (modelElement ? modelElement->GetElementType() : kElementPlain) {
+    case kElementFeature:
+    case kElementReference:
+        return new CFDElementFeature(modelElement);
+    case kElementGroup:
+        return new CFDElementGroup(modelElement);
+    default:
+        return nullptr;
+    }
+}
+
+CFDElement* CFDDiagram::AddElementFor(CFMElement* modelElement)
+{
+    CFMElement* parent = modelElement ? modelElement->GetParent() : nullptr;
+    CFDElement* parentElement = parent ? FindElementFor(parent) : nullptr;
+    if (!parentElement || FindElementFor(modelElement))
+        return nullptr;
+    CFDElement* element = CreateElementFor(modelElement);
+    if (!element)
+        return nullptr;
+    parentElement->AddChildElement(element, true);
+    Append(element);
+    return element;
+}
+
+void CFDDiagram::RemoveElementFor(const CFMElement* modelElement)
+{
+    if (CFDElement* element = FindElementFor(modelElement))
+        RemoveElement(element, false);
+}
+
+void CFDDiagram::RemoveElement(CFDElement* element, bool bWithParent)
+{
+    for (CFDElement* child : element->GetChildElements().Snapshot())
+        RemoveElement(child, true);
+    if (m_elements.Remove(element)) {
+        auto it = m_byModelElement.find(element->GetModelElement());
+        if (it != m_byModelElement.end() && it->second == element)
+            m_byModelElement.erase(it);
+    }
+    if (element == m_pRoot)
+        m_pRoot = nullptr;
+    if (!bWithParent && element->GetParentElement())
+        element->GetParentElement()->RemoveChildElement(element, true);
+    delete element;
+}
+
+void CFDDiagram::AdoptElements(std::vector<CFDElement*> elements, CFDElement* root)
+{
+    for (CFDElement* element : elements)
+        Append(element);
+    m_pRoot = root;
+}

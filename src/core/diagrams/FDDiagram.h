@@ -1,0 +1,46 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "diagrams/FDElement.h"
+
+class CFDElementFeature;
+
+// A feature diagram: a feature and whichever of its descendants the user added,
+// each at the place it was dragged to. The diagram owns its elements; their
+// list order is the drawing order and the hit-test priority.
+class CFDDiagram : public CObject {
+    TESSEL_DECLARE_SERIAL(CFDDiagram)
+
+public:
+    CFDDiagram() = default;
+    // A diagram showing `modelElement` alone, as its root element.
+    explicit CFDDiagram(CFMElement* modelElement);
+    ~CFDDiagram() override;
+
+    CFDElement* GetRootElement() const { return m_pRoot; }
+    const CFDElementList& GetElementList() const { return m_elements; }
+
+    CFDElement* FindElementFor(const CFMElement* modelElement) const;
+    static CFDElement* CreateElementFor(CFMElement* modelElement);
+    // Shows `modelElement` below the element of its model parent; null when it
+    // is a pConcept, its parent is not shown, it is shown already, or it is of a
+    // kind diagrams do not show.
+    CFDElement* AddElementFor(CFMElement* modelElement);
+    void RemoveElementFor(const CFMElement* modelElement);
+    // Removes and deletes the element with its diagram subtree.
+    // `bWithParent` is true when the call comes from the removal of its parent.
+    void RemoveElement(CFDElement* element, bool bWithParent);
+
+    // Installs the element list and root element as a file stores them.
+    void AdoptElements(std::vector<CFDElement*> elements, CFDElement* root);
+
+private:
+    void Append(CFDElement* element);
+
+    CFDElement* m_pRoot = nullptr;
+    CFDElementList m_elements;
+    // Finds the element for a model element without walking the list: the
+    // document asks every diagram about every element it deletes.
+    std::unordered_map<const CFMElement*, CFDElement*> m_byModelElement;
+};

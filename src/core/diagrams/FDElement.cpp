@@ -1,0 +1,48 @@
+#include "diagrams/FDElement.h"
+
+#include "model/FMElement.h"
+
+TESSEL_IMPLEMENT_SERIAL(CFDElement, CObject, 1)
+
+void CFDElement::GetLabel(std::string& out)
+{
+    if (m_pModelElement)
+        m_pModelElement->GetName(out);
+}
+
+void CFDElement::Move(FDPoint from, FDPoint to)
+{
+    const int32_t dx = to.x - from.x;
+    const int32_t dy = to.y - from.y;
+    m_rect.Offset(dx, dy);
+    if (m_pParent)
+        m_pParent->OnChildMoved(dx, dy);
+    for (CFDElement* child : m_children)
+        child->OnParentMoved(dx, dy);
+}
+
+void CFDElement::GetEntryPoint(FDPoint& out) const
+{
+    out = {(m_rect.left + m_rect.right) / 2, m_rect.top};
+}
+
+void CFDElement::GetExitPoint(FDPoint& out, int32_t, int32_t) const
+{
+    out = {(m_rect.left + m_rect.right) / 2, m_rect.bottom};
+}
+
+void CFDElement::AddChildElement(CFDElement* e, bool bSetParent)
+{
+    if (!e || !m_children.AddHead(e))
+        return;
+    if (bSetParent)
+        e->m_pParent = this;
+}
+
+void CFDElement::RemoveChildElement(CFDElement* e, bool bClearParent)
+{
+    if (!m_children.Remove(e))
+        return;
+    if (bClearParent)
+        e->m_pParent = nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "diagrams/FDElement.h"
+
+// Shows a feature or a reference as a box, with its cardinality label and the
+// values of AI items shown near features.
+class CFDElementFeature : public CFDElement {
+    TESSEL_DECLARE_SERIAL(CFDElementFeature)
+
+public:
+    using CFDElement::CFDElement;
+
+    // Once selected, the element is also hit on its label and its values.
+    bool HitTest(FDPoint p) const override;
+    // Moves the whole element when dragged by its box, otherwise only the label
+    // or only the values box that `from` lies in.
+    void Move(FDPoint from, FDPoint to) override;
+
+    const FDRect& GetLabelRect() const { return m_labelRect; }
+    void SetLabelRect(const FDRect& rect) { m_labelRect = rect; }
+    const FDRect& GetValuesRect() const { return m_valuesRect; }
+    void SetValuesRect(const FDRect& rect) { m_valuesRect = rect; }
+
+private:
+    FDRect m_labelRect;
+    FDRect m_valuesRect;
+};

@@ -1,0 +1,3 @@
+#include "framework/Object.h"
+
+const CRuntimeClass CObject::classCObject{"CObject", 0xFFFF, nullptr, nullptr};

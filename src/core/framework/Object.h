@@ -1,0 +1,40 @@
+#pragma once
+
+#include "framework/RuntimeClass.h"
+
+// Root of every run-time class. Kinds are told apart by virtual type codes; the
+// class records serve the file reader and the one test that recognises the
+// document's update hint.
+class CObject {
+public:
+    static const CRuntimeClass classCObject;
+
+    CObject() = default;
+    CObject& operator=(const CObject&) = delete;
+    virtual ~CObject() = default;
+
+    virtual const CRuntimeClass* GetRuntimeClass() const { return &classCObject; }
+    bool IsKindOf(const CRuntimeClass* c) const { return GetRuntimeClass()->IsDerivedFrom(c); }
+
+protected:
+    // Only plain records (the update hint) are copied; model objects are not.
+    CObject(const CObject&) = default;
+};
+
+#define RUNTIME_CLASS(cls) (&cls::class##cls)
+
+#define TESSEL_DECLARE_DYNAMIC(cls)                                                   \
+public:                                                                               \
+    static const CRuntimeClass class##cls;                                            \
+    const CRuntimeClass* GetRuntimeClass() const override { return &class##cls; }
+
+#define TESSEL_DECLARE_SERIAL(cls)                                                    \
+    TESSEL_DECLARE_DYNAMIC(cls)                                                       \
+    static CObject* CreateObject();
+
+#define TESSEL_IMPLEMENT_DYNAMIC(cls, base)                                           \
+    const CRuntimeClass cls::class##cls{#cls, 0xFFFF, RUNTIME_CLASS(base), nullptr};
+
+#define TESSEL_IMPLEMENT_SERIAL(cls, base, schema)                                    \
+    CObject* cls::CreateObject() { return new cls; }                                  \
+    const CRuntimeClass cls::class##cls{#cls, schema, RUNTIME_CLASS(base), &cls::CreateObject};

@@ -1,0 +1,15 @@
+#pragma once
+
+class CObject;
+
+// The record the file reader uses to create objects by class name and to check
+// that a stored reference has the class a field expects.
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    int m_wSchema;
+    const CRuntimeClass* m_pBaseClass;
+    CObject* (*m_pfnCreateObject)();  // null for classes that are not created by name
+
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+    CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+};

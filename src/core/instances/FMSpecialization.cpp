@@ -1,0 +1,3 @@
+#include "instances/FMSpecialization.h"
+
+TESSEL_IMPLEMENT_SERIAL(CFMSpecialization, CObject, 1)

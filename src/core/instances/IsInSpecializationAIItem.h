@@ -1,0 +1,40 @@
+#pragma once
+
+#include "aiitems/AIItemKinds.h"
+
+class CSelectableAIItem;
+
+// An instance (specialization) of a pConcept: an AI item whose integer value on
+// each element is how often the element is included, kept per occurrence (on
+// proxies too), with a binding time chosen from a selectable item.
+class CIsInSpecializationAIItem : public CIntegerAIItem {
+    TESSEL_DECLARE_SERIAL(CIsInSpecializationAIItem)
+
+public:
+    using CIntegerAIItem::CIntegerAIItem;
+
+    CAIItemValue* CreateValue(CFMElement* element) override;
+    void AddPropertyPages(CPropertyPageSink& sheet) override;
+    bool IsInstanceItem() const override { return true; }
+    virtual CFMElement* GetConcept() const { return m_pConcept; }
+    virtual void SetConcept(CFMElement* pConcept) { m_pConcept = pConcept; }
+
+    int32_t GetBindingItemId() const { return m_bindingItemId; }
+    void SetBindingItemId(int32_t id) { m_bindingItemId = id; }
+    // The instance's own binding time: its value of the binding item.
+    CAIItemValue* GetBindingValue();
+    CAIItemValue* GetOrCreateBindingValue();
+    // The element that holds the binding time; it is no part of the model.
+    CFMElement& GetHolder() { return m_holder; }
+
+    // The selectable item that gives binding times, if the binding item id names one.
+    CSelectableAIItem* GetBindingItem() const;
+    // Whether `element` is bound later than the instance: its binding time comes
+    // after the instance's on the binding item's scale.
+    bool IsBoundLater(CFMElement* element);
+
+private:
+    int32_t m_bindingItemId = -1;
+    CFMElement m_holder;
+    CFMElement* m_pConcept = nullptr;
+};

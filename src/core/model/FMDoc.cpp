@@ -1,0 +1,299 @@
+#include "model/FMDoc.h"
+
+#include "aiitems/AIItem.h"
+#include "constraints/Constraint.h"
+#include "diagrams/FDDiagram.h"
+#include "instances/IsInSpecializationAIItem.h"
+#include "model/FMDocHost.h"
+#include "model/FMDocUpdateContext.h"
+#include "model/FMElementCommonProxy.h"
+#include "model/FMFeature.h"
+
+TESSEL_IMPLEMENT_SERIAL(CFMDoc, CObject, 1)
+
+CFMDoc::CFMDoc() = default;
+
+CFMDoc::~CFMDoc()
+{
+    FreeContents();
+}
+
+int32_t CFMDoc::NextId()
+{
+    // A damaged file may leave the counter at its limit; wrap rather than overflow.
+    m_nextId = static_cast<int32_t>(static_cast<uint32_t>(m_nextId) + 1);
+    return m_nextId;
+}
+
+CAIItem* CFMDoc::FindAIItemById(int32_t id) const
+{
+    for (CAIItem* item : m_aiItems)
+        if (item->GetId() == id)
+            return item;
+    return nullptr;
+}
+
+void CFMDoc::AddConcept(CFMFeature* pConcept)
+{
+    m_elements.AddHead(pConcept);
+    m_root.AddChild(pConcept, false);
+    pConcept->SetParent(nullptr, true);
+    pConcept->SetDocument(this);
+    for (CAIItem* item : m_aiItems.Snapshot())
+        if (item->HasValuePerElement())
+            item->CreateValue(pConcept);
+    SetModifiedFlag();
+}
+
+void CFMDoc::AddElement(CFMElement* element)
+{
+    m_elements.AddHead(element);
+    element->SetDocument(this);
+    for (CAIItem* item : m_aiItems.Snapshot())
+        if (item->HasValuePerElement())
+            item->CreateValue(element);
+    SetModifiedFlag();
+}
+
+// Children go first, while the element still stands; the mirrors of a proxy are
+// not brought up to date before they are deleted, since that would only build
+// proxies to throw them away.
+void CFMDoc::DeleteElement(CFMElement* element, bool bParentGoesToo)
+{
+    if (!element)
+        return;
+    for (CFMElement* child : element->GetOwnChildren().Snapshot())
+        if (element->HasChild(child))
+            DeleteElement(child, true);
+    element->ClearOwnChildren();
+
+    DeleteProxiesOf(element);
+    if (element->IsProxy())
+        bParentGoesToo = false;
+    RemoveFromDiagrams(element);
+    ForgetConcept(element);
+    m_root.RemoveChild(element, false);
+    m_elements.Remove(element);
+    if (!bParentGoesToo && element->GetParent())
+        element->GetParent()->RemoveChild(element, true);
+    SetModifiedFlag();
+    delete element;
+}
+
+// Deleting a proxy deletes the proxies that stand for it in turn, so the direct
+// ones are enough to reach every proxy that represents the element.
+void CFMDoc::DeleteProxiesOf(CFMElement* element)
+{
+    for (;;) {
+        CFMElementCommonProxy* next = nullptr;
+        for (CFMElementCommonProxy* proxy : element->GetProxies())
+            if (proxy != element && m_elements.Contains(proxy)) {
+                next = proxy;
+                break;
+            }
+        if (!next)
+            return;
+        DeleteElement(next, false);
+    }
+}
+
+void CFMDoc::RemoveFromDiagrams(CFMElement* element)
+{
+    for (CFDDiagram* diagram : m_diagrams.Snapshot()) {
+        CFDElement* top = diagram->GetRootElement();
+        if (top && top->GetModelElement() == element)
+            DeleteDiagram(diagram);
+        else
+            diagram->RemoveElementFor(element);
+    }
+}
+
+// Constraint sets and instances of a deleted pConcept keep what the user wrote
+// and lose only the pConcept, so that nothing points to the freed element.
+void CFMDoc::ForgetConcept(const CFMElement* element)
+{
+    bool bChanged = false;
+    for (CConstraint* set : m_constraintSets)
+        if (set->GetConcept() == element) {
+            set->SetConcept(nullptr);
+            bChanged = true;
+        }
+    for (CAIItem* item : m_aiItems) {
+        auto* instance = item->IsInstanceItem() ? static_cast<CIsInSpecializationAIItem*>(item) : nullptr;
+        if (instance && instance->GetConcept() == element) {
+            instance->SetConcept(nullptr);
+            bChanged = true;
+        }
+    }
+    if (!bChanged)
+        return;
+    CFMDocUpdateContext context;
+    context.m_bDiagramsChanged = true;
+    context.m_bInstancesChanged = true;
+    UpdateAllViews(context);
+}
+
+CFDDiagram* CFMDoc::CreateDiagram(CFMElement* element)
+{
+    auto* diagram = new CFDDiagram(element);
+    m_diagrams.AddHead(diagram);
+    CFMDocUpdateContext context;
+    context.m_bDiagramsChanged = true;
+    UpdateAllViews(context);
+    SetModifiedFlag();
+    return diagram;
+}
+
+CFDDiagram* CFMDoc::FindDiagram(const CFMElement* element, const CFDDiagram* after) const
+{
+    for (CFDDiagram* d = m_diagrams.Next(after); d; d = m_diagrams.Next(d)) {
+        const CFDElement* top = d->GetRootElement();
+        if (top && top->GetModelElement() == element)
+            return d;
+    }
+    return nullptr;
+}
+
+void CFMDoc::DeleteDiagram(CFDDiagram* diagram)
+{
+    if (!m_diagrams.Remove(diagram))
+        return;
+    CFMDocUpdateContext context;
+    context.m_bDiagramsChanged = true;
+    context.m_pDeletedDiagram = diagram;
+    UpdateAllViews(context);
+    SetModifiedFlag();
+    delete diagram;
+}
+
+void CFMDoc::AddAIItem(CAIItem* item)
+{
+    m_aiItems.AddHead(item);
+    item->SetDocument(this);
+    if (item->HasValuePerElement())
+        for (CFMElement* element : m_elements.Snapshot())
+            item->CreateValue(element);
+    SetModifiedFlag();
+}
+
+void CFMDoc::RemoveAIItem(CAIItem* item)
+{
+    if (!m_aiItems.Remove(item))
+        return;
+    SetModifiedFlag();
+    delete item;
+    CFMDocUpdateContext context;
+    context.m_bDiagramsChanged = true;
+    context.m_bInstancesChanged = true;
+    UpdateAllViews(context);
+}
+
+void CFMDoc::AddConstraintSet(CConstraint* set)
+{
+    m_constraintSets.AddTail(set);
+    SetModifiedFlag();
+}
+
+void CFMDoc::DeleteConstraintSet(CConstraint* set)
+{
+    if (!m_constraintSets.Remove(set))
+        return;
+    CFMDocUpdateContext context;
+    context.m_bDiagramsChanged = true;
+    context.m_pDeletedConstraint = set;
+    UpdateAllViews(context);
+    SetModifiedFlag();
+    delete set;
+}
+
+void CFMDoc::UpdateAllViews(CView* sender, long hint, CObject* hintObject)
+{
+    if (m_pHost && CFMDocUpdateContext::Cast(hintObject))
+        m_pHost->OnDocumentUpdate(*this, *static_cast<CFMDocUpdateContext*>(hintObject));
+    CDocument::UpdateAllViews(sender, hint, hintObject);
+}
+
+void CFMDoc::OpenDiagram(CFDDiagram* diagram)
+{
+    if (m_pHost)
+        m_pHost->OpenDiagram(*this, diagram);
+}
+
+void CFMDoc::OpenInstance(int32_t instanceId)
+{
+    if (m_pHost)
+        m_pHost->OpenInstance(*this, instanceId);
+}
+
+void CFMDoc::OpenConstraintSet(CConstraint* set)
+{
+    if (m_pHost)
+        m_pHost->OpenConstraintSet(*this, set);
+}
+
+void CFMDoc::CheckConstraintSetSyntax(CConstraint* set)
+{
+    if (m_pHost)
+        m_pHost->CheckConstraintSetSyntax(*this, set);
+}
+
+void CFMDoc::CheckInstance(int32_t instanceId)
+{
+    if (m_pHost)
+        m_pHost->CheckInstance(*this, instanceId);
+}
+
+void CFMDoc::OnAIItems()
+{
+    if (m_pHost)
+        m_pHost->RunAIItemsDialog(*this);
+    CFMDocUpdateContext context;
+    context.m_bAIItemsChanged = true;
+    UpdateAllViews(context);
+}
+
+// A document that nobody has touched yet is not modified: closing it right away
+// asks nothing.
+bool CFMDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    m_nextId = 0;
+    auto* root = new CFMFeature("Root");
+    root->SetCardinality(CFMCardinality(1, 1));
+    AddConcept(root);
+    CreateDiagram(root);
+    SetModifiedFlag(false);
+    CFMDocUpdateContext context;
+    context.m_bConceptsChanged = true;
+    context.m_bDiagramsChanged = true;
+    UpdateAllViews(context);
+    return true;
+}
+
+void CFMDoc::DeleteContents()
+{
+    FreeContents();
+    CFMDocUpdateContext context;
+    context.m_bCleared = true;
+    context.m_bDiagramsChanged = true;
+    UpdateAllViews(context);
+    CDocument::DeleteContents();
+}
+
+void CFMDoc::FreeContents()
+{
+    for (CFMElement* element : m_elements.Snapshot())
+        delete element;
+    m_elements.RemoveAll();
+    m_root.ClearOwnChildren();
+    for (CConstraint* set : m_constraintSets.Snapshot())
+        delete set;
+    m_constraintSets.RemoveAll();
+    for (CFDDiagram* diagram : m_diagrams.Snapshot())
+        delete diagram;
+    m_diagrams.RemoveAll();
+    for (CAIItem* item : m_aiItems.Snapshot())
+        delete item;
+    m_aiItems.RemoveAll();
+}

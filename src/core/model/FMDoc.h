@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/Document.h"
+#include "model/FMDocUpdateContext.h"
+#include "model/FMElement.h"
+
+class CAIItem;
+class CConstraint;
+class CFDDiagram;
+class CFMDocHost;
+class CFMFeature;
+
+using CFDDiagramList = PtrList<CFDDiagram>;
+using CAIItemList = PtrList<CAIItem>;
+using CConstraintList = PtrList<CConstraint>;
+
+// The feature-model document. It owns every element, AI item, constraint set
+// and diagram; every object is created, registered and deleted through it, and
+// every change is announced with a CFMDocUpdateContext.
+class CFMDoc : public CDocument {
+    TESSEL_DECLARE_SERIAL(CFMDoc)
+
+public:
+    // Command id of Model > AI Items.
+    static constexpr int kCommandAIItems = 32777;
+
+    CFMDoc();
+    ~CFMDoc() override;
+
+    void SetHost(CFMDocHost* host) { m_pHost = host; }
+    CFMDocHost* GetHost() const { return m_pHost; }
+
+    CFMElement* GetRoot() { return &m_root; }
+    const CFMElementList& GetConcepts() const { return m_root.GetOwnChildren(); }
+    const CFMElementList& GetElements() const { return m_elements; }
+    const CFDDiagramList& GetDiagrams() const { return m_diagrams; }
+    const CAIItemList& GetAIItems() const { return m_aiItems; }
+    const CConstraintList& GetConstraintSets() const { return m_constraintSets; }
+
+    int32_t NextId();
+    int32_t GetLastId() const { return m_nextId; }
+    void SetLastId(int32_t id) { m_nextId = id; }
+    CAIItem* FindAIItemById(int32_t id) const;
+
+    void AddConcept(CFMFeature* pConcept);
+    void AddElement(CFMElement* element);
+    // Deletes the element with its subtree, every proxy that stands for any of
+    // them, and their diagram elements. `bParentGoesToo` is true when the call
+    // comes from the deletion of the element's parent.
+    void DeleteElement(CFMElement* element, bool bParentGoesToo);
+
+    CFDDiagram* CreateDiagram(CFMElement* element);
+    CFDDiagram* FindDiagram(const CFMElement* element, const CFDDiagram* after) const;
+    void DeleteDiagram(CFDDiagram* diagram);
+
+    void AddAIItem(CAIItem* item);
+    void RemoveAIItem(CAIItem* item);
+
+    void AddConstraintSet(CConstraint* set);
+    void DeleteConstraintSet(CConstraint* set);
+
+    void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr) override;
+    void UpdateAllViews(CFMDocUpdateContext& context) { UpdateAllViews(nullptr, 0, &context); }
+
+    // Window operations; they open frames through the host.
+    void OpenDiagram(CFDDiagram* diagram);
+    void OpenInstance(int32_t instanceId);
+    void OpenConstraintSet(CConstraint* set);
+    void CheckConstraintSetSyntax(CConstraint* set);
+    void CheckInstance(int32_t instanceId);
+
+    // Model > AI Items.
+    void OnAIItems();
+
+    bool OnNewDocument() override;
+    void DeleteContents() override;
+
+private:
+    void FreeContents();
+    void DeleteProxiesOf(CFMElement* element);
+    void RemoveFromDiagrams(CFMElement* element);
+    void ForgetConcept(const CFMElement* element);
+
+    CFMElementList m_elements;
+    CFMElement m_root;
+    CFDDiagramList m_diagrams;
+    CAIItemList m_aiItems;
+    int32_t m_nextId = 0;
+    CConstraintList m_constraintSets;
+    CFMDocHost* m_pHost = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+class CConstraint;
+class CFDDiagram;
+class CFMDoc;
+class CFMDocUpdateContext;
+
+// What a document needs of the program around it: the main frame sees every
+// update hint before the views do (and passes it to the navigator), and the
+// document's window operations open frames there. The Qt layer implements it;
+// without a host (the command line) the operations do nothing.
+class CFMDocHost {
+public:
+    virtual ~CFMDocHost() = default;
+
+    virtual void OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context) = 0;
+    virtual void OpenDiagram(CFMDoc& doc, CFDDiagram* diagram) = 0;
+    virtual void OpenInstance(CFMDoc& doc, int instanceId) = 0;
+    virtual void OpenConstraintSet(CFMDoc& doc, CConstraint* set) = 0;
+    virtual void CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set) = 0;
+    virtual void CheckInstance(CFMDoc& doc, int instanceId) = 0;
+    // Runs the AI items dialog modally.
+    virtual void RunAIItemsDialog(CFMDoc& doc) = 0;
+};

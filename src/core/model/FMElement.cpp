@@ -1,0 +1,179 @@
+#include "model/FMElement.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "aiitems/AIItem.h"
+#include "aiitems/AIItemValue.h"
+#include "model/FMElementCommonProxy.h"
+
+TESSEL_IMPLEMENT_SERIAL(CFMElement, CObject, 1)
+
+namespace {
+
+std::string Trimmed(std::string_view s)
+{
+    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::vector<std::string> SplitPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1)
+        parts.push_back(Trimmed(std::string_view(path).substr(start, dot - start)));
+    parts.push_back(Trimmed(std::string_view(path).substr(start)));
+    return parts;
+}
+
+// The elements a path part is matched against: features and references stand
+// for themselves, a group for its children, since groups are transparent in paths.
+CFMElementVector PathCandidates(CFMElement* current)
+{
+    CFMElementVector candidates;
+    for (CFMElement* child : current->GetChildren()) {
+        const int type = child->GetElementType();
+        if (type == kElementFeature || type == kElementReference) {
+            candidates.push_back(child);
+        } else if (type == kElementGroup) {
+            for (CFMElement* member : child->GetChildren())
+                candidates.push_back(member);
+        }
+    }
+    return candidates;
+}
+
+}  // namespace
+
+CFMElement::~CFMElement()
+{
+    for (CFMElementCommonProxy* proxy : m_proxies)
+        proxy->m_pTarget = nullptr;
+    while (CAIItemValue* value = m_values.front()) {
+        m_values.Remove(value);
+        delete value;
+    }
+}
+
+void CFMElement::AddChild(CFMElement* e, bool bSetParent)
+{
+    if (!e || !m_children.AddHead(e))
+        return;
+    if (bSetParent)
+        e->m_pParent = this;
+}
+
+void CFMElement::RemoveChild(CFMElement* e, bool bClearParent)
+{
+    if (!m_children.Remove(e))
+        return;
+    if (bClearParent)
+        e->m_pParent = nullptr;
+}
+
+void CFMElement::SetParent(CFMElement* p, bool bRegister)
+{
+    m_pParent = p;
+    if (bRegister && p)
+        p->AddChild(this, true);
+}
+
+void CFMElement::GetPathFromRoot(CFMElementVector& list)
+{
+    list.clear();
+    for (CFMElement* e = this; e; e = e->GetParent())
+        list.push_back(e);
+    std::reverse(list.begin(), list.end());
+}
+
+void CFMElement::GetFullName(std::string& out)
+{
+    AppendPathNames(out, false);
+}
+
+void CFMElement::AppendPathNames(std::string& out, bool bWithReferences)
+{
+    CFMElementVector path;
+    GetPathFromRoot(path);
+    bool first = true;
+    for (CFMElement* e : path) {
+        const int type = e->GetElementType();
+        if (type != kElementFeature && !(bWithReferences && type == kElementReference))
+            continue;
+        if (!first)
+            out += '.';
+        out += e->Name();
+        first = false;
+    }
+}
+
+CAIItemValue* CFMElement::FindValue(int itemId)
+{
+    for (CAIItemValue* value : m_values)
+        if (value->GetItem() && value->GetItem()->GetId() == itemId)
+            return value;
+    return nullptr;
+}
+
+void CFMElement::CollectDescendantsOfType(CFMElementVector& list, int type)
+{
+    for (CFMElement* child : m_children) {
+        if (child->GetElementType() == type)
+            list.push_back(child);
+        child->CollectDescendantsOfType(list, type);
+    }
+}
+
+void CFMElement::CollectDescendants(CFMElementVector& list)
+{
+    for (CFMElement* child : m_children) {
+        list.push_back(child);
+        child->CollectDescendants(list);
+    }
+}
+
+CFMElement* CFMElement::FindByPath(const std::string& path, bool bFirstIsSelf)
+{
+    if (path.find('.') == std::string::npos) {
+        CFMElementVector all;
+        if (bFirstIsSelf)
+            all.push_back(this);
+        CollectDescendants(all);
+        CFMElement* found = nullptr;
+        for (CFMElement* e : all) {
+            const bool takesPart = !e->IsProxy() || e->GetElementType() == kElementReference || IsProxy();
+            if (!takesPart || e->Name() != path)
+                continue;
+            if (found)
+                return nullptr;  // the bare name is ambiguous
+            found = e;
+        }
+        return found;
+    }
+
+    const std::vector<std::string> parts = SplitPath(path);
+    CFMElement* current = this;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (bFirstIsSelf && k == 0) {
+            if (parts[0] != m_name)
+                return nullptr;
+            continue;
+        }
+        CFMElement* next = nullptr;
+        for (CFMElement* candidate : PathCandidates(current)) {
+            if (candidate->Name() == parts[k]) {
+                next = candidate;
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        current = next;
+    }
+    return current;
+}

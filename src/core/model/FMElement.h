@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/Object.h"
+#include "framework/PtrList.h"
+#include "model/Cardinality.h"
+
+class CAIItemValue;
+class CFMDoc;
+class CFMElement;
+class CFMElementCommonProxy;
+class CPropertyPageSink;
+
+using CFMElementList = PtrList<CFMElement>;
+using CAIItemValueList = PtrList<CAIItemValue>;
+using CFMElementVector = std::vector<CFMElement*>;
+
+// Element type codes of GetElementType.
+enum : int { kElementPlain = 0, kElementFeature = 1, kElementGroup = 2, kElementReference = 3 };
+
+// A node of the feature model: parent, children, name, cardinality and the
+// values of AI items held for it. The document owns every element; children
+// lists do not own their entries.
+class CFMElement : public CObject {
+    TESSEL_DECLARE_SERIAL(CFMElement)
+
+public:
+    CFMElement() = default;
+    explicit CFMElement(std::string name) : m_name(std::move(name)) {}
+    // Destroys the values the element holds; each leaves its AI item's list.
+    ~CFMElement() override;
+
+    virtual CFMElement* GetParent() const { return m_pParent; }
+    virtual const CFMElementList& GetChildren() { return m_children; }
+    virtual bool IsRoot() const { return m_pParent == nullptr; }
+    virtual bool HasChildren() const { return !m_children.empty(); }
+    virtual bool HasChild(const CFMElement* e) const { return m_children.Contains(e); }
+    virtual void AddChild(CFMElement* e, bool bSetParent);
+    virtual void RemoveChild(CFMElement* e, bool bClearParent);
+    virtual void SetParent(CFMElement* p, bool bRegister);
+    virtual CFMCardinality* GetCardinality() { return &m_cardinality; }
+    virtual void SetCardinality(const CFMCardinality& c) { m_cardinality = c; }
+    virtual void GetName(std::string& out) { out = m_name; }
+    virtual void GetDisplayName(std::string& out) { out = m_name; }
+    virtual void SetName(const std::string& text) { m_name = text; }
+    virtual int GetElementType() const { return kElementPlain; }
+    virtual void AddPropertyPages(CPropertyPageSink&) {}
+    virtual int GetImageIndex() { return 0; }
+    virtual void GetPathFromRoot(CFMElementVector& list);
+    virtual void GetFullName(std::string& out);
+    virtual CAIItemValue* FindValue(int itemId);
+    virtual void RemoveValue(CAIItemValue* v) { m_values.Remove(v); }
+    virtual void AddValue(CAIItemValue* v) { m_values.AddTail(v); }
+    virtual const CAIItemValueList& GetValues() { return m_values; }
+    virtual void CollectDescendantsOfType(CFMElementVector& list, int type);
+    virtual void CollectDescendants(CFMElementVector& list);
+    virtual CFMElement* FindByPath(const std::string& path, bool bFirstIsSelf);
+    virtual CFMElement* GetValueOwner(int /*itemId*/) { return this; }
+    virtual bool IsProxy() const { return false; }
+    virtual bool Represents(const CFMElement* e) const { return e == this; }
+
+    void SetDocument(CFMDoc* doc) { m_pDocument = doc; }
+    CFMDoc* GetDocument() const { return m_pDocument; }
+
+    // A convenience over GetName's output parameter.
+    std::string Name() { std::string s; GetName(s); return s; }
+
+    // The stored fields as they are, for the document and the file, which must
+    // see them without the forwarding of proxies and the naming of groups.
+    const std::string& GetNameField() const { return m_name; }
+    const CFMCardinality& GetCardinalityField() const { return m_cardinality; }
+    const CFMElementList& GetOwnChildren() const { return m_children; }
+    const CAIItemValueList& GetOwnValues() const { return m_values; }
+    void ClearOwnChildren() { m_children.RemoveAll(); }
+
+    // Proxies whose target is this element; kept by the proxies themselves so
+    // that deleting an element finds them without a scan of the document.
+    const PtrList<CFMElementCommonProxy>& GetProxies() const { return m_proxies; }
+
+protected:
+    // Appends the names on the path from the top, keeping features and, when
+    // asked, references; the rest (groups above all) is transparent.
+    void AppendPathNames(std::string& out, bool bWithReferences);
+
+    CFMElement* m_pParent = nullptr;
+    CFMElementList m_children;
+    std::string m_name;
+    CFMCardinality m_cardinality;
+    CAIItemValueList m_values;
+    CFMDoc* m_pDocument = nullptr;
+
+private:
+    friend class CFMElementCommonProxy;
+    PtrList<CFMElementCommonProxy> m_proxies;
+};

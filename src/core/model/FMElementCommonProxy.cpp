@@ -1,0 +1,180 @@
+#include "model/FMElementCommonProxy.h"
+
+#include <unordered_set>
+
+#include "aiitems/AIItem.h"
+#include "aiitems/AIItemValue.h"
+#include "model/FMDoc.h"
+
+TESSEL_IMPLEMENT_SERIAL(CFMElementCommonProxy, CFMElement, 1)
+
+namespace {
+
+bool BelongsToInstance(const CAIItemValue* v)
+{
+    return v->GetItem() && v->GetItem()->IsInstanceItem();
+}
+
+}  // namespace
+
+CFMElementCommonProxy::CFMElementCommonProxy(CFMElement* target)
+{
+    SetTarget(target);
+    if (target)
+        m_pDocument = target->GetDocument();
+    SyncChildren();
+}
+
+CFMElementCommonProxy::~CFMElementCommonProxy()
+{
+    SetTarget(nullptr);
+}
+
+void CFMElementCommonProxy::SetTarget(CFMElement* target)
+{
+    if (m_pTarget)
+        m_pTarget->m_proxies.Remove(this);
+    m_pTarget = target;
+    if (m_pTarget)
+        m_pTarget->m_proxies.AddTail(this);
+}
+
+const CFMElementList& CFMElementCommonProxy::GetChildren()
+{
+    SyncChildren();
+    return m_children;
+}
+
+CFMCardinality* CFMElementCommonProxy::GetCardinality()
+{
+    return m_pTarget ? m_pTarget->GetCardinality() : &m_cardinality;
+}
+
+void CFMElementCommonProxy::SetCardinality(const CFMCardinality& c)
+{
+    if (m_pTarget)
+        m_pTarget->SetCardinality(c);
+}
+
+void CFMElementCommonProxy::GetName(std::string& out)
+{
+    if (m_pTarget)
+        m_pTarget->GetName(out);
+}
+
+void CFMElementCommonProxy::GetDisplayName(std::string& out)
+{
+    if (m_pTarget)
+        m_pTarget->GetDisplayName(out);
+}
+
+void CFMElementCommonProxy::SetName(const std::string& text)
+{
+    if (m_pTarget)
+        m_pTarget->SetName(text);
+}
+
+int CFMElementCommonProxy::GetElementType() const
+{
+    return m_pTarget ? m_pTarget->GetElementType() : kElementPlain;
+}
+
+void CFMElementCommonProxy::AddPropertyPages(CPropertyPageSink& sheet)
+{
+    if (m_pTarget)
+        m_pTarget->AddPropertyPages(sheet);
+}
+
+int CFMElementCommonProxy::GetImageIndex()
+{
+    return m_pTarget ? m_pTarget->GetImageIndex() : 0;
+}
+
+CAIItemValue* CFMElementCommonProxy::FindValue(int itemId)
+{
+    if (CAIItemValue* own = CFMElement::FindValue(itemId))
+        return own;
+    return m_pTarget ? m_pTarget->FindValue(itemId) : nullptr;
+}
+
+void CFMElementCommonProxy::RemoveValue(CAIItemValue* v)
+{
+    // The own list is tried first whatever the value's item: during an item's
+    // destruction the item can no longer say whether it is an instance item.
+    if (!m_values.Remove(v) && m_pTarget)
+        m_pTarget->RemoveValue(v);
+}
+
+void CFMElementCommonProxy::AddValue(CAIItemValue* v)
+{
+    if (BelongsToInstance(v) || !m_pTarget)
+        m_values.AddTail(v);
+    else
+        m_pTarget->AddValue(v);
+}
+
+const CAIItemValueList& CFMElementCommonProxy::GetValues()
+{
+    return m_pTarget ? m_pTarget->GetValues() : m_values;
+}
+
+CFMElement* CFMElementCommonProxy::GetValueOwner(int itemId)
+{
+    if (itemId >= 0 && m_pDocument) {
+        CAIItem* item = m_pDocument->FindAIItemById(itemId);
+        if (item && item->IsInstanceItem())
+            return this;
+    }
+    return m_pTarget ? m_pTarget->GetValueOwner(-1) : this;
+}
+
+bool CFMElementCommonProxy::Represents(const CFMElement* e) const
+{
+    return e == this || (m_pTarget && m_pTarget->Represents(e));
+}
+
+bool CFMElementCommonProxy::ContainsChild(const CFMElement* e)
+{
+    SyncChildren();
+    return m_children.Contains(e);
+}
+
+CFMElement* CFMElementCommonProxy::FindChildFor(const CFMElement* e) const
+{
+    for (CFMElement* child : m_children)
+        if (child->IsProxy() && static_cast<CFMElementCommonProxy*>(child)->m_pTarget == e)
+            return child;
+    return nullptr;
+}
+
+// Child proxies are matched by the element they stand for directly (their
+// target), not by the real element at the end of the chain: below a reference
+// inside a referenced pConcept the target's children are proxies themselves.
+void CFMElementCommonProxy::SyncChildren()
+{
+    if (!m_pTarget || !m_pDocument)
+        return;
+    const CFMElementList& targetChildren = m_pTarget->GetChildren();
+
+    for (CFMElement* child : m_children.Snapshot()) {
+        const CFMElement* mirrored =
+            child->IsProxy() ? static_cast<CFMElementCommonProxy*>(child)->m_pTarget : child;
+        if (!mirrored || !targetChildren.Contains(mirrored)) {
+            m_children.Remove(child);
+            m_pDocument->DeleteElement(child, false);
+        }
+    }
+
+    std::unordered_set<const CFMElement*> mirrored;
+    for (CFMElement* child : m_children)
+        if (child->IsProxy())
+            mirrored.insert(static_cast<CFMElementCommonProxy*>(child)->m_pTarget);
+    for (CFMElement* x : targetChildren.Snapshot()) {
+        if (mirrored.count(x))
+            continue;
+        auto* proxy = new CFMElementCommonProxy(x);
+        m_children.AddTail(proxy);
+        proxy->m_pParent = this;
+        m_pDocument->AddElement(proxy);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/FMElement.h"
+
+// Stands, below a reference, for one element of the referenced pConcept. Names,
+// cardinality, type and pages come from the target, so the pConcept is edited in
+// one place; instance counts are kept on the proxy itself, per occurrence.
+class CFMElementCommonProxy : public CFMElement {
+    TESSEL_DECLARE_SERIAL(CFMElementCommonProxy)
+
+public:
+    CFMElementCommonProxy() = default;
+    // Mirrors the target's whole subtree at once.
+    explicit CFMElementCommonProxy(CFMElement* target);
+    ~CFMElementCommonProxy() override;
+
+    const CFMElementList& GetChildren() override;
+    CFMCardinality* GetCardinality() override;
+    void SetCardinality(const CFMCardinality& c) override;
+    void GetName(std::string& out) override;
+    void GetDisplayName(std::string& out) override;
+    void SetName(const std::string& text) override;
+    int GetElementType() const override;
+    void AddPropertyPages(CPropertyPageSink& sheet) override;
+    int GetImageIndex() override;
+    void GetFullName(std::string& out) override { AppendPathNames(out, true); }
+    CAIItemValue* FindValue(int itemId) override;
+    void RemoveValue(CAIItemValue* v) override;
+    void AddValue(CAIItemValue* v) override;
+    const CAIItemValueList& GetValues() override;
+    CFMElement* GetValueOwner(int itemId) override;
+    bool IsProxy() const override { return true; }
+    bool Represents(const CFMElement* e) const override;
+
+    virtual bool ContainsChild(const CFMElement* e);
+    virtual void SetTarget(CFMElement* target);
+    virtual CFMElement* GetTarget() const { return m_pTarget; }
+    virtual CFMElement* FindChildFor(const CFMElement* e) const;
+    // Brings the own children in line with the target's: drops proxies whose
+    // element left the target and appends proxies for the target's new children.
+    virtual void SyncChildren();
+
+private:
+    friend class CFMElement;
+    CFMElement* m_pTarget = nullptr;
+};

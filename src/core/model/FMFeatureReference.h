@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/FMElementCommonProxy.h"
+
+// Places a concept, with a cardinality of its own, inside another concept's
+// tree. Its children mirror the referenced concept's subtree; it holds its own
+// value of every AI item.
+class CFMFeatureReference : public CFMElementCommonProxy {
+    TESSEL_DECLARE_SERIAL(CFMFeatureReference)
+
+public:
+    CFMFeatureReference() = default;
+
+    CFMCardinality* GetCardinality() override { return &m_cardinality; }
+    void SetCardinality(const CFMCardinality& c) override { m_cardinality = c; }
+    void GetDisplayName(std::string& out) override;
+    int GetElementType() const override { return kElementReference; }
+    void AddPropertyPages(CPropertyPageSink& sheet) override;
+    int GetImageIndex() override;
+    CAIItemValue* FindValue(int itemId) override { return CFMElement::FindValue(itemId); }
+    void RemoveValue(CAIItemValue* v) override { m_values.Remove(v); }
+    void AddValue(CAIItemValue* v) override { m_values.AddTail(v); }
+    const CAIItemValueList& GetValues() override { return m_values; }
+    CFMElement* GetValueOwner(int /*itemId*/) override { return this; }
+
+    // Hides the element's: the referenced concept belongs to the same document.
+    void SetDocument(CFMDoc* doc);
+    CFMElement* GetReferencedConcept() const { return GetTarget(); }
+    void SetReferencedConcept(CFMElement* pConcept);
+};
