@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aiitems/AIItemDiagramFlags.h"
+#include "aiitems/AIItemValue.h"
 #include "aiitems/AIItemEditor.h"
 #include "framework/Object.h"
 #include "framework/PtrList.h"
@@ -12,12 +13,11 @@
 
 class CAIItemEditor;
 class CAIItemEditorFactory;
-class CAIItemValue;
 class CAIItemValueBinding;
 class CFMDoc;
 class CPropertyPageSink;
 
-using CAIItemValueList = PtrList<CAIItemValue>;
+using CAIItemValueChain = IntrusiveList<CAIItemValue, CAIItemValuesTag>;
 
 // AI item type codes of GetType.
 enum : int {
@@ -44,7 +44,7 @@ public:
     // The element's value of this item, made with the kind's default when the
     // element holds none yet.
     virtual CAIItemValue* CreateValue(CFMElement*) { return nullptr; }
-    virtual const CAIItemValueList& GetValueList() const { return m_values; }
+    virtual const CAIItemValueChain& GetValueList() const { return m_values; }
     virtual void GetName(std::string& out) const { out = m_name; }
     virtual void SetName(const std::string& text) { m_name = text; }
     virtual void AddValue(CAIItemValue* value) { m_values.AddTail(value); }
@@ -79,7 +79,7 @@ protected:
     std::unique_ptr<CAIItemValueBinding> BindValue(CFMElement* element);
 
 private:
-    CAIItemValueList m_values;
+    CAIItemValueChain m_values;
     int32_t m_id = -1;
     std::string m_name;
     CAIItemDiagramFlags m_diagramFlags;

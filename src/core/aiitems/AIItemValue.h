@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "framework/IntrusiveList.h"
 #include "framework/Object.h"
 
 class CAIItem;
 class CFMElement;
 
+// Tag of the intrusive list of an AI item's values.
+struct CAIItemValuesTag;
+
 // The content of one AI item for one element. A value stands in its owner's
 // value list and in its item's, and leaves both when it is destroyed.
 // Accessors a kind does not have leave the caller's preset output untouched.
-class CAIItemValue : public CObject {
+class CAIItemValue : public CObject, public IntrusiveHook<CAIItemValuesTag> {
     TESSEL_DECLARE_SERIAL(CAIItemValue)
 
 public:

@@ -34,7 +34,7 @@ public:
 
     CFMElement* GetRoot() { return &m_root; }
     const CFMElementList& GetConcepts() const { return m_root.GetOwnChildren(); }
-    const CFMElementList& GetElements() const { return m_elements; }
+    const CFMDocElementList& GetElements() const { return m_elements; }
     const CFDDiagramList& GetDiagrams() const { return m_diagrams; }
     const CAIItemList& GetAIItems() const { return m_aiItems; }
     const CConstraintList& GetConstraintSets() const { return m_constraintSets; }
@@ -83,7 +83,7 @@ private:
     void RemoveFromDiagrams(CFMElement* element);
     void ForgetConcept(const CFMElement* element);
 
-    CFMElementList m_elements;
+    CFMDocElementList m_elements;
     CFMElement m_root;
     CFDDiagramList m_diagrams;
     CAIItemList m_aiItems;

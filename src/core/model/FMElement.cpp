@@ -54,6 +54,7 @@ CFMElement::~CFMElement()
 {
     for (CFMElementCommonProxy* proxy : m_proxies)
         proxy->m_pTarget = nullptr;
+    m_proxies.RemoveAll();
     while (CAIItemValue* value = m_values.front()) {
         m_values.Remove(value);
         delete value;

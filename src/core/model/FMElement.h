@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/IntrusiveList.h"
 #include "framework/Object.h"
 #include "framework/PtrList.h"
 #include "model/Cardinality.h"
@@ -17,13 +18,19 @@ using CFMElementList = PtrList<CFMElement>;
 using CAIItemValueList = PtrList<CAIItemValue>;
 using CFMElementVector = std::vector<CFMElement*>;
 
+// Tags of the intrusive lists an element or proxy can stand in.
+struct CFMDocElementsTag;
+struct CFMProxyTargetTag;
+using CFMDocElementList = IntrusiveList<CFMElement, CFMDocElementsTag>;
+using CFMProxyList = IntrusiveList<CFMElementCommonProxy, CFMProxyTargetTag>;
+
 // Element type codes of GetElementType.
 enum : int { kElementPlain = 0, kElementFeature = 1, kElementGroup = 2, kElementReference = 3 };
 
 // A node of the feature model: parent, children, name, cardinality and the
 // values of AI items held for it. The document owns every element; children
 // lists do not own their entries.
-class CFMElement : public CObject {
+class CFMElement : public CObject, public IntrusiveHook<CFMDocElementsTag> {
     TESSEL_DECLARE_SERIAL(CFMElement)
 
 public:
@@ -77,7 +84,7 @@ public:
 
     // Proxies whose target is this element; kept by the proxies themselves so
     // that deleting an element finds them without a scan of the document.
-    const PtrList<CFMElementCommonProxy>& GetProxies() const { return m_proxies; }
+    const CFMProxyList& GetProxies() const { return m_proxies; }
 
 protected:
     // Appends the names on the path from the top, keeping features and, when
@@ -93,5 +100,5 @@ protected:
 
 private:
     friend class CFMElementCommonProxy;
-    PtrList<CFMElementCommonProxy> m_proxies;
+    CFMProxyList m_proxies;
 };

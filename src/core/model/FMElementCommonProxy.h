@@ -5,7 +5,7 @@
 // Stands, below a reference, for one element of the referenced pConcept. Names,
 // cardinality, type and pages come from the target, so the pConcept is edited in
 // one place; instance counts are kept on the proxy itself, per occurrence.
-class CFMElementCommonProxy : public CFMElement {
+class CFMElementCommonProxy : public CFMElement, public IntrusiveHook<CFMProxyTargetTag> {
     TESSEL_DECLARE_SERIAL(CFMElementCommonProxy)
 
 public:
