@@ -2,6 +2,7 @@
 
 #include "aiitems/AIItemValue.h"
 #include "aiitems/AIItemValueBinding.h"
+#include "framework/Archive.h"
 #include "model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CAIItem, CObject, 1)
@@ -12,6 +13,19 @@ CAIItem::~CAIItem()
         m_values.Remove(value);
         delete value;
     }
+}
+
+void CAIItem::Serialize(CArchive& ar)
+{
+    ar.Bool32(m_diagramFlags.m_bShowValueAtGroup);
+    ar.Bool32(m_diagramFlags.m_bShowValueNearFeature);
+    ar.ObjectList<CAIItemValue>(m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); },
+                                "an AI item's value list");
+    if (ar.IsLoading())
+        for (CAIItemValue* value : m_values)
+            value->SetItem(this);
+    ar.Int32(m_id);
+    ar.String(m_name);
 }
 
 void CAIItem::AddPropertyPages(CPropertyPageSink& sheet)

@@ -54,6 +54,8 @@ public:
     virtual void AddPropertyPages(CPropertyPageSink& sheet);
     virtual bool IsInstanceItem() const { return false; }
     virtual bool HasValuePerElement() const { return true; }
+    void Serialize(CArchive& ar) override;
+    void ForgetLinks() override { m_values.RemoveAll(); }
 
     int32_t GetId() const { return m_id; }
     void SetId(int32_t id) { m_id = id; }

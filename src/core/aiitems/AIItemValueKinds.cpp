@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "aiitems/SelectableAIItem.h"
+#include "framework/Archive.h"
 #include "text/NumberFormat.h"
 
 TESSEL_IMPLEMENT_SERIAL(CTextualAIItemValue, CAIItemValue, 1)
@@ -11,6 +12,40 @@ TESSEL_IMPLEMENT_SERIAL(CNumericAIItemValue, CAIItemValue, 1)
 TESSEL_IMPLEMENT_SERIAL(CBooleanAIItemValue, CAIItemValue, 1)
 TESSEL_IMPLEMENT_SERIAL(CIntegerAIItemValue, CAIItemValue, 1)
 TESSEL_IMPLEMENT_SERIAL(CSelectableAIItemValue, CAIItemValue, 1)
+
+void CTextualAIItemValue::Serialize(CArchive& ar)
+{
+    ar.String(m_text);
+}
+
+void CNumericAIItemValue::Serialize(CArchive& ar)
+{
+    ar.Float64(m_number);
+}
+
+void CBooleanAIItemValue::Serialize(CArchive& ar)
+{
+    ar.Bool32(m_flag);
+}
+
+void CIntegerAIItemValue::Serialize(CArchive& ar)
+{
+    ar.Int32(m_number);
+}
+
+void CSelectableAIItemValue::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading()) {
+        ar.UInt32(m_option);
+        return;
+    }
+    const auto* item = GetItem() && GetItem()->GetType() == kAIItemSelectable
+                           ? static_cast<const CSelectableAIItem*>(GetItem())
+                           : nullptr;
+    const CSelectableAIItemOption* option = item ? item->FindOption(m_option) : nullptr;
+    uint32_t key = option ? option->GetKey() : 0;
+    ar.UInt32(key);
+}
 
 void CNumericAIItemValue::GetString(std::string& out)
 {

@@ -10,6 +10,7 @@ class CTextualAIItemValue : public CAIItemValue {
 public:
     using CAIItemValue::CAIItemValue;
 
+    void Serialize(CArchive& ar) override;
     void SetString(const std::string& text) override { m_text = text; }
     void GetString(std::string& out) override { out = m_text; }
 
@@ -23,6 +24,7 @@ class CNumericAIItemValue : public CAIItemValue {
 public:
     using CAIItemValue::CAIItemValue;
 
+    void Serialize(CArchive& ar) override;
     void GetString(std::string& out) override;
     void SetDouble(double number) override { m_number = number; }
     void GetDouble(double& out) override { out = m_number; }
@@ -37,6 +39,7 @@ class CBooleanAIItemValue : public CAIItemValue {
 public:
     using CAIItemValue::CAIItemValue;
 
+    void Serialize(CArchive& ar) override;
     void GetString(std::string& out) override { out = m_flag ? "1" : "0"; }
     void SetDouble(double number) override { m_flag = number != 0.0; }
     void SetInt(int i) override { m_flag = i != 0; }
@@ -52,6 +55,7 @@ class CIntegerAIItemValue : public CAIItemValue {
 public:
     using CAIItemValue::CAIItemValue;
 
+    void Serialize(CArchive& ar) override;
     void GetString(std::string& out) override;
     // Truncates toward zero; a number beyond the 32-bit range is held at its
     // nearest end, and one that is not a number reads as 0.
@@ -71,6 +75,9 @@ class CSelectableAIItemValue : public CAIItemValue {
 public:
     using CAIItemValue::CAIItemValue;
 
+    // The file holds the key of the option; until its item has read its
+    // options, a loaded value holds that key in place of the handle.
+    void Serialize(CArchive& ar) override;
     // The option's name; a value that names no option takes the item's first
     // option from now on. With no options the output stays as it was.
     void GetString(std::string& out) override;

@@ -5,6 +5,7 @@
 #include "aiitems/AIItemEditor.h"
 #include "aiitems/AIItemValueBinding.h"
 #include "aiitems/AIItemValueKinds.h"
+#include "framework/Archive.h"
 #include "model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CSelectableAIItemOption, CObject, 1)
@@ -85,9 +86,73 @@ int CSelectableAIItem::CompareOptions(uint32_t a, uint32_t b) const
     return 0;
 }
 
+void CSelectableAIItemOption::Serialize(CArchive& ar)
+{
+    ar.Int32(m_shape);
+    ar.UInt32(m_key);
+    ar.String(m_name);
+}
+
+void CSelectableAIItem::Serialize(CArchive& ar)
+{
+    CAIItem::Serialize(ar);
+    if (ar.IsLoading()) {
+        ReadOptions(ar);
+        RelinkValues();
+        return;
+    }
+    ar.Count(m_options.size());
+    for (const auto& option : m_options)
+        ar.WriteObject(option.get());
+}
+
+void CSelectableAIItem::ReadOptions(CArchive& ar)
+{
+    const std::size_t n = ar.Count(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = ar.Offset();
+        auto* option = static_cast<CSelectableAIItemOption*>(ar.ReadObject(CSelectableAIItemOption::StaticClass()));
+        if (!option)
+            continue;
+        if (option->m_handle != 0)
+            ar.FailAt("an option is listed twice", at);
+        AppendOption(std::unique_ptr<CSelectableAIItemOption>(option));
+    }
+}
+
+// Each value is matched against the stored keys exactly once, so a handle
+// given out here is never taken for a stored key.
+void CSelectableAIItem::RelinkValues()
+{
+    std::unordered_map<uint32_t, uint32_t> handleOfKey;
+    for (const auto& option : m_options)
+        if (option->m_key != 0)
+            handleOfKey.emplace(option->m_key, option->m_handle);
+    for (CAIItemValue* value : GetValueList()) {
+        int key = 0;
+        value->GetInt(key);
+        auto it = handleOfKey.find(static_cast<uint32_t>(key));
+        value->SetInt(it == handleOfKey.end() ? 0 : static_cast<int>(it->second));
+    }
+}
+
 CSelectableAIItemOption* CSelectableAIItem::AppendOption(std::unique_ptr<CSelectableAIItemOption> option)
 {
     GiveHandle(*option);
     m_options.push_back(std::move(option));
     return m_options.back().get();
+}
+
+void CSelectableAIItem::ForgetLinks()
+{
+    CAIItem::ForgetLinks();
+    for (auto& option : m_options)
+        (void)option.release();
+    m_options.clear();
+}
+
+void CSelectableAIItem::PrepareOptionKeys()
+{
+    for (const auto& option : m_options)
+        option->m_key = option->m_handle;
 }

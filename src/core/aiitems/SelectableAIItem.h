@@ -35,10 +35,20 @@ public:
     // earlier than none.
     int CompareOptions(uint32_t a, uint32_t b) const;
 
-    // Appends an option as read from a file and gives it its handle.
+    // Appends an option at the end of the list and gives it its handle.
     CSelectableAIItemOption* AppendOption(std::unique_ptr<CSelectableAIItemOption> option);
 
+    void Serialize(CArchive& ar) override;
+    void ForgetLinks() override;
+    // Gives every option the key its values write: its handle, which is
+    // non-zero and unique within the item. Runs before a save starts, since
+    // values are written before their item.
+    void PrepareOptionKeys();
+
 private:
+    void ReadOptions(CArchive& ar);
+    // Turns the stored option keys the values hold into option handles.
+    void RelinkValues();
     void GiveHandle(CSelectableAIItemOption& option) { option.m_handle = ++m_lastHandle; }
 
     CSelectableAIItemOptionList m_options;

@@ -34,6 +34,8 @@ public:
     uint32_t GetKey() const { return m_key; }
     void SetKey(uint32_t key) { m_key = key; }
 
+    void Serialize(CArchive& ar) override;
+
     // The number by which values refer to the option; given by the item when the
     // option enters its list, never 0, unchanged while it stays there.
     uint32_t GetHandle() const { return m_handle; }
@@ -42,6 +44,6 @@ private:
     friend class CSelectableAIItem;
     std::string m_name;
     uint32_t m_key = 0;
-    int m_shape = kShapeNone;
+    int32_t m_shape = kShapeNone;
     uint32_t m_handle = 0;
 };

@@ -23,6 +23,7 @@ public:
     void SetText(std::string text) { m_text = std::move(text); }
 
     void AddPropertyPages(CPropertyPageSink& sheet);
+    void Serialize(CArchive& ar) override;
 
 private:
     std::string m_name;

@@ -2,6 +2,7 @@
 
 #include "diagrams/FDElementFeature.h"
 #include "diagrams/FDElementGroup.h"
+#include "framework/Archive.h"
 #include "model/FMElement.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFDDiagram, CObject, 1)
@@ -18,10 +19,12 @@ CFDDiagram::~CFDDiagram()
         delete element;
 }
 
-void CFDDiagram::Append(CFDElement* element)
+bool CFDDiagram::Append(CFDElement* element)
 {
-    if (m_elements.AddTail(element))
-        m_byModelElement.emplace(element->GetModelElement(), element);
+    if (!m_elements.AddTail(element))
+        return false;
+    m_byModelElement.emplace(element->GetModelElement(), element);
+    return true;
 }
 
 CFDElement* CFDDiagram::FindElementFor(const CFMElement* modelElement) const
@@ -79,9 +82,15 @@ void CFDDiagram::RemoveElement(CFDElement* element, bool bWithParent)
     delete element;
 }
 
-void CFDDiagram::AdoptElements(std::vector<CFDElement*> elements, CFDElement* root)
+void CFDDiagram::Serialize(CArchive& ar)
 {
-    for (CFDElement* element : elements)
-        Append(element);
-    m_pRoot = root;
+    ar.ObjectList<CFDElement>(m_elements, [this](CFDElement* e) { return Append(e); }, "a diagram's element list");
+    ar.Object(m_pRoot);
+}
+
+void CFDDiagram::ForgetLinks()
+{
+    m_elements.RemoveAll();
+    m_byModelElement.clear();
+    m_pRoot = nullptr;
 }

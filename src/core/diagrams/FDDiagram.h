@@ -32,11 +32,11 @@ public:
     // `bWithParent` is true when the call comes from the removal of its parent.
     void RemoveElement(CFDElement* element, bool bWithParent);
 
-    // Installs the element list and root element as a file stores them.
-    void AdoptElements(std::vector<CFDElement*> elements, CFDElement* root);
+    void Serialize(CArchive& ar) override;
+    void ForgetLinks() override;
 
 private:
-    void Append(CFDElement* element);
+    bool Append(CFDElement* element);
 
     CFDElement* m_pRoot = nullptr;
     CFDElementList m_elements;

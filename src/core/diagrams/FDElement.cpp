@@ -1,8 +1,24 @@
 #include "diagrams/FDElement.h"
 
+#include "framework/Archive.h"
 #include "model/FMElement.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFDElement, CObject, 1)
+
+// The label and values boxes of feature elements are not kept: the first
+// drawing places them anew.
+void CFDElement::Serialize(CArchive& ar)
+{
+    ar.ObjectList<CFDElement>(m_children, [this](CFDElement* c) { return m_children.AddTail(c); },
+                              "a diagram element's children list");
+    ar.Int32(m_selected);
+    ar.Object(m_pModelElement);
+    ar.Object(m_pParent);
+    ar.Int32(m_rect.left);
+    ar.Int32(m_rect.top);
+    ar.Int32(m_rect.right);
+    ar.Int32(m_rect.bottom);
+}
 
 void CFDElement::GetLabel(std::string& out)
 {

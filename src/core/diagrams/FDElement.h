@@ -42,6 +42,8 @@ public:
     virtual void OnChildMoved(int32_t /*dx*/, int32_t /*dy*/) {}
     virtual void OnParentMoved(int32_t /*dx*/, int32_t /*dy*/) {}
 
+    void Serialize(CArchive& ar) override;
+
     FDRect Rect() const { return m_rect; }
 
 protected:

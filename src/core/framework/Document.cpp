@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/Archive.h"
+#include "framework/FileIO.h"
 #include "framework/View.h"
 
 CDocument::~CDocument()
@@ -44,6 +46,33 @@ bool CDocument::OnNewDocument()
 {
     DeleteContents();
     m_pathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const std::string& path)
+{
+    DeleteContents();
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, m_fileError))
+        return false;
+    try {
+        LoadFromBytes(bytes);
+    } catch (const CArchiveException& e) {
+        m_fileError = e.what();
+        DeleteContents();
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const std::string& path)
+{
+    if (!WriteFileAtomically(path, SaveToBytes(), m_fileError))
+        return false;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
 }

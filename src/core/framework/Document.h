@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,23 @@ public:
     // Frees everything the document holds.
     virtual void DeleteContents() {}
 
+    // Empties the document and reads the file into it. On failure the
+    // document is left empty and GetFileError() says what went wrong.
+    virtual bool OnOpenDocument(const std::string& path);
+    // Writes the document to `path` without ever losing the file that was
+    // there; clears the modified flag only when the save succeeded.
+    virtual bool OnSaveDocument(const std::string& path);
+    const std::string& GetFileError() const { return m_fileError; }
+
+    // The document's file form. Loading throws CArchiveException for bytes it
+    // cannot take and then holds nothing it read.
+    virtual void LoadFromBytes(std::span<const uint8_t> bytes) = 0;
+    virtual std::vector<uint8_t> SaveToBytes() = 0;
+
 private:
     std::string m_title;
     std::string m_pathName;
     bool m_bModified = false;
+    std::string m_fileError;
     std::vector<CView*> m_views;
 };

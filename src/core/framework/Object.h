@@ -2,12 +2,15 @@
 
 #include "framework/RuntimeClass.h"
 
+class CArchive;
+
 // Root of every run-time class. Kinds are told apart by virtual type codes; the
 // class records serve the file reader and the one test that recognises the
 // document's update hint.
 class CObject {
 public:
     static const CRuntimeClass classCObject;
+    static const CRuntimeClass* StaticClass() { return &classCObject; }
 
     CObject() = default;
     CObject& operator=(const CObject&) = delete;
@@ -15,6 +18,12 @@ public:
 
     virtual const CRuntimeClass* GetRuntimeClass() const { return &classCObject; }
     bool IsKindOf(const CRuntimeClass* c) const { return GetRuntimeClass()->IsDerivedFrom(c); }
+
+    // The persistent form: the fields in file order, through the archive.
+    virtual void Serialize(CArchive&) {}
+    // Drops every link to other objects without touching them: a load that
+    // fails frees every object it made itself, each exactly once, in any order.
+    virtual void ForgetLinks() {}
 
 protected:
     // Only plain records (the update hint) are copied; model objects are not.
@@ -26,6 +35,7 @@ protected:
 #define TESSEL_DECLARE_DYNAMIC(cls)                                                   \
 public:                                                                               \
     static const CRuntimeClass class##cls;                                            \
+    static const CRuntimeClass* StaticClass() { return &class##cls; }                 \
     const CRuntimeClass* GetRuntimeClass() const override { return &class##cls; }
 
 #define TESSEL_DECLARE_SERIAL(cls)                                                    \

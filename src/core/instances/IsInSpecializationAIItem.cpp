@@ -2,16 +2,41 @@
 
 #include "aiitems/AIItemValueKinds.h"
 #include "aiitems/SelectableAIItem.h"
+#include "framework/Archive.h"
+#include "model/FMFeature.h"
 #include "model/FMDoc.h"
 #include "model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CIsInSpecializationAIItem, CIntegerAIItem, 1)
 
 // The count belongs to the occurrence itself, not to the element a proxy
-// stands for, so each occurrence is included or excluded on its own.
+// stands for, so each occurrence is included or excluded on its own. A proxy
+// without a count answers FindValue with its target's, which is not its own.
 CAIItemValue* CIsInSpecializationAIItem::CreateValue(CFMElement* element)
 {
-    return FindOrCreateValue<CIntegerAIItemValue>(element, element);
+    if (!element)
+        return nullptr;
+    CAIItemValue* existing = element->FindValue(GetId());
+    if (existing && existing->GetOwner() == element)
+        return existing;
+    return new CIntegerAIItemValue(element, this);
+}
+
+void CIsInSpecializationAIItem::Serialize(CArchive& ar)
+{
+    m_holder.SerializeBody(ar);
+    ar.Int32(m_bindingItemId);
+    if (ar.IsStoring())
+        ar.WriteObject(m_pConcept);
+    else
+        m_pConcept = static_cast<CFMElement*>(ar.ReadObject(CFMFeature::StaticClass()));
+    CAIItem::Serialize(ar);
+}
+
+void CIsInSpecializationAIItem::ForgetLinks()
+{
+    m_holder.ForgetLinks();
+    CIntegerAIItem::ForgetLinks();
 }
 
 void CIsInSpecializationAIItem::AddPropertyPages(CPropertyPageSink& sheet)

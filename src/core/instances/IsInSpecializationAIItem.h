@@ -16,6 +16,8 @@ public:
     CAIItemValue* CreateValue(CFMElement* element) override;
     void AddPropertyPages(CPropertyPageSink& sheet) override;
     bool IsInstanceItem() const override { return true; }
+    void Serialize(CArchive& ar) override;
+    void ForgetLinks() override;
     virtual CFMElement* GetConcept() const { return m_pConcept; }
     virtual void SetConcept(CFMElement* pConcept) { m_pConcept = pConcept; }
 

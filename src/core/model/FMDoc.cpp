@@ -1,13 +1,17 @@
 #include "model/FMDoc.h"
 
 #include "aiitems/AIItem.h"
+#include "aiitems/SelectableAIItem.h"
 #include "constraints/Constraint.h"
 #include "diagrams/FDDiagram.h"
+#include "framework/Archive.h"
 #include "instances/IsInSpecializationAIItem.h"
+#include "model/DocumentClasses.h"
 #include "model/FMDocHost.h"
 #include "model/FMDocUpdateContext.h"
 #include "model/FMElementCommonProxy.h"
 #include "model/FMFeature.h"
+#include "model/LoadedStructureCheck.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMDoc, CObject, 1)
 
@@ -296,4 +300,88 @@ void CFMDoc::FreeContents()
     for (CAIItem* item : m_aiItems.Snapshot())
         delete item;
     m_aiItems.RemoveAll();
+}
+
+bool CFMDoc::OnOpenDocument(const std::string& path)
+{
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+    CFMDocUpdateContext context;
+    context.m_bConceptsChanged = true;
+    context.m_bDiagramsChanged = true;
+    context.m_bInstancesChanged = true;
+    UpdateAllViews(context);
+    return true;
+}
+
+void CFMDoc::Serialize(CArchive& ar)
+{
+    ar.ObjectList<CFMElement>(m_elements, [this](CFMElement* e) { return m_elements.AddTail(e); },
+                              "the document's element list");
+    ar.ObjectList<CAIItem>(m_aiItems, [this](CAIItem* i) { return m_aiItems.AddTail(i); },
+                           "the document's AI item list");
+    ar.ObjectList<CConstraint>(m_constraintSets, [this](CConstraint* c) { return m_constraintSets.AddTail(c); },
+                               "the document's constraint set list");
+    ar.ObjectList<CFDDiagram>(m_diagrams, [this](CFDDiagram* d) { return m_diagrams.AddTail(d); },
+                              "the document's diagram list");
+    m_root.SerializeBody(ar);
+    ar.Int32(m_nextId);
+}
+
+std::vector<uint8_t> CFMDoc::SaveToBytes()
+{
+    for (CAIItem* item : m_aiItems)
+        if (item->GetType() == kAIItemSelectable)
+            static_cast<CSelectableAIItem*>(item)->PrepareOptionKeys();
+    std::vector<uint8_t> bytes;
+    CArchive ar(bytes);
+    Serialize(ar);
+    return bytes;
+}
+
+void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
+{
+    FreeContents();
+    CArchive ar(bytes, FindDocumentClass);
+    try {
+        Serialize(ar);
+        CheckLoadedStructure(*this, ar.GetCreatedObjects());
+    } catch (const CArchiveException&) {
+        DiscardFailedLoad(ar.GetCreatedObjects());
+        throw;
+    }
+    FinishLoad(ar.GetCreatedObjects());
+}
+
+// Nothing read may stay: the lists let go of their entries, every object read
+// drops its links, and only then is each one freed.
+void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
+{
+    m_elements.RemoveAll();
+    m_aiItems.RemoveAll();
+    m_constraintSets.RemoveAll();
+    m_diagrams.RemoveAll();
+    m_root.ForgetLinks();
+    m_nextId = 0;
+    for (CObject* object : created)
+        object->ForgetLinks();
+    for (CObject* object : created)
+        delete object;
+}
+
+// A value that no element or no AI item lists has no place in the model; it
+// is dropped. Everything else learns its document.
+void CFMDoc::FinishLoad(const std::vector<CObject*>& created)
+{
+    for (CObject* object : created) {
+        if (!object->IsKindOf(CAIItemValue::StaticClass()))
+            continue;
+        auto* value = static_cast<CAIItemValue*>(object);
+        if (!value->GetOwner() || !value->GetItem())
+            delete value;
+    }
+    for (CAIItem* item : m_aiItems)
+        item->SetDocument(this);
+    for (CFMElement* element : m_elements)
+        element->SetDocument(this);
 }

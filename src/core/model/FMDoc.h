@@ -76,9 +76,15 @@ public:
 
     bool OnNewDocument() override;
     void DeleteContents() override;
+    bool OnOpenDocument(const std::string& path) override;
+    void Serialize(CArchive& ar) override;
+    void LoadFromBytes(std::span<const uint8_t> bytes) override;
+    std::vector<uint8_t> SaveToBytes() override;
 
 private:
     void FreeContents();
+    void DiscardFailedLoad(const std::vector<CObject*>& created);
+    void FinishLoad(const std::vector<CObject*>& created);
     void DeleteProxiesOf(CFMElement* element);
     void RemoveFromDiagrams(CFMElement* element);
     void ForgetConcept(const CFMElement* element);

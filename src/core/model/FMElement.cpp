@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "aiitems/AIItem.h"
+#include "framework/Archive.h"
 #include "aiitems/AIItemValue.h"
 #include "model/FMElementCommonProxy.h"
 
@@ -58,6 +59,38 @@ CFMElement::~CFMElement()
     while (CAIItemValue* value = m_values.front()) {
         m_values.Remove(value);
         delete value;
+    }
+}
+
+void CFMElement::ForgetLinks()
+{
+    m_values.RemoveAll();
+    m_children.RemoveAll();
+}
+
+void CFMElement::SerializeBody(CArchive& ar)
+{
+    ar.ObjectList<CAIItemValue>(m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); },
+                                "an element's value list");
+    if (ar.IsLoading())
+        ClaimValues(ar);
+    int32_t minimum = m_cardinality.GetMin();
+    int32_t maximum = m_cardinality.GetMax();
+    ar.Int32(minimum);
+    ar.Int32(maximum);
+    m_cardinality.Set(minimum, maximum);
+    ar.ObjectList<CFMElement>(m_children, [this](CFMElement* c) { return m_children.AddTail(c); },
+                              "an element's children list");
+    ar.String(m_name);
+    ar.Object(m_pParent);
+}
+
+void CFMElement::ClaimValues(CArchive& ar)
+{
+    for (CAIItemValue* value : m_values) {
+        if (value->GetOwner() && value->GetOwner() != this)
+            ar.Fail("a value is held by two elements");
+        value->SetOwner(this);
     }
 }
 

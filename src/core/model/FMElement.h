@@ -68,6 +68,12 @@ public:
     virtual bool IsProxy() const { return false; }
     virtual bool Represents(const CFMElement* e) const { return e == this; }
 
+    void Serialize(CArchive& ar) override { SerializeBody(ar); }
+    void ForgetLinks() override;
+    // The element's record, which the file also holds inline for the
+    // document's hidden root and for an instance's binding-time holder.
+    void SerializeBody(CArchive& ar);
+
     void SetDocument(CFMDoc* doc) { m_pDocument = doc; }
     CFMDoc* GetDocument() const { return m_pDocument; }
 
@@ -90,6 +96,8 @@ protected:
     // Appends the names on the path from the top, keeping features and, when
     // asked, references; the rest (groups above all) is transparent.
     void AppendPathNames(std::string& out, bool bWithReferences);
+    // After loading, the element becomes the owner of the values it lists.
+    void ClaimValues(CArchive& ar);
 
     CFMElement* m_pParent = nullptr;
     CFMElementList m_children;

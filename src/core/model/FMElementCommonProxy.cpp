@@ -4,6 +4,7 @@
 
 #include "aiitems/AIItem.h"
 #include "aiitems/AIItemValue.h"
+#include "framework/Archive.h"
 #include "model/FMDoc.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElementCommonProxy, CFMElement, 1)
@@ -37,6 +38,23 @@ void CFMElementCommonProxy::SetTarget(CFMElement* target)
     m_pTarget = target;
     if (m_pTarget)
         m_pTarget->m_proxies.AddTail(this);
+}
+
+// Loading takes targets, children and values as stored; the next listing of
+// the children brings the mirror up to date.
+void CFMElementCommonProxy::Serialize(CArchive& ar)
+{
+    CFMElement* target = m_pTarget;
+    ar.Object(target);
+    if (ar.IsLoading())
+        SetTarget(target);
+    SerializeBody(ar);
+}
+
+void CFMElementCommonProxy::ForgetLinks()
+{
+    CFMElement::ForgetLinks();
+    SetTarget(nullptr);
 }
 
 const CFMElementList& CFMElementCommonProxy::GetChildren()

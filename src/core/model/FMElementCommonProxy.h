@@ -30,6 +30,8 @@ public:
     const CAIItemValueList& GetValues() override;
     CFMElement* GetValueOwner(int itemId) override;
     bool IsProxy() const override { return true; }
+    void Serialize(CArchive& ar) override;
+    void ForgetLinks() override;
     bool Represents(const CFMElement* e) const override;
 
     virtual bool ContainsChild(const CFMElement* e);

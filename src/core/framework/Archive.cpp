@@ -1,0 +1,280 @@
+#include "framework/Archive.h"
+
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
+
+namespace {
+
+constexpr uint16_t kNullTag = 0x0000;
+constexpr uint16_t kBigIndexTag = 0x7FFF;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassFlag = 0x8000;
+constexpr uint32_t kBigClassFlag = 0x80000000u;
+
+std::string Quoted(std::string_view name)
+{
+    return "'" + std::string(name) + "'";
+}
+
+}  // namespace
+
+CArchive::CArchive(std::vector<uint8_t>& out) : m_pOut(&out) {}
+
+CArchive::CArchive(std::span<const uint8_t> in, ClassResolver resolve) : m_in(in), m_resolve(resolve) {}
+
+void CArchive::Fail(const std::string& message) const
+{
+    FailAt(message, m_pos);
+}
+
+void CArchive::FailAt(const std::string& message, std::size_t offset) const
+{
+    throw CArchiveException(message + " at offset " + std::to_string(offset));
+}
+
+void CArchive::Put(const void* bytes, std::size_t n)
+{
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    m_pOut->insert(m_pOut->end(), p, p + n);
+}
+
+void CArchive::Need(std::size_t n) const
+{
+    if (m_in.size() - m_pos < n)
+        throw CArchiveException("file ends early at offset " + std::to_string(m_in.size()));
+}
+
+void CArchive::Take(void* bytes, std::size_t n)
+{
+    Need(n);
+    std::memcpy(bytes, m_in.data() + m_pos, n);
+    m_pos += n;
+}
+
+#define TESSEL_ARCHIVE_PRIMITIVE(Name, Type) \
+    void CArchive::Name(Type& v)             \
+    {                                        \
+        if (IsStoring())                     \
+            Put(&v, sizeof v);               \
+        else                                 \
+            Take(&v, sizeof v);              \
+    }
+
+TESSEL_ARCHIVE_PRIMITIVE(Int32, int32_t)
+TESSEL_ARCHIVE_PRIMITIVE(UInt32, uint32_t)
+TESSEL_ARCHIVE_PRIMITIVE(Float64, double)
+TESSEL_ARCHIVE_PRIMITIVE(Word, uint16_t)
+
+#undef TESSEL_ARCHIVE_PRIMITIVE
+
+void CArchive::Bool32(bool& v)
+{
+    int32_t i = v ? 1 : 0;
+    Int32(i);
+    v = i != 0;
+}
+
+// Lengths below 255 take one byte; up to 65533 the byte 0xFF and a word; beyond,
+// 0xFF, the word 0xFFFF and a 32-bit length.
+void CArchive::String(std::string& s)
+{
+    if (IsStoring()) {
+        const std::size_t n = s.size();
+        uint8_t shortLength = n < 0xFF ? uint8_t(n) : 0xFF;
+        Put(&shortLength, 1);
+        if (n >= 0xFF) {
+            uint16_t word = n < 0xFFFE ? uint16_t(n) : 0xFFFF;
+            Word(word);
+            if (n >= 0xFFFE) {
+                uint32_t length = uint32_t(n);
+                UInt32(length);
+            }
+        }
+        Put(s.data(), n);
+        return;
+    }
+    const std::size_t at = m_pos;
+    uint8_t shortLength = 0;
+    Take(&shortLength, 1);
+    std::size_t n = shortLength;
+    if (shortLength == 0xFF) {
+        uint16_t word = 0;
+        Word(word);
+        n = word;
+        if (word == 0xFFFE)
+            FailAt("string in an unsupported wide form", at);
+        if (word == 0xFFFF) {
+            uint32_t length = 0;
+            UInt32(length);
+            n = length;
+        }
+    }
+    if (n > m_in.size() - m_pos)
+        FailAt("string of " + std::to_string(n) + " bytes is longer than the " +
+                   std::to_string(m_in.size() - m_pos) + " bytes left",
+               at);
+    s.assign(reinterpret_cast<const char*>(m_in.data() + m_pos), n);
+    m_pos += n;
+}
+
+std::size_t CArchive::Count(std::size_t n)
+{
+    if (IsStoring()) {
+        uint16_t word = n < 0xFFFF ? uint16_t(n) : 0xFFFF;
+        Word(word);
+        if (n >= 0xFFFF) {
+            uint32_t count = uint32_t(n);
+            UInt32(count);
+        }
+        return n;
+    }
+    const std::size_t at = m_pos;
+    uint16_t word = 0;
+    Word(word);
+    std::size_t count = word;
+    if (word == 0xFFFF) {
+        uint32_t big = 0;
+        UInt32(big);
+        count = big;
+    }
+    // Every entry takes at least a two-byte reference.
+    if (count > (m_in.size() - m_pos) / 2)
+        FailAt("count " + std::to_string(count) + " is more than the " + std::to_string(m_in.size() - m_pos) +
+                   " bytes left can hold",
+               at);
+    return count;
+}
+
+void CArchive::WriteIndex(uint32_t index)
+{
+    if (index < kBigIndexTag) {
+        uint16_t word = uint16_t(index);
+        Word(word);
+    } else {
+        uint16_t word = kBigIndexTag;
+        Word(word);
+        UInt32(index);
+    }
+}
+
+void CArchive::WriteObject(const CObject* object)
+{
+    if (!object) {
+        uint16_t word = kNullTag;
+        Word(word);
+        return;
+    }
+    if (auto known = m_storedObjects.find(object); known != m_storedObjects.end()) {
+        WriteIndex(known->second);
+        return;
+    }
+    const CRuntimeClass* c = object->GetRuntimeClass();
+    if (auto known = m_storedClasses.find(c); known != m_storedClasses.end()) {
+        const uint32_t classIndex = known->second;
+        if (classIndex < kBigIndexTag) {
+            uint16_t word = uint16_t(kClassFlag | classIndex);
+            Word(word);
+        } else {
+            uint16_t word = kBigIndexTag;
+            uint32_t tagged = kBigClassFlag | classIndex;
+            Word(word);
+            UInt32(tagged);
+        }
+    } else {
+        uint16_t tag = kNewClassTag;
+        uint16_t schema = uint16_t(c->m_wSchema);
+        std::string_view name = c->m_lpszClassName;
+        uint16_t length = uint16_t(name.size());
+        Word(tag);
+        Word(schema);
+        Word(length);
+        Put(name.data(), name.size());
+        m_storedClasses.emplace(c, m_nextIndex++);
+    }
+    m_storedObjects.emplace(object, m_nextIndex++);
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+const CRuntimeClass* CArchive::ReadClassRecord(std::size_t at)
+{
+    uint16_t schema = 0;
+    uint16_t length = 0;
+    Word(schema);
+    Word(length);
+    Need(length);
+    std::string_view name(reinterpret_cast<const char*>(m_in.data() + m_pos), length);
+    m_pos += length;
+    const CRuntimeClass* c = m_resolve ? m_resolve(name) : nullptr;
+    if (!c)
+        FailAt("unknown class " + Quoted(name), at);
+    if (schema != c->m_wSchema)
+        FailAt("class " + Quoted(name) + " has schema " + std::to_string(schema) + ", not " +
+                   std::to_string(c->m_wSchema),
+               at);
+    m_loaded.push_back(Entry{c, nullptr});
+    return c;
+}
+
+const CRuntimeClass* CArchive::ClassAt(uint32_t index, std::size_t at) const
+{
+    if (index >= m_loaded.size() || !m_loaded[index].c)
+        FailAt("reference to class index " + std::to_string(index) + ", which names no class read so far", at);
+    return m_loaded[index].c;
+}
+
+CObject* CArchive::ObjectAt(uint32_t index, std::size_t at) const
+{
+    if (index >= m_loaded.size() || !m_loaded[index].object)
+        FailAt("reference to object index " + std::to_string(index) + ", which names no object read so far", at);
+    return m_loaded[index].object;
+}
+
+CObject* CArchive::ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at)
+{
+    if (!c->IsDerivedFrom(expected))
+        FailAt("object of class " + Quoted(c->m_lpszClassName) + " where " + Quoted(expected->m_lpszClassName) +
+                   " is expected",
+               at);
+    if (m_depth >= kMaxNesting)
+        FailAt("objects nested more than " + std::to_string(kMaxNesting) + " deep", at);
+    CObject* object = c->CreateObject();
+    if (!object)
+        FailAt("class " + Quoted(c->m_lpszClassName) + " cannot be read", at);
+    m_created.push_back(object);
+    m_loaded.push_back(Entry{nullptr, object});
+    ++m_depth;
+    object->Serialize(*this);
+    --m_depth;
+    return object;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* expected)
+{
+    const std::size_t at = m_pos;
+    uint16_t tag = 0;
+    Word(tag);
+    if (tag == kNullTag)
+        return nullptr;
+    if (tag == kNewClassTag)
+        return ReadNewObject(ReadClassRecord(at), expected, at);
+
+    CObject* object = nullptr;
+    if (tag == kBigIndexTag) {
+        uint32_t index = 0;
+        UInt32(index);
+        if (index & kBigClassFlag)
+            return ReadNewObject(ClassAt(index & ~kBigClassFlag, at), expected, at);
+        object = ObjectAt(index, at);
+    } else if (tag & kClassFlag) {
+        return ReadNewObject(ClassAt(tag & ~kClassFlag, at), expected, at);
+    } else {
+        object = ObjectAt(tag, at);
+    }
+    if (!object->IsKindOf(expected))
+        FailAt("object of class " + Quoted(object->GetRuntimeClass()->m_lpszClassName) + " where " +
+                   Quoted(expected->m_lpszClassName) + " is expected",
+               at);
+    return object;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/Object.h"
+
+// A load that cannot go on: what went wrong and, where it applies, at which
+// byte of the file ("unknown class 'CFMFoo' at offset 1234").
+class CArchiveException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Our persistent object stream. One class serves both directions, so that each
+// class lists its fields once, in file order, in its Serialize: storing writes
+// each field, loading reads it back into the same variable.
+//
+// Objects travel as references: null, a back-reference to an earlier object, or
+// a new object (after a class record the first time its class is met) followed
+// at once by its body. Class records and objects share one index counter from 1.
+//
+// Loading trusts nothing in the bytes: counts and lengths are checked against
+// what is left, references against the class the field expects, and object
+// bodies may nest only so deep.
+class CArchive {
+public:
+    using ClassResolver = const CRuntimeClass* (*)(std::string_view name);
+
+    static constexpr int kMaxNesting = 2000;
+
+    // Storing into `out`.
+    explicit CArchive(std::vector<uint8_t>& out);
+    // Loading from `in`, creating objects of the classes `resolve` knows.
+    CArchive(std::span<const uint8_t> in, ClassResolver resolve);
+
+    bool IsStoring() const { return m_pOut != nullptr; }
+    bool IsLoading() const { return m_pOut == nullptr; }
+
+    void Int32(int32_t& v);
+    void UInt32(uint32_t& v);
+    void Float64(double& v);
+    void Word(uint16_t& v);
+    // A 32-bit truth value; any number but 0 reads as true.
+    void Bool32(bool& v);
+    void String(std::string& s);
+    // Storing writes `n` and returns it; loading returns the count read, which
+    // is at most what the bytes left could hold at two bytes an entry.
+    std::size_t Count(std::size_t n);
+
+    void WriteObject(const CObject* object);
+    // Null, or an object of class `expected` or a class derived from it.
+    CObject* ReadObject(const CRuntimeClass* expected);
+
+    template <class T>
+    void Object(T*& p)
+    {
+        if (IsStoring())
+            WriteObject(p);
+        else
+            p = static_cast<T*>(ReadObject(T::StaticClass()));
+    }
+
+    // Writes `list` or reads a list into it through `add`, which says whether
+    // it took the entry; an entry it refuses (listed twice, or held elsewhere)
+    // fails the load with `what` in the message.
+    template <class T, class List, class Add>
+    void ObjectList(const List& list, Add add, const char* what);
+
+    std::size_t Offset() const { return m_pos; }
+    [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void FailAt(const std::string& message, std::size_t offset) const;
+
+    // Every object this load has created, in stream order.
+    const std::vector<CObject*>& GetCreatedObjects() const { return m_created; }
+
+private:
+    void Put(const void* bytes, std::size_t n);
+    void Take(void* bytes, std::size_t n);
+    void Need(std::size_t n) const;
+    void WriteIndex(uint32_t index);
+    const CRuntimeClass* ReadClassRecord(std::size_t at);
+    const CRuntimeClass* ClassAt(uint32_t index, std::size_t at) const;
+    CObject* ObjectAt(uint32_t index, std::size_t at) const;
+    CObject* ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at);
+
+    // Storing.
+    std::vector<uint8_t>* m_pOut = nullptr;
+    std::unordered_map<const CObject*, uint32_t> m_storedObjects;
+    std::unordered_map<const CRuntimeClass*, uint32_t> m_storedClasses;
+    uint32_t m_nextIndex = 1;
+
+    // Loading.
+    std::span<const uint8_t> m_in;
+    std::size_t m_pos = 0;
+    ClassResolver m_resolve = nullptr;
+    struct Entry {
+        const CRuntimeClass* c = nullptr;  // a class record
+        CObject* object = nullptr;         // or an object
+    };
+    std::vector<Entry> m_loaded{Entry{}};  // index 0 is null
+    std::vector<CObject*> m_created;
+    int m_depth = 0;
+};
+
+template <class T, class List, class Add>
+void CArchive::ObjectList(const List& list, Add add, const char* what)
+{
+    if (IsStoring()) {
+        Count(list.size());
+        for (T* p : list)
+            WriteObject(p);
+        return;
+    }
+    const std::size_t n = Count(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = m_pos;
+        T* p = static_cast<T*>(ReadObject(T::StaticClass()));
+        if (p && !add(p))
+            FailAt(std::string(what) + " lists an object twice or one held elsewhere", at);
+    }
+}
