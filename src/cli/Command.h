@@ -1,7 +1,8 @@
 #pragma once
 
-#include <iosfwd>
+#include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace cli {
@@ -11,6 +12,25 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
 
 using Args = std::span<const std::string_view>;
+
+inline constexpr std::string_view kProgram = "tessel-cli";
+
+// Writes "tessel-cli: WHAT (try --help)" and gives the usage status.
+inline int UsageError(std::ostream& err, std::string_view what)
+{
+    err << kProgram << ": " << what << " (try --help)\n";
+    return kExitUsage;
+}
+
+// Writes "tessel-cli: WHAT" for a failure that is not the user's typing and
+// gives the same status, 2.
+inline int Failure(std::ostream& err, std::string_view what)
+{
+    err << kProgram << ": " << what << "\n";
+    return kExitUsage;
+}
+
+int RunConvert(Args args, std::ostream& out, std::ostream& err);
 
 // One entry of the command table in main.cpp. A command gets the arguments
 // that follow its name and writes only to the two streams it is given, so

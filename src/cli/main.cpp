@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kProgram = "tessel-cli";
-
 int runHelp(cli::Args args, std::ostream& out, std::ostream& err);
 int runVersion(cli::Args args, std::ostream& out, std::ostream& err);
 
@@ -21,17 +19,12 @@ int runVersion(cli::Args args, std::ostream& out, std::ostream& err);
 constexpr std::array kCommands{
     cli::Command{"--help", "", "show this help and exit", runHelp},
     cli::Command{"--version", "", "show the version and exit", runVersion},
+    cli::Command{"convert", "IN OUT", "load the document IN and save it as OUT", cli::RunConvert},
 };
-
-int usageError(std::ostream& err, std::string_view what)
-{
-    err << kProgram << ": " << what << " (try --help)\n";
-    return cli::kExitUsage;
-}
 
 int rejectArguments(std::string_view command, cli::Args args, std::ostream& err)
 {
-    return usageError(err, std::string(command) + " takes no argument, got '" +
+    return cli::UsageError(err, std::string(command) + " takes no argument, got '" +
                                std::string(args.front()) + "'");
 }
 
@@ -43,14 +36,14 @@ int runHelp(cli::Args args, std::ostream& out, std::ostream& err)
     std::vector<std::string> heads;
     std::size_t width = 0;
     for (const cli::Command& command : kCommands) {
-        std::string head = std::string(kProgram) + " " + std::string(command.name);
+        std::string head = std::string(cli::kProgram) + " " + std::string(command.name);
         if (!command.synopsis.empty())
             head += " " + std::string(command.synopsis);
         width = std::max(width, head.size());
         heads.push_back(std::move(head));
     }
 
-    out << kProgram << ": command-line tool for TesselMDI documents\n\nUsage:\n";
+    out << cli::kProgram << ": command-line tool for TesselMDI documents\n\nUsage:\n";
     for (std::size_t i = 0; i < kCommands.size(); ++i) {
         out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ')
             << kCommands[i].summary << '\n';
@@ -62,7 +55,7 @@ int runVersion(cli::Args args, std::ostream& out, std::ostream& err)
 {
     if (!args.empty())
         return rejectArguments("--version", args, err);
-    out << kProgram << ' ' << TESSEL_VERSION << '\n';
+    out << cli::kProgram << ' ' << TESSEL_VERSION << '\n';
     return cli::kExitOk;
 }
 
@@ -72,14 +65,14 @@ int main(int argc, char* argv[])
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
-        return usageError(std::cerr, "missing command");
+        return cli::UsageError(std::cerr, "missing command");
 
     const std::string_view name = args.front();
     const auto command = std::find_if(kCommands.begin(), kCommands.end(),
                                       [name](const cli::Command& c) { return c.name == name; });
     if (command == kCommands.end()) {
         const char* kind = name.starts_with('-') ? "option" : "command";
-        return usageError(std::cerr, std::string("unknown ") + kind + " '" + std::string(name) + "'");
+        return cli::UsageError(std::cerr, std::string("unknown ") + kind + " '" + std::string(name) + "'");
     }
     return command->run(cli::Args(args).subspan(1), std::cout, std::cerr);
 }

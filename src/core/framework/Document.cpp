@@ -59,7 +59,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
     try {
         LoadFromBytes(bytes);
     } catch (const CArchiveException& e) {
-        m_fileError = e.what();
+        m_fileError = "cannot read '" + path + "': " + e.what();
         DeleteContents();
         return false;
     }

@@ -38,7 +38,8 @@ public:
     virtual void DeleteContents() {}
 
     // Empties the document and reads the file into it. On failure the
-    // document is left empty and GetFileError() says what went wrong.
+    // document is left empty and GetFileError() says what went wrong, for
+    // example "cannot read 'f': unknown class 'CFMFoo' at offset 1234".
     virtual bool OnOpenDocument(const std::string& path);
     // Writes the document to `path` without ever losing the file that was
     // there; clears the modified flag only when the save succeeded.
