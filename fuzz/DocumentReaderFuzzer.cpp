@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the document reader. Whatever it accepts must be a
+// model that can be walked, saved, read back and freed without harm.
+
+#include <cstdlib>
+#include <span>
+
+#include "framework/Archive.h"
+#include "model/FMDoc.h"
+
+namespace {
+
+// Operations that stay linear in the size of the loaded model (listing a
+// reference's children could build a mirror far larger than the file).
+void Exercise(CFMDoc& doc)
+{
+    for (CFMElement* top : doc.GetConcepts().Snapshot()) {
+        CFMElementVector all;
+        top->CollectDescendants(all);
+        for (CFMElement* element : all) {
+            std::string name;
+            element->GetFullName(name);
+            element->GetImageIndex();
+        }
+    }
+    const std::vector<uint8_t> saved = doc.SaveToBytes();
+    CFMDoc again;
+    try {
+        again.LoadFromBytes(saved);
+    } catch (const CArchiveException&) {
+        std::abort();  // the reader must take whatever the writer wrote
+    }
+    if (CFMElement* first = doc.GetConcepts().front())
+        doc.DeleteElement(first, false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    CFMDoc doc;
+    try {
+        doc.LoadFromBytes(std::span<const uint8_t>(data, size));
+    } catch (const CArchiveException&) {
+        return 0;
+    }
+    Exercise(doc);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a libFuzzer target for a number of seconds:
+#   bash scripts/fuzz.sh [TARGET] [SECONDS]      (default: document_reader 60)
+# Builds in build-fuzz/ with clang. The seed corpus is the set of documents the
+# file tests save (they write them when TESSEL_FUZZ_SEEDS names a folder); what
+# the fuzzer learns is kept in build-fuzz/corpus/TARGET for the next run.
+# Exits non-zero when the fuzzer finds a crash, a leak or a hang.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+target=${1:-document_reader}
+seconds=${2:-60}
+
+bash scripts/ensure-deps.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTESSEL_FUZZ=ON -DTESSEL_BUILD_UI=OFF -DTESSEL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target "${target}_fuzzer" tessel_core_tests
+
+seeds=build-fuzz/seeds/$target
+corpus=build-fuzz/corpus/$target
+mkdir -p "$seeds" "$corpus"
+TESSEL_FUZZ_SEEDS=$seeds ASAN_OPTIONS=detect_leaks=0 \
+  build-fuzz/src/core/tessel_core_tests --gtest_filter='DocumentFile*' >/dev/null
+
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build-fuzz
+exec "fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$PWD/" "corpus/$target" "seeds/$target"
