@@ -36,8 +36,9 @@ void CArchive::FailAt(const std::string& message, std::size_t offset) const
 
 void CArchive::Put(const void* bytes, std::size_t n)
 {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    m_pOut->insert(m_pOut->end(), p, p + n);
+    const std::size_t end = m_pOut->size();
+    m_pOut->resize(end + n);
+    std::memcpy(m_pOut->data() + end, bytes, n);
 }
 
 void CArchive::Need(std::size_t n) const
@@ -166,13 +167,13 @@ void CArchive::WriteObject(const CObject* object)
         Word(word);
         return;
     }
-    if (auto known = m_storedObjects.find(object); known != m_storedObjects.end()) {
-        WriteIndex(known->second);
+    if (const uint32_t* known = m_storedObjects.Find(object)) {
+        WriteIndex(*known);
         return;
     }
     const CRuntimeClass* c = object->GetRuntimeClass();
-    if (auto known = m_storedClasses.find(c); known != m_storedClasses.end()) {
-        const uint32_t classIndex = known->second;
+    if (const uint32_t* known = m_storedClasses.Find(c)) {
+        const uint32_t classIndex = *known;
         if (classIndex < kBigIndexTag) {
             uint16_t word = uint16_t(kClassFlag | classIndex);
             Word(word);
@@ -191,9 +192,9 @@ void CArchive::WriteObject(const CObject* object)
         Word(schema);
         Word(length);
         Put(name.data(), name.size());
-        m_storedClasses.emplace(c, m_nextIndex++);
+        m_storedClasses.Insert(c, m_nextIndex++);
     }
-    m_storedObjects.emplace(object, m_nextIndex++);
+    m_storedObjects.Insert(object, m_nextIndex++);
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
@@ -243,6 +244,7 @@ CObject* CArchive::ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* ex
     if (!object)
         FailAt("class " + Quoted(c->m_lpszClassName) + " cannot be read", at);
     m_created.push_back(object);
+    ++m_createdPerClass[c];
     m_loaded.push_back(Entry{nullptr, object});
     ++m_depth;
     object->Serialize(*this);
@@ -277,4 +279,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
                    Quoted(expected->m_lpszClassName) + " is expected",
                at);
     return object;
+}
+
+std::size_t CArchive::CountCreated(const CRuntimeClass* c) const
+{
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < m_loaded.size(); ++i)
+        if (const CRuntimeClass* loaded = m_loaded[i].c; loaded && loaded->IsDerivedFrom(c))
+            if (const std::size_t* count = m_createdPerClass.Find(loaded))
+                n += *count;
+    return n;
 }

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/Object.h"
+#include "framework/PointerMap.h"
 
 // A load that cannot go on: what went wrong and, where it applies, at which
 // byte of the file ("unknown class 'CFMFoo' at offset 1234").
@@ -78,6 +78,9 @@ public:
 
     // Every object this load has created, in stream order.
     const std::vector<CObject*>& GetCreatedObjects() const { return m_created; }
+    // How many of them are of class `c` or a class derived from it; answered
+    // from the class records, without touching the objects.
+    std::size_t CountCreated(const CRuntimeClass* c) const;
 
 private:
     void Put(const void* bytes, std::size_t n);
@@ -91,8 +94,8 @@ private:
 
     // Storing.
     std::vector<uint8_t>* m_pOut = nullptr;
-    std::unordered_map<const CObject*, uint32_t> m_storedObjects;
-    std::unordered_map<const CRuntimeClass*, uint32_t> m_storedClasses;
+    PointerMap<uint32_t> m_storedObjects;
+    PointerMap<uint32_t> m_storedClasses;
     uint32_t m_nextIndex = 1;
 
     // Loading.
@@ -105,6 +108,7 @@ private:
     };
     std::vector<Entry> m_loaded{Entry{}};  // index 0 is null
     std::vector<CObject*> m_created;
+    PointerMap<std::size_t> m_createdPerClass;
     int m_depth = 0;
 };
 

@@ -61,14 +61,18 @@ void CFMDoc::AddElement(CFMElement* element)
 
 // Children go first, while the element still stands; the mirrors of a proxy are
 // not brought up to date before they are deleted, since that would only build
-// proxies to throw them away.
+// proxies to throw them away. Each child leaves the list before it goes: the
+// deletion of a later sibling can announce itself (its diagram closes), and
+// the views must not meet a freed element in the tree then.
 void CFMDoc::DeleteElement(CFMElement* element, bool bParentGoesToo)
 {
     if (!element)
         return;
     for (CFMElement* child : element->GetOwnChildren().Snapshot())
-        if (element->HasChild(child))
+        if (element->HasChild(child)) {
+            element->RemoveChild(child, false);
             DeleteElement(child, true);
+        }
     element->ClearOwnChildren();
 
     DeleteProxiesOf(element);
@@ -345,16 +349,32 @@ void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
     CArchive ar(bytes, FindDocumentClass);
     try {
         Serialize(ar);
-        CheckLoadedStructure(*this, ar.GetCreatedObjects());
+        CheckLoadedStructure(*this, ar);
     } catch (const CArchiveException&) {
         DiscardFailedLoad(ar.GetCreatedObjects());
         throw;
     }
-    FinishLoad(ar.GetCreatedObjects());
+    FinishLoad(ar);
 }
 
 // Nothing read may stay: the lists let go of their entries, every object read
 // drops its links, and only then is each one freed.
+// No value stands in two element lists or two item lists, so when both kinds
+// of list hold as many values as were read, each value stands in one of each.
+bool CFMDoc::HasUnlistedValues(std::size_t valuesRead) const
+{
+    std::size_t inElements = m_root.GetOwnValues().size();
+    std::size_t inItems = 0;
+    for (CFMElement* element : m_elements)
+        inElements += element->GetOwnValues().size();
+    for (CAIItem* item : m_aiItems) {
+        inItems += item->GetValueList().size();
+        if (item->IsInstanceItem())
+            inElements += static_cast<CIsInSpecializationAIItem*>(item)->GetHolder().GetOwnValues().size();
+    }
+    return inElements != valuesRead || inItems != valuesRead;
+}
+
 void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
 {
     m_elements.RemoveAll();
@@ -371,15 +391,16 @@ void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
 
 // A value that no element or no AI item lists has no place in the model; it
 // is dropped. Everything else learns its document.
-void CFMDoc::FinishLoad(const std::vector<CObject*>& created)
+void CFMDoc::FinishLoad(const CArchive& ar)
 {
-    for (CObject* object : created) {
-        if (!object->IsKindOf(CAIItemValue::StaticClass()))
-            continue;
-        auto* value = static_cast<CAIItemValue*>(object);
-        if (!value->GetOwner() || !value->GetItem())
-            delete value;
-    }
+    if (HasUnlistedValues(ar.CountCreated(CAIItemValue::StaticClass())))
+        for (CObject* object : ar.GetCreatedObjects()) {
+            if (!object->IsKindOf(CAIItemValue::StaticClass()))
+                continue;
+            auto* value = static_cast<CAIItemValue*>(object);
+            if (!value->GetOwner() || !value->GetItem())
+                delete value;
+        }
     for (CAIItem* item : m_aiItems)
         item->SetDocument(this);
     for (CFMElement* element : m_elements)

@@ -84,7 +84,8 @@ public:
 private:
     void FreeContents();
     void DiscardFailedLoad(const std::vector<CObject*>& created);
-    void FinishLoad(const std::vector<CObject*>& created);
+    void FinishLoad(const CArchive& ar);
+    bool HasUnlistedValues(std::size_t valuesRead) const;
     void DeleteProxiesOf(CFMElement* element);
     void RemoveFromDiagrams(CFMElement* element);
     void ForgetConcept(const CFMElement* element);

@@ -1,11 +1,9 @@
 #include "model/LoadedStructureCheck.h"
 
-#include <unordered_map>
-#include <unordered_set>
-
 #include "aiitems/AIItem.h"
 #include "diagrams/FDDiagram.h"
 #include "framework/Archive.h"
+#include "framework/PointerMap.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDoc.h"
 #include "model/FMElementCommonProxy.h"
@@ -17,66 +15,76 @@ namespace {
     throw CArchiveException("invalid document: " + what);
 }
 
-// Whether following `edgesOf` from any of `nodes` can come back to a node it
-// started from. Walks with its own stack: a damaged file may be deep.
-template <class Node, class EdgesOf>
-bool HasLoop(const std::vector<Node*>& nodes, EdgesOf edgesOf)
+// Whether following the children lists, and one further edge a node may have
+// (`extraOf`), from any of `nodes` can come back to a node on the way. Walks
+// with its own stack: a damaged file may be deep.
+template <class Node, class List, class ChildrenOf, class ExtraOf>
+bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraOf extraOf)
 {
-    enum class State { Open, Done };
-    std::unordered_map<const Node*, State> state;
-    state.reserve(nodes.size());
+    enum State : uint8_t { Unseen, Open, Done };
+    PointerMap<State> state(count);
+    using Iterator = decltype(childrenOf(std::declval<Node*>()).begin());
     struct Frame {
         Node* node;
-        std::vector<Node*> edges;
-        std::size_t next = 0;
+        Iterator next;
+        Iterator end;
+        bool extraTaken;
+    };
+    std::vector<Frame> stack;
+    auto enter = [&](Node* node) {
+        state[node] = Open;
+        const auto& children = childrenOf(node);
+        stack.push_back({node, children.begin(), children.end(), false});
     };
     for (Node* start : nodes) {
-        if (state.count(start))
+        if (state[start] != Unseen)
             continue;
-        std::vector<Frame> stack;
-        stack.push_back({start, edgesOf(start)});
-        state[start] = State::Open;
+        enter(start);
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next == top.edges.size()) {
-                state[top.node] = State::Done;
+            Node* next = nullptr;
+            if (top.next != top.end) {
+                next = *top.next++;
+            } else if (!top.extraTaken) {
+                top.extraTaken = true;
+                next = extraOf(top.node);
+            } else {
+                state[top.node] = Done;
                 stack.pop_back();
                 continue;
             }
-            Node* next = top.edges[top.next++];
-            auto seen = state.find(next);
-            if (seen != state.end()) {
-                if (seen->second == State::Open)
-                    return true;
+            if (!next)
                 continue;
-            }
-            state[next] = State::Open;
-            stack.push_back({next, edgesOf(next)});
+            const State seen = state[next];
+            if (seen == Open)
+                return true;
+            if (seen == Unseen)
+                enter(next);
         }
     }
     return false;
 }
 
-// Each child stands in one list only, and its parent field names the element
-// whose list it stands in (none for the concepts below the hidden root); an
-// element with a parent stands in that parent's list.
+// The parent field of each child names the element whose list it stands in
+// (none for the concepts below the hidden root), and an element with a parent
+// stands in that parent's list. Since no list holds an entry twice, no element
+// can then stand in two lists.
 void CheckChildrenLists(CFMDoc& doc)
 {
-    std::unordered_set<const CFMElement*> listed;
-    auto checkList = [&](CFMElement* holder, const CFMElement* expectedParent) {
-        for (CFMElement* child : holder->GetOwnChildren()) {
-            if (!listed.insert(child).second)
-                Refuse("an element stands in two children lists");
+    auto checkList = [](CFMElement* holder, const CFMElement* expectedParent) {
+        for (CFMElement* child : holder->GetOwnChildren())
             if (child->GetParent() != expectedParent)
                 Refuse("an element's parent field names another element than the one listing it");
-        }
     };
     checkList(doc.GetRoot(), nullptr);
     for (CFMElement* element : doc.GetElements())
         checkList(element, element);
+    // A holder of binding times has no children: nothing can name it a parent.
     for (CAIItem* item : doc.GetAIItems())
-        if (item->IsInstanceItem())
-            checkList(&static_cast<CIsInSpecializationAIItem*>(item)->GetHolder(), nullptr);
+        if (item->IsInstanceItem()) {
+            CFMElement& holder = static_cast<CIsInSpecializationAIItem*>(item)->GetHolder();
+            checkList(&holder, &holder);
+        }
     for (CFMElement* element : doc.GetElements())
         if (element->GetParent() && !element->GetParent()->HasChild(element))
             Refuse("an element's parent does not list it as a child");
@@ -86,65 +94,61 @@ void CheckChildrenLists(CFMDoc& doc)
 // and targets would make it build proxies without end.
 void CheckElementLoops(CFMDoc& doc)
 {
-    const std::vector<CFMElement*> elements(doc.GetElements().begin(), doc.GetElements().end());
-    auto edgesOf = [](CFMElement* element) {
-        std::vector<CFMElement*> edges = element->GetOwnChildren().Snapshot();
-        if (element->IsProxy())
-            if (CFMElement* target = static_cast<CFMElementCommonProxy*>(element)->GetTarget())
-                edges.push_back(target);
-        return edges;
+    auto childrenOf = [](CFMElement* e) -> const CFMElementList& { return e->GetOwnChildren(); };
+    auto targetOf = [](CFMElement* e) {
+        return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
     };
-    if (HasLoop(elements, edgesOf))
+    if (HasLoop<CFMElement>(doc.GetElements(), doc.GetElements().size(), childrenOf, targetOf))
         Refuse("children lists or reference targets form a loop");
 }
 
-void CheckDiagrams(CFMDoc& doc, const std::vector<CObject*>& created)
+void CheckDiagram(const CFDDiagram& diagram, PointerMap<const CFDDiagram*>& diagramOf)
 {
-    std::unordered_map<const CFDElement*, const CFDDiagram*> diagramOf;
+    if (diagram.GetRootElement() && *diagramOf.Find(diagram.GetRootElement()) != &diagram)
+        Refuse("a diagram's top element is not one of its elements");
+    PointerMap<bool> shown(diagram.GetElementList().size());
+    for (CFDElement* element : diagram.GetElementList()) {
+        if (element->GetModelElement() && !shown.Insert(element->GetModelElement(), true).second)
+            Refuse("two elements of one diagram show the same model element");
+        for (CFDElement* child : element->GetChildElements()) {
+            const CFDDiagram* const* holder = diagramOf.Find(child);
+            if (!holder || *holder != &diagram)
+                Refuse("a diagram element's child belongs to another diagram");
+            if (child->GetParentElement() != element)
+                Refuse("a diagram element's parent field names another element than the one listing it");
+        }
+        CFDElement* parent = element->GetParentElement();
+        if (parent && !parent->FindChildElement(element))
+            Refuse("a diagram element's parent does not list it as a child");
+    }
+    auto childrenOf = [](CFDElement* e) -> const CFDElementList& { return e->GetChildElements(); };
+    auto none = [](CFDElement*) -> CFDElement* { return nullptr; };
+    if (HasLoop<CFDElement>(diagram.GetElementList(), diagram.GetElementList().size(), childrenOf, none))
+        Refuse("diagram elements form a loop");
+}
+
+void CheckDiagrams(CFMDoc& doc, const CArchive& ar)
+{
+    PointerMap<const CFDDiagram*> diagramOf;
     for (CFDDiagram* diagram : doc.GetDiagrams())
         for (CFDElement* element : diagram->GetElementList())
-            if (!diagramOf.emplace(element, diagram).second)
+            if (!diagramOf.Insert(element, diagram).second)
                 Refuse("a diagram element stands in two diagrams");
-
-    for (CObject* object : created)
-        if (object->IsKindOf(CFDElement::StaticClass()) && !diagramOf.count(static_cast<CFDElement*>(object)))
-            Refuse("a diagram element belongs to no diagram");
-
-    std::unordered_set<const CFDElement*> listed;
-    for (CFDDiagram* diagram : doc.GetDiagrams()) {
-        if (diagram->GetRootElement() && diagramOf[diagram->GetRootElement()] != diagram)
-            Refuse("a diagram's top element is not one of its elements");
-        std::unordered_set<const CFMElement*> shown;
-        for (CFDElement* element : diagram->GetElementList()) {
-            if (element->GetModelElement() && !shown.insert(element->GetModelElement()).second)
-                Refuse("two elements of one diagram show the same model element");
-            for (CFDElement* child : element->GetChildElements()) {
-                if (diagramOf[child] != diagram)
-                    Refuse("a diagram element's child belongs to another diagram");
-                if (!listed.insert(child).second)
-                    Refuse("a diagram element stands in two children lists");
-                if (child->GetParentElement() != element)
-                    Refuse("a diagram element's parent does not list it as a child");
-            }
-            CFDElement* parent = element->GetParentElement();
-            if (parent && (diagramOf[parent] != diagram || !parent->FindChildElement(element)))
-                Refuse("a diagram element's parent does not list it as a child");
-        }
-        const std::vector<CFDElement*> elements = diagram->GetElementList().Snapshot();
-        if (HasLoop(elements, [](CFDElement* e) { return e->GetChildElements().Snapshot(); }))
-            Refuse("diagram elements form a loop");
-    }
+    if (diagramOf.size() != ar.CountCreated(CFDElement::StaticClass()))
+        Refuse("a diagram element belongs to no diagram");
+    for (CFDDiagram* diagram : doc.GetDiagrams())
+        CheckDiagram(*diagram, diagramOf);
 }
 
 }  // namespace
 
-void CheckLoadedStructure(CFMDoc& doc, const std::vector<CObject*>& created)
+void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar)
 {
-    for (CObject* object : created)
-        if (object->IsKindOf(CFMElement::StaticClass()) &&
-            !doc.GetElements().Contains(static_cast<CFMElement*>(object)))
-            Refuse("an element is missing from the document's element list");
+    // The element list holds read elements only and none twice, so equal
+    // numbers mean every element read stands in it.
+    if (doc.GetElements().size() != ar.CountCreated(CFMElement::StaticClass()))
+        Refuse("an element is missing from the document's element list");
     CheckChildrenLists(doc);
     CheckElementLoops(doc);
-    CheckDiagrams(doc, created);
+    CheckDiagrams(doc, ar);
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <vector>
-
+class CArchive;
 class CFMDoc;
-class CObject;
 
 // Refuses, with a CArchiveException, a freshly read document whose structure
 // later walks could not survive: elements outside the element list, an element
 // in two children lists or under a parent that does not list it, children
 // lists or reference targets that loop, and the same faults among diagram
-// elements. `created` are the objects the load made.
-void CheckLoadedStructure(CFMDoc& doc, const std::vector<CObject*>& created);
+// elements. `ar` is the archive the document was read from.
+void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar);
