@@ -238,10 +238,10 @@ TEST_F(BindingTimeTest, RemovingEitherItemLeavesTheOtherClean)
     // The instance goes first: its binding value leaves the binding item.
     SetUp();
     instance->SetBindingItemId(times->GetId());
-    CAIItemValue* value = instance->GetOrCreateBindingValue();
-    ASSERT_NE(value, nullptr);
+    ASSERT_NE(instance->GetOrCreateBindingValue(), nullptr);
+    const std::size_t withBinding = times->GetValueList().size();
     doc.RemoveAIItem(instance);
-    EXPECT_FALSE(times->GetValueList().Contains(value));
+    EXPECT_EQ(times->GetValueList().size(), withBinding - 1);
     for (CAIItemValue* v : times->GetValueList())
         EXPECT_TRUE(doc.GetElements().Contains(v->GetOwner()));
 }

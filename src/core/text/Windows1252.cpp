@@ -49,7 +49,8 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& pos)
     const auto lead = static_cast<unsigned char>(s[pos++]);
     if (lead < 0x80)
         return lead;
-    int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    // Bytes 0xF5 to 0xFF never begin a sequence.
+    int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
     if (extra < 0 || pos + extra > s.size())
         return std::nullopt;
     char32_t cp = lead & (0x3F >> extra);
