@@ -44,6 +44,8 @@ public:
     // The element's value of this item, made with the kind's default when the
     // element holds none yet.
     virtual CAIItemValue* CreateValue(CFMElement*) { return nullptr; }
+    // The value of this item that `element` holds, if any.
+    virtual CAIItemValue* FindValueOf(CFMElement* element) { return element ? element->FindValue(m_id) : nullptr; }
     virtual const CAIItemValueChain& GetValueList() const { return m_values; }
     virtual void GetName(std::string& out) const { out = m_name; }
     virtual void SetName(const std::string& text) { m_name = text; }
@@ -93,7 +95,7 @@ CAIItemValue* CAIItem::FindOrCreateValue(CFMElement* element, CFMElement* owner)
 {
     if (!element || !owner)
         return nullptr;
-    if (CAIItemValue* existing = element->FindValue(m_id))
+    if (CAIItemValue* existing = FindValueOf(element))
         return existing;
     return new Value(owner, this);
 }

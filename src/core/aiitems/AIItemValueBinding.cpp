@@ -5,7 +5,7 @@
 #include "model/FMElement.h"
 
 CAIItemValueBinding::CAIItemValueBinding(CAIItem& item, CFMElement& element)
-    : m_item(item), m_element(element), m_pValue(element.FindValue(item.GetId()))
+    : m_item(item), m_element(element), m_pValue(item.FindValueOf(&element))
 {
     if (!m_pValue) {
         m_pValue = item.CreateValue(&element);

@@ -375,6 +375,16 @@ TEST_F(FeatureElementTest, MoveIsDecidedByWhereTheDragStarts)
     }
 }
 
+TEST_F(FeatureElementTest, MovingTheBoxLeavesUnplacedBoxesUnplaced)
+{
+    CFDElementFeature fresh(&model);
+    fresh.SetRect(kBox);
+    fresh.Move({110, 60}, {130, 90});
+    EXPECT_EQ(fresh.Rect(), (FDRect{120, 80, 170, 106}));
+    EXPECT_TRUE(fresh.GetLabelRect().IsNull());
+    EXPECT_TRUE(fresh.GetValuesRect().IsNull());
+}
+
 // Records the hooks a moved element calls on its diagram parent and children.
 class RecordingElement : public CFDElement {
 public:

@@ -15,8 +15,11 @@ void CFDElementFeature::Move(FDPoint from, FDPoint to)
     const int32_t dy = to.y - from.y;
     if (m_rect.Contains(from)) {
         CFDElement::Move(from, to);
-        m_labelRect.Offset(dx, dy);
-        m_valuesRect.Offset(dx, dy);
+        // A box not placed yet stays so: the next drawing places it by the element.
+        if (!m_labelRect.IsNull())
+            m_labelRect.Offset(dx, dy);
+        if (!m_valuesRect.IsNull())
+            m_valuesRect.Offset(dx, dy);
     } else if (m_labelRect.Contains(from)) {
         m_labelRect.Offset(dx, dy);
     } else if (m_valuesRect.Contains(from)) {

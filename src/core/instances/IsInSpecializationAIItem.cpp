@@ -10,16 +10,16 @@
 TESSEL_IMPLEMENT_SERIAL(CIsInSpecializationAIItem, CIntegerAIItem, 1)
 
 // The count belongs to the occurrence itself, not to the element a proxy
-// stands for, so each occurrence is included or excluded on its own. A proxy
-// without a count answers FindValue with its target's, which is not its own.
+// stands for, so each occurrence is included or excluded on its own.
 CAIItemValue* CIsInSpecializationAIItem::CreateValue(CFMElement* element)
 {
-    if (!element)
-        return nullptr;
-    CAIItemValue* existing = element->FindValue(GetId());
-    if (existing && existing->GetOwner() == element)
-        return existing;
-    return new CIntegerAIItemValue(element, this);
+    return FindOrCreateValue<CIntegerAIItemValue>(element, element);
+}
+
+CAIItemValue* CIsInSpecializationAIItem::FindValueOf(CFMElement* element)
+{
+    CAIItemValue* value = CIntegerAIItem::FindValueOf(element);
+    return value && value->GetOwner() == element ? value : nullptr;
 }
 
 void CIsInSpecializationAIItem::Serialize(CArchive& ar)

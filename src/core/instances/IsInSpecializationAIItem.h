@@ -14,6 +14,9 @@ public:
     using CIntegerAIItem::CIntegerAIItem;
 
     CAIItemValue* CreateValue(CFMElement* element) override;
+    // Only a count the element holds itself: a proxy without one would answer
+    // with the count of the element it stands for.
+    CAIItemValue* FindValueOf(CFMElement* element) override;
     void AddPropertyPages(CPropertyPageSink& sheet) override;
     bool IsInstanceItem() const override { return true; }
     void Serialize(CArchive& ar) override;

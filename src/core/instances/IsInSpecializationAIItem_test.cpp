@@ -4,6 +4,7 @@
 #include <string>
 
 #include "aiitems/AIItemValue.h"
+#include "aiitems/AIItemValueBinding.h"
 #include "aiitems/SelectableAIItem.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDoc.h"
@@ -159,6 +160,28 @@ TEST_F(InstanceTest, EveryOccurrenceHasACountOfItsOwnStartingAtZero)
         }
         EXPECT_EQ(instance->GetValueList().size(), doc.GetElements().size());
     }
+}
+
+// A proxy that lost its count (a file from elsewhere) still reads its
+// concept's through FindValue; an edit of its count must not change that one.
+TEST_F(InstanceTest, AnEditOfAProxyWithoutACountMakesItsOwn)
+{
+    Build(InstanceAdded::Last);
+    CFMElement* e = features.at("E");
+    CFMElement* e1 = MirrorOf(r1, e);
+    ASSERT_NE(e1, nullptr);
+    delete e1->FindValue(instance->GetId());
+    ASSERT_EQ(e1->FindValue(instance->GetId()), e->FindValue(instance->GetId()));
+
+    CAIItemValueBinding edit(*instance, *e1);
+    ASSERT_TRUE(edit.CreatedValue());
+    EXPECT_EQ(edit.GetValue()->GetOwner(), e1);
+    edit.GetValue()->SetInt(2);
+    EXPECT_EQ(Count(e1), 2);
+    EXPECT_EQ(Count(e), 0);
+    edit.Cancel();
+    EXPECT_EQ(Count(e1), 0);  // its concept's again
+    EXPECT_EQ(instance->CreateValue(e1)->GetOwner(), e1);
 }
 
 // A selectable item with the options early, middle and late gives the binding
