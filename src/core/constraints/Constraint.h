@@ -7,7 +7,7 @@
 class CFMFeature;
 class CPropertyPageSink;
 
-// A constraint set: a name, rules one per line, and the pConcept they speak of.
+// A constraint set: a name, rules one per line, and the concept they speak of.
 class CConstraint : public CObject {
     TESSEL_DECLARE_SERIAL(CConstraint)
 

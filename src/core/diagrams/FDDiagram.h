@@ -24,7 +24,7 @@ public:
     CFDElement* FindElementFor(const CFMElement* modelElement) const;
     static CFDElement* CreateElementFor(CFMElement* modelElement);
     // Shows `modelElement` below the element of its model parent; null when it
-    // is a pConcept, its parent is not shown, it is shown already, or it is of a
+    // is a concept, its parent is not shown, it is shown already, or it is of a
     // kind diagrams do not show.
     CFDElement* AddElementFor(CFMElement* modelElement);
     void RemoveElementFor(const CFMElement* modelElement);

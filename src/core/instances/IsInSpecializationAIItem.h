@@ -4,7 +4,7 @@
 
 class CSelectableAIItem;
 
-// An instance (specialization) of a pConcept: an AI item whose integer value on
+// An instance (specialization) of a concept: an AI item whose integer value on
 // each element is how often the element is included, kept per occurrence (on
 // proxies too), with a binding time chosen from a selectable item.
 class CIsInSpecializationAIItem : public CIntegerAIItem {

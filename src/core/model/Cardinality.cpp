@@ -18,8 +18,12 @@ std::optional<int32_t> ReadBound(std::string_view text)
     std::size_t pos = 0;
     while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
         ++pos;
-    if (pos < text.size() && text[pos] == '+')
+    if (pos < text.size() && text[pos] == '+') {
         ++pos;
+        // One sign only: from_chars would still take a '-' here.
+        if (pos < text.size() && text[pos] == '-')
+            return std::nullopt;
+    }
     int32_t value = 0;
     auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), value);
     if (error != std::errc())

@@ -73,7 +73,6 @@ void CFMDoc::DeleteElement(CFMElement* element, bool bParentGoesToo)
             element->RemoveChild(child, false);
             DeleteElement(child, true);
         }
-    element->ClearOwnChildren();
 
     DeleteProxiesOf(element);
     if (element->IsProxy())
@@ -116,8 +115,8 @@ void CFMDoc::RemoveFromDiagrams(CFMElement* element)
     }
 }
 
-// Constraint sets and instances of a deleted pConcept keep what the user wrote
-// and lose only the pConcept, so that nothing points to the freed element.
+// Constraint sets and instances of a deleted concept keep what the user wrote
+// and lose only the concept, so that nothing points to the freed element.
 void CFMDoc::ForgetConcept(const CFMElement* element)
 {
     bool bChanged = false;
@@ -198,8 +197,8 @@ void CFMDoc::RemoveAIItem(CAIItem* item)
 
 void CFMDoc::AddConstraintSet(CConstraint* set)
 {
-    m_constraintSets.AddTail(set);
-    SetModifiedFlag();
+    if (m_constraintSets.AddTail(set))
+        SetModifiedFlag();
 }
 
 void CFMDoc::DeleteConstraintSet(CConstraint* set)

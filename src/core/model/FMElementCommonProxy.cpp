@@ -167,7 +167,7 @@ CFMElement* CFMElementCommonProxy::FindChildFor(const CFMElement* e) const
 
 // Child proxies are matched by the element they stand for directly (their
 // target), not by the real element at the end of the chain: below a reference
-// inside a referenced pConcept the target's children are proxies themselves.
+// inside a referenced concept the target's children are proxies themselves.
 void CFMElementCommonProxy::SyncChildren()
 {
     if (!m_pTarget || !m_pDocument)

@@ -2,8 +2,8 @@
 
 #include "model/FMElement.h"
 
-// Stands, below a reference, for one element of the referenced pConcept. Names,
-// cardinality, type and pages come from the target, so the pConcept is edited in
+// Stands, below a reference, for one element of the referenced concept. Names,
+// cardinality, type and pages come from the target, so the concept is edited in
 // one place; instance counts are kept on the proxy itself, per occurrence.
 class CFMElementCommonProxy : public CFMElement, public IntrusiveHook<CFMProxyTargetTag> {
     TESSEL_DECLARE_SERIAL(CFMElementCommonProxy)

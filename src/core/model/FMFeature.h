@@ -2,8 +2,8 @@
 
 #include "model/FMElement.h"
 
-// A feature; a feature without a parent that stands in the document's pConcept
-// list is a pConcept.
+// A feature; a feature without a parent that stands in the document's concept
+// list is a concept.
 class CFMFeature : public CFMElement {
     TESSEL_DECLARE_SERIAL(CFMFeature)
 
@@ -14,8 +14,8 @@ public:
     void AddPropertyPages(CPropertyPageSink& sheet) override;
     int GetImageIndex() override { return ImageIndexFor(m_cardinality); }
 
-    // Whether this pConcept may be placed, through a reference, inside the tree
-    // of pConcept `p` without any pConcept coming to contain itself.
+    // Whether this concept may be placed, through a reference, inside the tree
+    // of concept `p` without any concept coming to contain itself.
     virtual bool CanBeReferencedIn(CFMElement* p);
 
     // The image a feature-like element shows for its cardinality.
