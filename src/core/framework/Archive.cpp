@@ -20,7 +20,11 @@ std::string Quoted(std::string_view name)
 
 }  // namespace
 
-CArchive::CArchive(std::vector<uint8_t>& out) : m_pOut(&out) {}
+namespace {
+uint32_t g_lastStoringId = 0;
+}
+
+CArchive::CArchive(std::vector<uint8_t>& out) : m_pOut(&out), m_storingId(++g_lastStoringId) {}
 
 CArchive::CArchive(std::span<const uint8_t> in, ClassResolver resolve) : m_in(in), m_resolve(resolve) {}
 
@@ -167,8 +171,8 @@ void CArchive::WriteObject(const CObject* object)
         Word(word);
         return;
     }
-    if (const uint32_t* known = m_storedObjects.Find(object)) {
-        WriteIndex(*known);
+    if (object->m_storingArchive == m_storingId) {
+        WriteIndex(object->m_storedIndex);
         return;
     }
     const CRuntimeClass* c = object->GetRuntimeClass();
@@ -194,7 +198,8 @@ void CArchive::WriteObject(const CObject* object)
         Put(name.data(), name.size());
         m_storedClasses.Insert(c, m_nextIndex++);
     }
-    m_storedObjects.Insert(object, m_nextIndex++);
+    object->m_storingArchive = m_storingId;
+    object->m_storedIndex = m_nextIndex++;
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

@@ -94,7 +94,7 @@ private:
 
     // Storing.
     std::vector<uint8_t>* m_pOut = nullptr;
-    PointerMap<uint32_t> m_storedObjects;
+    uint32_t m_storingId = 0;
     PointerMap<uint32_t> m_storedClasses;
     uint32_t m_nextIndex = 1;
 

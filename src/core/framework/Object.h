@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/RuntimeClass.h"
 
 class CArchive;
@@ -24,6 +26,14 @@ public:
     // Drops every link to other objects without touching them: a load that
     // fails frees every object it made itself, each exactly once, in any order.
     virtual void ForgetLinks() {}
+
+private:
+    friend class CArchive;
+    // Where the archive that is storing this object wrote it: saving looks up
+    // every object it meets, and a field of the object (which the writer
+    // touches anyway) answers that faster than any table.
+    mutable uint32_t m_storingArchive = 0;
+    mutable uint32_t m_storedIndex = 0;
 
 protected:
     // Only plain records (the update hint) are copied; model objects are not.
