@@ -37,7 +37,8 @@ private:
 
 protected:
     // Only plain records (the update hint) are copied; model objects are not.
-    CObject(const CObject&) = default;
+    // A copy is a new object, which no archive has stored yet.
+    CObject(const CObject&) {}
 };
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
