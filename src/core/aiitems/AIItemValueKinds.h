@@ -40,7 +40,7 @@ public:
     using CAIItemValue::CAIItemValue;
 
     void Serialize(CArchive& ar) override;
-    void GetString(std::string& out) override { out = m_flag ? "1" : "0"; }
+    void GetString(std::string& out) override { out.assign(1, m_flag ? '1' : '0'); }
     void SetDouble(double number) override { m_flag = number != 0.0; }
     void SetInt(int i) override { m_flag = i != 0; }
     void GetInt(int& out) override { out = m_flag ? 1 : 0; }
