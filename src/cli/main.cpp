@@ -20,6 +20,10 @@ constexpr std::array kCommands{
     cli::Command{"--help", "", "show this help and exit", runHelp},
     cli::Command{"--version", "", "show the version and exit", runVersion},
     cli::Command{"convert", "IN OUT", "load the document IN and save it as OUT", cli::RunConvert},
+    cli::Command{"check", "FILE [--instance NAME_OR_ID]...",
+                 "check every instance, or those named, against its concept's rules", cli::RunCheck},
+    cli::Command{"syntax", "FILE [--set NAME]...", "check every constraint set, or those named, for syntax errors",
+                 cli::RunSyntax},
 };
 
 int rejectArguments(std::string_view command, cli::Args args, std::ostream& err)

@@ -40,6 +40,7 @@ CAIItem* CFMDoc::FindAIItemById(int32_t id) const
 void CFMDoc::AddConcept(CFMFeature* pConcept)
 {
     m_elements.AddHead(pConcept);
+    ++m_structureVersion;
     m_root.AddChild(pConcept, false);
     pConcept->SetParent(nullptr, true);
     pConcept->SetDocument(this);
@@ -52,6 +53,7 @@ void CFMDoc::AddConcept(CFMFeature* pConcept)
 void CFMDoc::AddElement(CFMElement* element)
 {
     m_elements.AddHead(element);
+    ++m_structureVersion;
     element->SetDocument(this);
     for (CAIItem* item : m_aiItems.Snapshot())
         if (item->HasValuePerElement())
@@ -81,6 +83,7 @@ void CFMDoc::DeleteElement(CFMElement* element, bool bParentGoesToo)
     ForgetConcept(element);
     m_root.RemoveChild(element, false);
     m_elements.Remove(element);
+    ++m_structureVersion;
     if (!bParentGoesToo && element->GetParent())
         element->GetParent()->RemoveChild(element, true);
     SetModifiedFlag();
@@ -290,6 +293,7 @@ void CFMDoc::DeleteContents()
 
 void CFMDoc::FreeContents()
 {
+    ++m_structureVersion;
     for (CFMElement* element : m_elements.Snapshot())
         delete element;
     m_elements.RemoveAll();

@@ -39,6 +39,10 @@ public:
     const CAIItemList& GetAIItems() const { return m_aiItems; }
     const CConstraintList& GetConstraintSets() const { return m_constraintSets; }
 
+    // Changes whenever an element enters or leaves the document, so that
+    // indexes over the model can tell they are out of date.
+    uint64_t GetStructureVersion() const { return m_structureVersion; }
+
     int32_t NextId();
     int32_t GetLastId() const { return m_nextId; }
     void SetLastId(int32_t id) { m_nextId = id; }
@@ -97,4 +101,5 @@ private:
     int32_t m_nextId = 0;
     CConstraintList m_constraintSets;
     CFMDocHost* m_pHost = nullptr;
+    uint64_t m_structureVersion = 1;
 };

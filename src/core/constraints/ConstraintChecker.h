@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "constraints/FeaturePathIndex.h"
+
+class CAIItemValue;
+class CConstraint;
+class CFMDoc;
+class CFMElement;
+class CIsInSpecializationAIItem;
+class CReportSink;
+class CSelectableAIItem;
+
+// The checks a report shows: the syntax check of one constraint set, and the
+// check of one instance against the cardinalities of its concept and against
+// every constraint set of that concept and of the concepts it references.
+// They write their lines to a sink, so the report window and the command line
+// share them.
+class CConstraintChecker {
+public:
+    explicit CConstraintChecker(CReportSink& sink) : m_sink(sink) {}
+
+    void SetDocument(CFMDoc* doc) { m_pDocument = doc; }
+    void SetInstanceId(int32_t id) { m_instanceId = id; }
+    void SetConstraintSet(CConstraint* set) { m_pConstraintSet = set; }
+
+    void RunSyntaxCheck();
+    void RunInstanceCheck();
+
+    void CheckTrivialConstraints();
+    // `reference` is null for a set of the instance's own concept, or the
+    // reference below which the set's concept is used.
+    void CheckInstanceAgainstSet(CConstraint* set, CFMElement* reference);
+
+    // What the checks run so far have counted, over all of them: syntax and
+    // cardinality errors, and rules that go to false.
+    int GetErrorCount() const { return m_totalErrors; }
+    int GetGoesToFalseCount() const { return m_totalGoesToFalse; }
+
+private:
+    CIsInSpecializationAIItem* Instance() const;
+    // Calls `rule` for each line of `text` that is not empty, with the line's
+    // number (empty lines use theirs up) and its text without line breaks.
+    static void ForEachRule(const std::string& text, const std::function<void(int, const std::string&)>& rule);
+    void Write(const std::string& line);
+
+    CReportSink& m_sink;
+    int32_t m_instanceId = -1;
+    CConstraint* m_pConstraintSet = nullptr;
+    CFMDoc* m_pDocument = nullptr;
+    CAIItemValue* m_pInstanceBindingValue = nullptr;
+    CSelectableAIItem* m_pBindingItem = nullptr;
+    CFeaturePathIndex m_paths;
+    int m_totalErrors = 0;
+    int m_totalGoesToFalse = 0;
+};

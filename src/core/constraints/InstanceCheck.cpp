@@ -1,0 +1,142 @@
+#include "constraints/ConstraintChecker.h"
+
+#include "aiitems/SelectableAIItem.h"
+#include "constraints/Constraint.h"
+#include "constraints/ConstraintParser.h"
+#include "constraints/ConstraintParserException.h"
+#include "constraints/ConstraintValue.h"
+#include "constraints/MessageFormat.h"
+#include "instances/IsInSpecializationAIItem.h"
+#include "model/FMDoc.h"
+#include "model/FMElementCommonProxy.h"
+#include "model/FMFeature.h"
+#include "text/NumberFormat.h"
+
+namespace {
+
+constexpr std::size_t kMaxMessage = 1023;
+
+// The concept a reference, or a proxy standing for one, places: the first
+// element on its chain of targets that is no proxy.
+CFMElement* ReferencedConceptOf(CFMElement* element)
+{
+    while (element && element->IsProxy())
+        element = static_cast<CFMElementCommonProxy*>(element)->GetTarget();
+    return element;
+}
+
+std::string FullNameOf(CFMElement* element)
+{
+    std::string name;
+    element->GetFullName(name);
+    return name;
+}
+
+}  // namespace
+
+void CConstraintChecker::RunInstanceCheck()
+{
+    CIsInSpecializationAIItem* instance = Instance();
+    if (!instance)
+        return;
+    Write(FormatMessage("Checking instance '%1'", {instance->Name()}));
+    if (CAIItem* item = m_pDocument->FindAIItemById(instance->GetBindingItemId())) {
+        m_pBindingItem = item->GetType() == kAIItemSelectable ? static_cast<CSelectableAIItem*>(item) : nullptr;
+        m_pInstanceBindingValue = instance->GetBindingValue();
+        if (m_pInstanceBindingValue) {
+            std::string time;
+            m_pInstanceBindingValue->GetString(time);
+            Write(FormatMessage("    Instance binding AI item is '%1'\n    Instance binding time is '%2'",
+                                {item->Name(), time}));
+        }
+    }
+    CheckTrivialConstraints();
+
+    CFMElement* own = instance->GetConcept();
+    for (CConstraint* set : m_pDocument->GetConstraintSets().Snapshot())
+        if (!own || !set->GetConcept() || set->GetConcept() == own)
+            CheckInstanceAgainstSet(set, nullptr);
+    if (!own)
+        return;
+    CFMElementVector below;
+    own->CollectDescendants(below);
+    for (CFMElement* e : below) {
+        if (e->GetElementType() != kElementReference)
+            continue;
+        const CFMElement* placed = ReferencedConceptOf(e);
+        for (CConstraint* set : m_pDocument->GetConstraintSets().Snapshot())
+            if (!set->GetConcept() || set->GetConcept() == placed)
+                CheckInstanceAgainstSet(set, e);
+    }
+}
+
+void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* reference)
+{
+    CIsInSpecializationAIItem* instance = Instance();
+    if (!set || !instance)
+        return;
+    const std::string instanceName = instance->Name();
+    Write(FormatMessage("Checking instance '%1' against '%2'", {instanceName, set->GetName()}));
+    if (reference && reference->GetElementType() == kElementReference) {
+        CFMElement* placed = ReferencedConceptOf(reference);
+        Write(FormatMessage("This is for referenced concept '%1' whitch is referenced in '%2'",
+                            {placed ? placed->Name() : std::string(), FullNameOf(reference)}));
+    }
+
+    CConstraintContext context;
+    context.m_pDocument = m_pDocument;
+    context.m_instanceId = instance->GetId();
+    context.m_bindingItemId = instance->GetBindingItemId();
+    context.m_pRoot = reference ? reference : instance->GetConcept();
+    context.m_pPaths = &m_paths;
+    CAIItemValue* instanceTime = instance->GetBindingValue();
+    if (instanceTime) {
+        int chosen = 0;
+        instanceTime->GetInt(chosen);
+        context.m_instanceOption = static_cast<uint32_t>(chosen);
+    }
+
+    int checked = 0;
+    int errors = 0;
+    int unevaluated = 0;
+    int goesToFalse = 0;
+    ForEachRule(set->GetText(), [&](int number, const std::string& line) {
+        const std::string lineNumber = FormatD(number);
+        Write(FormatMessage("Line %1!d!: %2", {lineNumber, line}));
+        CConstraintValue value(context);
+        CConstraintParser parser;
+        parser.SetText(line.data(), line.data() + line.size());
+        ++checked;
+        try {
+            parser.Parse(value);
+        } catch (const CConstraintParserException& e) {
+            ++errors;
+            Write(FormatMessage("Line %1!d!: %2", {lineNumber, e.GetErrorMessage().substr(0, kMaxMessage)}));
+            return;
+        }
+        if (instanceTime && value.GetLatestElement() && !value.GetLaterBound().empty()) {
+            Write(FormatMessage("Line %1!d!: Unevaluated (now %2). %3!d! features with later binding mode that can "
+                                "affects a value of constraint",
+                                {lineNumber, value.GetValue() ? "true" : "false",
+                                 FormatD(static_cast<int>(value.GetLaterBound().size()))}));
+            for (CFMElement* feature : value.GetLaterBound()) {
+                std::string time;
+                if (CAIItemValue* featureTime = feature->FindValue(context.m_bindingItemId))
+                    featureTime->GetString(time);
+                Write(FormatMessage("  Feature '%1' with binding time '%2'", {feature->Name(), time}));
+            }
+            ++unevaluated;
+        } else if (value.GetValue()) {
+            Write(FormatMessage("Line %1!d!: OK", {lineNumber}));
+        } else {
+            Write(FormatMessage("Line %1!d!: Goes to false", {lineNumber}));
+            ++goesToFalse;
+        }
+    });
+    m_totalErrors += errors;
+    m_totalGoesToFalse += goesToFalse;
+    Write(FormatMessage("Checking instance '%1' against '%2' done\n%3!d! rules checked %4!d! errors %5!d! "
+                        "unevaluated %6!d! goes to false\n",
+                        {instanceName, set->GetName(), FormatD(checked), FormatD(errors), FormatD(unevaluated),
+                         FormatD(goesToFalse)}));
+}
