@@ -66,6 +66,7 @@ void CFMElement::ForgetLinks()
 {
     m_values.RemoveAll();
     m_children.RemoveAll();
+    m_pParent = nullptr;
 }
 
 void CFMElement::SerializeBody(CArchive& ar)

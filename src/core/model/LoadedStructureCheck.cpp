@@ -1,5 +1,7 @@
 #include "model/LoadedStructureCheck.h"
 
+#include <vector>
+
 #include "aiitems/AIItem.h"
 #include "diagrams/FDDiagram.h"
 #include "framework/Archive.h"
@@ -76,6 +78,11 @@ void CheckChildrenLists(CFMDoc& doc)
             if (child->GetParent() != expectedParent)
                 Refuse("an element's parent field names another element than the one listing it");
     };
+    // The hidden root and the holders of binding times stand outside the tree:
+    // a parent named there would outlive its deletion, and the next save
+    // would write the freed element.
+    if (doc.GetRoot()->GetParent())
+        Refuse("the hidden root has a parent");
     checkList(doc.GetRoot(), nullptr);
     for (CFMElement* element : doc.GetElements())
         checkList(element, element);
@@ -83,6 +90,8 @@ void CheckChildrenLists(CFMDoc& doc)
     for (CAIItem* item : doc.GetAIItems())
         if (item->IsInstanceItem()) {
             CFMElement& holder = static_cast<CIsInSpecializationAIItem*>(item)->GetHolder();
+            if (holder.GetParent())
+                Refuse("an instance's binding-time holder has a parent");
             checkList(&holder, &holder);
         }
     for (CFMElement* element : doc.GetElements())
@@ -100,6 +109,60 @@ void CheckElementLoops(CFMDoc& doc)
     };
     if (HasLoop<CFMElement>(doc.GetElements(), doc.GetElements().size(), childrenOf, targetOf))
         Refuse("children lists or reference targets form a loop");
+}
+
+// Deleting an element takes its subtree and every proxy that stands for an
+// element of it, and bringing a proxy's mirror up to date deletes its stale
+// children. In a model built by editing, a proxy stands for an element of
+// another concept and concepts reach each other through references without a
+// loop, so no such deletion comes back to the proxy being brought up to date,
+// to a sibling still to be walked, or to where it started. A file must keep
+// to the same. Runs after CheckElementLoops: every chain of parents ends.
+void CheckConceptUses(CFMDoc& doc)
+{
+    PointerMap<CFMElement*> topOf;
+    std::vector<CFMElement*> path;
+    auto conceptOf = [&](CFMElement* e) {
+        path.clear();
+        CFMElement* top = e;
+        for (;;) {
+            if (CFMElement** known = topOf.Find(top)) {
+                top = *known;
+                break;
+            }
+            path.push_back(top);
+            if (!top->GetParent())
+                break;
+            top = top->GetParent();
+        }
+        for (CFMElement* below : path)
+            topOf.Insert(below, top);
+        return top;
+    };
+
+    PointerMap<std::vector<CFMElement*>> uses;
+    std::vector<CFMElement*> users;
+    for (CFMElement* element : doc.GetElements()) {
+        CFMElement* target = element->IsProxy() ? static_cast<CFMElementCommonProxy*>(element)->GetTarget() : nullptr;
+        if (!target)
+            continue;
+        CFMElement* user = conceptOf(element);
+        CFMElement* used = conceptOf(target);
+        if (user == used)
+            Refuse("a proxy stands for an element of its own concept");
+        auto [list, added] = uses.Insert(user, {});
+        if (added)
+            users.push_back(user);
+        list->push_back(used);
+    }
+    static const std::vector<CFMElement*> kNone;
+    auto usesOf = [&](CFMElement* c) -> const std::vector<CFMElement*>& {
+        const std::vector<CFMElement*>* list = uses.Find(c);
+        return list ? *list : kNone;
+    };
+    auto none = [](CFMElement*) -> CFMElement* { return nullptr; };
+    if (HasLoop<CFMElement>(users, users.size(), usesOf, none))
+        Refuse("concepts refer to each other in a loop");
 }
 
 void CheckDiagram(const CFDDiagram& diagram, PointerMap<const CFDDiagram*>& diagramOf)
@@ -150,5 +213,6 @@ void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar)
         Refuse("an element is missing from the document's element list");
     CheckChildrenLists(doc);
     CheckElementLoops(doc);
+    CheckConceptUses(doc);
     CheckDiagrams(doc, ar);
 }

@@ -1,0 +1,1333 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "aiitems/AIItemKinds.h"
+#include "aiitems/AIItemValueKinds.h"
+#include "aiitems/SelectableAIItem.h"
+#include "constraints/Constraint.h"
+#include "diagrams/FDDiagram.h"
+#include "framework/Archive.h"
+#include "framework/ArchiveTestBytes.h"
+#include "instances/IsInSpecializationAIItem.h"
+#include "model/ModelTestFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// When TESSEL_FUZZ_SEEDS names a folder, the documents these tests save go
+// there as seed files for the reader's fuzzer.
+void WriteFuzzSeed(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const char* folder = std::getenv("TESSEL_FUZZ_SEEDS");
+    if (!folder || !*folder)
+        return;
+    std::ofstream out(fs::path(folder) / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string OptionName(const CSelectableAIItemOption* option)
+{
+    if (!option)
+        return "(none)";
+    std::string name;
+    option->GetName(name);
+    return name;
+}
+
+// The option a selectable value names, read without GetString, which would
+// settle an unset value on the first option.
+const CSelectableAIItemOption* OptionOf(CAIItemValue* value)
+{
+    if (!value || !value->GetItem() || value->GetItem()->GetType() != kAIItemSelectable)
+        return nullptr;
+    int handle = 0;
+    value->GetInt(handle);
+    return static_cast<CSelectableAIItem*>(value->GetItem())->FindOption(uint32_t(handle));
+}
+
+// Everything a document file holds, as text, with objects named by their place
+// in the lists that hold them, so two documents compare equal exactly when
+// they hold the same model. Reads stored fields only: proxies are not brought
+// up to date and groups do not rename themselves.
+std::string Describe(CFMDoc& d)
+{
+    std::map<const void*, std::string> id;
+    int k = 0;
+    for (CFMElement* e : d.GetElements())
+        id[e] = "e" + std::to_string(k++);
+    id[d.GetRoot()] = "root";
+    k = 0;
+    for (CAIItem* item : d.GetAIItems()) {
+        id[item] = "i" + std::to_string(k);
+        if (item->IsInstanceItem())
+            id[&static_cast<CIsInSpecializationAIItem*>(item)->GetHolder()] = "holder" + std::to_string(k);
+        ++k;
+    }
+    auto name = [&](const void* p) -> std::string {
+        if (!p)
+            return "-";
+        auto it = id.find(p);
+        return it == id.end() ? "?" : it->second;
+    };
+    auto valueText = [&](CAIItemValue* v) {
+        std::ostringstream out;
+        out << v->GetRuntimeClass()->m_lpszClassName << ' ';
+        if (v->IsKindOf(RUNTIME_CLASS(CSelectableAIItemValue))) {
+            out << OptionName(OptionOf(v));
+        } else if (v->IsKindOf(RUNTIME_CLASS(CNumericAIItemValue))) {
+            double number = 0;
+            v->GetDouble(number);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            out << std::hex << bits << std::dec;
+        } else if (v->IsKindOf(RUNTIME_CLASS(CTextualAIItemValue))) {
+            std::string text;
+            v->GetString(text);
+            out << '"' << text << '"';
+        } else {
+            int i = 0;
+            v->GetInt(i);
+            out << i;
+        }
+        return out.str();
+    };
+
+    std::ostringstream out;
+    auto element = [&](CFMElement* e) {
+        out << name(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " \"" << e->GetNameField() << "\" ["
+            << e->GetCardinalityField().GetMin() << ',' << e->GetCardinalityField().GetMax() << "] parent "
+            << name(e->GetParent());
+        if (e->IsProxy())
+            out << " target " << name(static_cast<CFMElementCommonProxy*>(e)->GetTarget());
+        out << " children";
+        for (CFMElement* child : e->GetOwnChildren())
+            out << ' ' << name(child);
+        out << " values";
+        for (CAIItemValue* v : e->GetOwnValues())
+            out << " {" << name(v->GetItem()) << (v->GetOwner() == e ? "" : " foreign owner") << ' ' << valueText(v)
+                << '}';
+        out << '\n';
+    };
+    for (CFMElement* e : d.GetElements())
+        element(e);
+    element(d.GetRoot());
+
+    for (CAIItem* item : d.GetAIItems()) {
+        out << name(item) << ' ' << item->GetRuntimeClass()->m_lpszClassName << " id " << item->GetId() << " \""
+            << item->Name() << "\" flags " << item->GetDiagramFlags().m_bShowValueAtGroup
+            << item->GetDiagramFlags().m_bShowValueNearFeature << " values";
+        for (CAIItemValue* v : item->GetValueList())
+            out << " {" << name(v->GetOwner()) << (v->GetItem() == item ? "" : " foreign item") << ' '
+                << valueText(v) << '}';
+        out << '\n';
+        if (item->GetType() == kAIItemSelectable)
+            for (const auto& option : static_cast<CSelectableAIItem*>(item)->GetOptions())
+                out << "  option \"" << OptionName(option.get()) << "\" shape " << option->GetShape() << '\n';
+        if (item->IsInstanceItem()) {
+            auto* instance = static_cast<CIsInSpecializationAIItem*>(item);
+            out << "  concept " << name(instance->GetConcept()) << " binding item " << instance->GetBindingItemId()
+                << '\n';
+            element(&instance->GetHolder());
+        }
+    }
+
+    for (CConstraint* set : d.GetConstraintSets())
+        out << "set \"" << set->GetName() << "\" concept " << name(set->GetConcept()) << " text \"" << set->GetText()
+            << "\"\n";
+
+    k = 0;
+    for (CFDDiagram* diagram : d.GetDiagrams()) {
+        std::map<const CFDElement*, int> place;
+        int p = 0;
+        for (CFDElement* e : diagram->GetElementList())
+            place[e] = p++;
+        auto at = [&](const CFDElement* e) { return e ? std::to_string(place.at(e)) : std::string("-"); };
+        out << "diagram " << k++ << " top " << at(diagram->GetRootElement()) << '\n';
+        for (CFDElement* e : diagram->GetElementList()) {
+            FDRect r;
+            e->GetRect(r);
+            out << "  " << at(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " shows "
+                << name(e->GetModelElement()) << " selected " << e->IsSelected() << " rect " << r.left << ','
+                << r.top << ',' << r.right << ',' << r.bottom << " parent " << at(e->GetParentElement())
+                << " children";
+            for (CFDElement* child : e->GetChildElements())
+                out << ' ' << at(child);
+            out << '\n';
+        }
+    }
+    out << "next id " << d.GetLastId() << '\n';
+    return out.str();
+}
+
+// Nothing left of a load: the document holds no model object at all.
+void ExpectEmpty(CFMDoc& d)
+{
+    EXPECT_TRUE(d.GetElements().empty());
+    EXPECT_TRUE(d.GetConcepts().empty());
+    EXPECT_TRUE(d.GetAIItems().empty());
+    EXPECT_TRUE(d.GetConstraintSets().empty());
+    EXPECT_TRUE(d.GetDiagrams().empty());
+    EXPECT_TRUE(d.GetRoot()->GetOwnValues().empty());
+    EXPECT_EQ(d.GetRoot()->GetParent(), nullptr);
+    EXPECT_EQ(d.GetLastId(), 0);
+}
+
+std::string LoadFailure(CFMDoc& d, const std::vector<uint8_t>& bytes)
+{
+    try {
+        d.LoadFromBytes(bytes);
+    } catch (const CArchiveException& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Lists every element's children, which brings every mirror up to date.
+void SyncAll(CFMElement* element)
+{
+    for (CFMElement* child : element->GetChildren())
+        SyncAll(child);
+}
+
+class DocumentFileTest : public ModelTest {
+protected:
+    template <class Item>
+    Item* AddItem(const std::string& name)
+    {
+        auto* item = new Item(doc.NextId());
+        item->SetName(name);
+        doc.AddAIItem(item);
+        return item;
+    }
+
+    void ExpectSameModel()
+    {
+        const std::vector<uint8_t> bytes = doc.SaveToBytes();
+        ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
+        EXPECT_EQ(Describe(loaded), Describe(doc));
+    }
+
+    CFMDoc loaded;
+};
+
+// The end of a file without AI items, sets and diagrams: their three empty
+// lists, the hidden root with the concepts, next id 0.
+void EmptyListsAndRoot(ArchiveTestBytes& b, std::initializer_list<uint32_t> concepts = {})
+{
+    b.Count(0).Count(0).Count(0);
+    b.Count(0).Int32(0).Int32(1).Count(concepts.size());
+    for (uint32_t c : concepts)
+        b.Ref(c);
+    b.String("").Null().Int32(0);
+}
+
+// The rest of an element body after its values: cardinality, no children,
+// name and parent.
+void ChildlessBody(ArchiveTestBytes& b, const std::string& name, std::optional<uint32_t> parent = {})
+{
+    b.Int32(1).Int32(1).Count(0).String(name);
+    if (parent)
+        b.Ref(*parent);
+    else
+        b.Null();
+}
+
+TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
+{
+    ASSERT_TRUE(doc.OnNewDocument());
+    const std::vector<uint8_t> bytes = doc.SaveToBytes();
+    WriteFuzzSeed("new-document", bytes);
+
+    // The count 1 of the element list, then the class record of the concept.
+    const std::vector<uint8_t> start = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00, 'C',
+                                        'F',  'M',  'F',  'e',  'a',  't',  'u',  'r',  'e'};
+    ASSERT_GE(bytes.size(), start.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + start.size()), start);
+
+    ArchiveTestBytes b;
+    b.Count(1);
+    const uint32_t root = b.New("CFMFeature");
+    b.Count(0);
+    ChildlessBody(b, "Root");
+    b.Count(0).Count(0).Count(1);
+    b.New("CFDDiagram");
+    b.Count(1);
+    const uint32_t top = b.New("CFDElementFeature");
+    b.Count(0).Int32(0).Ref(root).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+    b.Ref(top);
+    b.Count(0).Int32(0).Int32(1).Count(1).Ref(root).String("").Null().Int32(0);
+    EXPECT_EQ(bytes, b.Bytes());
+
+    ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
+    ASSERT_EQ(loaded.GetConcepts().size(), 1u);
+    CFMElement* concept_ = loaded.GetConcepts().front();
+    EXPECT_EQ(concept_->GetElementType(), kElementFeature);
+    EXPECT_EQ(concept_->Name(), "Root");
+    EXPECT_EQ(*concept_->GetCardinality(), CFMCardinality(1, 1));
+    EXPECT_EQ(concept_->GetParent(), nullptr);
+    EXPECT_THAT(loaded.GetElements().Snapshot(), ElementsAre(concept_));
+    ASSERT_EQ(loaded.GetDiagrams().size(), 1u);
+    EXPECT_EQ(loaded.GetDiagrams().front()->GetRootElement()->GetModelElement(), concept_);
+    EXPECT_EQ(loaded.GetLastId(), 0);
+    EXPECT_EQ(Describe(loaded), Describe(doc));
+}
+
+// B comes after the reference R in the element list, so its whole body stands
+// inside R's target field, and A, R's parent, inside R's parent field; their
+// own turns in the list write only their indexes.
+TEST_F(DocumentFileTest, ConceptNestedInTheBodyOfTheReferenceThatComesFirst)
+{
+    CFMFeature* b = AddConcept("B");
+    CFMFeature* a = AddConcept("A");
+    CFMFeatureReference* r = AddReference(a, b, CFMCardinality(0, 1));
+    ASSERT_THAT(doc.GetElements().Snapshot(), ElementsAre(r, a, b));
+    const std::vector<uint8_t> bytes = doc.SaveToBytes();
+    WriteFuzzSeed("reference-before-concept", bytes);
+
+    ArchiveTestBytes e;
+    e.Count(3);
+    const uint32_t ri = e.New("CFMFeatureReference");
+    const uint32_t bi = e.New("CFMFeature");
+    e.Count(0);
+    ChildlessBody(e, "B");
+    e.Count(0).Int32(0).Int32(1).Count(0).String("");
+    const uint32_t ai = e.New("CFMFeature");
+    e.Count(0).Int32(1).Int32(1).Count(1).Ref(ri).String("A").Null();
+    e.Ref(ai).Ref(bi);
+    EmptyListsAndRoot(e, {ai, bi});
+    EXPECT_EQ(bytes, e.Bytes());
+
+    ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
+    const auto elements = loaded.GetElements().Snapshot();
+    ASSERT_EQ(elements.size(), 3u);
+    auto* lr = static_cast<CFMFeatureReference*>(elements[0]);
+    EXPECT_EQ(lr->GetElementType(), kElementReference);
+    EXPECT_EQ(lr->GetTarget(), elements[2]);
+    EXPECT_EQ(lr->GetParent(), elements[1]);
+    EXPECT_EQ(*lr->GetCardinality(), CFMCardinality(0, 1));
+    EXPECT_EQ(elements[1]->Name(), "A");
+    EXPECT_EQ(elements[2]->Name(), "B");
+    EXPECT_THAT(elements[1]->GetOwnChildren().Snapshot(), ElementsAre(lr));
+    EXPECT_THAT(Names(loaded.GetConcepts()), ElementsAre("A", "B"));
+}
+
+// The value of C is written in full in C's values list; the item's list then
+// refers back to it. On reading, the one value has C as owner and T as item.
+TEST_F(DocumentFileTest, ValueWrittenOnceAndReferencedByItsItem)
+{
+    CFMFeature* c = AddConcept("C");
+    auto* t = AddItem<CTextualAIItem>("T");
+    c->FindValue(t->GetId())->SetString("hi");
+
+    ArchiveTestBytes e;
+    e.Count(1);
+    const uint32_t ci = e.New("CFMFeature");
+    e.Count(1);
+    const uint32_t vi = e.New("CTextualAIItemValue");
+    e.String("hi");
+    ChildlessBody(e, "C");
+    e.Count(1);
+    e.New("CTextualAIItem");
+    e.Int32(0).Int32(0).Count(1).Ref(vi).Int32(1).String("T");
+    e.Count(0).Count(0);
+    e.Count(0).Int32(0).Int32(1).Count(1).Ref(ci).String("").Null().Int32(1);
+    const std::vector<uint8_t> bytes = doc.SaveToBytes();
+    EXPECT_EQ(bytes, e.Bytes());
+
+    ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
+    CFMElement* lc = loaded.GetConcepts().front();
+    CAIItem* lt = loaded.GetAIItems().front();
+    ASSERT_EQ(lc->GetOwnValues().size(), 1u);
+    CAIItemValue* value = lc->GetOwnValues().front();
+    EXPECT_THAT(lt->GetValueList().Snapshot(), ElementsAre(value));
+    EXPECT_EQ(value->GetOwner(), lc);
+    EXPECT_EQ(value->GetItem(), lt);
+    EXPECT_EQ(lc->FindValue(lt->GetId()), value);
+    std::string text;
+    value->GetString(text);
+    EXPECT_EQ(text, "hi");
+    EXPECT_EQ(lt->GetDocument(), &loaded);
+    EXPECT_EQ(lc->GetDocument(), &loaded);
+}
+
+// An unset selectable value writes 0 and comes back unset; a set one writes
+// its option's key, which the options carry.
+TEST_F(DocumentFileTest, SelectableValuesWriteTheKeyOfTheirOptionOrZero)
+{
+    AddConcept("C");
+    CFMFeature* d = AddConcept("D");
+    auto* s = new CSelectableAIItem(doc.NextId());
+    s->SetName("S");
+    auto first = std::make_unique<CSelectableAIItemOption>();
+    first->SetName("A");
+    first->SetShape(kShapeCircleFull);
+    s->AppendOption(std::move(first));
+    auto second = std::make_unique<CSelectableAIItemOption>();
+    second->SetName("B");
+    const uint32_t bHandle = s->AppendOption(std::move(second))->GetHandle();
+    doc.AddAIItem(s);
+    d->FindValue(s->GetId())->SetInt(int(bHandle));
+
+    ArchiveTestBytes e;
+    e.Count(2);
+    const uint32_t di = e.New("CFMFeature");
+    e.Count(1);
+    const uint32_t dv = e.New("CSelectableAIItemValue");
+    e.UInt32(bHandle);
+    ChildlessBody(e, "D");
+    const uint32_t ci = e.New("CFMFeature");
+    e.Count(1);
+    const uint32_t cv = e.New("CSelectableAIItemValue");
+    e.UInt32(0);
+    ChildlessBody(e, "C");
+    e.Count(1);
+    e.New("CSelectableAIItem");
+    e.Int32(0).Int32(0).Count(2).Ref(dv).Ref(cv).Int32(1).String("S");
+    e.Count(2);
+    e.New("CSelectableAIItemOption");
+    e.Int32(kShapeCircleFull).UInt32(bHandle - 1).String("A");
+    e.New("CSelectableAIItemOption");
+    e.Int32(kShapeNone).UInt32(bHandle).String("B");
+    e.Count(0).Count(0);
+    e.Count(0).Int32(0).Int32(1).Count(2).Ref(di).Ref(ci).String("").Null().Int32(1);
+    const std::vector<uint8_t> bytes = doc.SaveToBytes();
+    EXPECT_EQ(bytes, e.Bytes());
+
+    ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
+    const auto concepts = loaded.GetConcepts().Snapshot();
+    ASSERT_EQ(concepts.size(), 2u);
+    CAIItem* ls = loaded.GetAIItems().front();
+    EXPECT_EQ(OptionName(OptionOf(concepts[0]->FindValue(ls->GetId()))), "B");
+    CAIItemValue* unset = concepts[1]->FindValue(ls->GetId());
+    ASSERT_NE(unset, nullptr);
+    int handle = -1;
+    unset->GetInt(handle);
+    EXPECT_EQ(handle, 0);
+}
+
+// Files the writer does not make but the reader takes: a key that no option
+// has names no option, and a value that an element holds but no item lists,
+// or an item lists but no element holds, is dropped (and freed).
+TEST_F(DocumentFileTest, KeysMatchingNoOptionAndValuesListedOnceAreSettled)
+{
+    ArchiveTestBytes e;
+    e.Count(1);
+    const uint32_t a = e.New("CFMFeature");
+    e.Count(3);
+    const uint32_t known = e.New("CSelectableAIItemValue");
+    e.UInt32(5);
+    const uint32_t unknown = e.New("CSelectableAIItemValue");
+    e.UInt32(99);
+    e.New("CTextualAIItemValue");  // held by A, listed by no item
+    e.String("orphan");
+    ChildlessBody(e, "A");
+    e.Count(2);
+    e.New("CSelectableAIItem");
+    e.Int32(0).Int32(0).Count(2).Ref(known).Ref(unknown).Int32(1).String("S");
+    e.Count(1);
+    e.New("CSelectableAIItemOption");
+    e.Int32(kShapeArrowEmpty).UInt32(5).String("Five");
+    e.New("CTextualAIItem");
+    e.Int32(0).Int32(0).Count(1);
+    e.New("CTextualAIItemValue");  // listed by T, held by no element
+    e.String("stray");
+    e.Int32(2).String("T");
+    e.Count(0).Count(0);
+    e.Count(0).Int32(0).Int32(1).Count(1).Ref(a).String("").Null().Int32(2);
+
+    ASSERT_NO_THROW(doc.LoadFromBytes(e.Bytes()));
+    CFMElement* la = doc.GetConcepts().front();
+    const auto items = doc.GetAIItems().Snapshot();
+    ASSERT_EQ(items.size(), 2u);
+    const auto values = la->GetOwnValues().Snapshot();
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_THAT(items[0]->GetValueList().Snapshot(), ElementsAre(values[0], values[1]));
+    EXPECT_EQ(OptionName(OptionOf(values[0])), "Five");
+    EXPECT_EQ(OptionOf(values[1]), nullptr);
+    int handle = -1;
+    values[1]->GetInt(handle);
+    EXPECT_EQ(handle, 0);
+    EXPECT_TRUE(items[1]->GetValueList().empty());
+    EXPECT_EQ(la->FindValue(2), nullptr);
+}
+
+// With the instance listed after its binding item, the holder's binding time
+// is first met, and written in full, in the selectable item's value list.
+TEST_F(DocumentFileTest, BindingTimeFirstMetInItsItemsValueList)
+{
+    CFMFeature* c = AddConcept("C");
+    auto* instance = new CIsInSpecializationAIItem(doc.NextId());
+    instance->SetName("I");
+    doc.AddAIItem(instance);
+    instance->SetConcept(c);
+    auto* time = new CSelectableAIItem(doc.NextId());
+    time->SetName("Time");
+    for (const char* name : {"Early", "Late"}) {
+        auto option = std::make_unique<CSelectableAIItemOption>();
+        option->SetName(name);
+        time->AppendOption(std::move(option));
+    }
+    doc.AddAIItem(time);
+    instance->SetBindingItemId(time->GetId());
+    instance->GetOrCreateBindingValue()->SetInt(int(time->GetOptions().back()->GetHandle()));
+    ASSERT_THAT(doc.GetAIItems().Snapshot(), ElementsAre(time, instance));
+
+    ExpectSameModel();
+    auto* lInstance = static_cast<CIsInSpecializationAIItem*>(loaded.GetAIItems().back());
+    ASSERT_TRUE(lInstance->IsInstanceItem());
+    EXPECT_EQ(OptionName(OptionOf(lInstance->GetBindingValue())), "Late");
+    EXPECT_EQ(lInstance->GetBindingValue()->GetOwner(), &lInstance->GetHolder());
+}
+
+// A model that holds every class: proxies below references (one inside a
+// referenced concept), values of every kind on features, references and the
+// instance's holder, options reordered after values chose them, an instance
+// with a binding time and counts per occurrence, constraint sets and diagrams
+// with nested elements.
+class DocumentFileRichTest : public DocumentFileTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(doc.OnNewDocument());
+        car = AddConcept("Car");
+        engine = AddFeature(car, "Engine", CFMCardinality(1, 1));
+        fuel = AddGroup(car, CFMCardinality(1, 1));
+        petrol = AddFeature(fuel, "Petrol");
+        electric = AddFeature(fuel, "Electric");
+        extras = AddFeature(car, "Extras", CFMCardinality(0, CFMCardinality::kStar));
+        lamp = AddConcept("Lamp", CFMCardinality(0, 1));
+        bulb = AddFeature(lamp, "Bulb", CFMCardinality(1, 2));
+        trailer = AddConcept("Trailer");
+        hitch = AddFeature(trailer, "Hitch");
+        AddFeature(trailer, std::string(254, 'n'));
+        AddFeature(trailer, std::string(255, 'N'));
+        lampRef = AddReference(trailer, lamp, CFMCardinality(0, 2));
+        trailerRef = AddReference(car, trailer, CFMCardinality(0, 1));
+        AddReference(car, nullptr);
+
+        note = AddItem<CTextualAIItem>("Note");
+        note->GetDiagramFlags().m_bShowValueNearFeature = true;
+        weight = AddItem<CNumericAIItem>("Weight");
+        checked = AddItem<CBooleanAIItem>("Checked");
+        count = AddItem<CIntegerAIItem>("Count");
+        time = new CSelectableAIItem(doc.NextId());
+        time->SetName("Binding time");
+        time->GetDiagramFlags().m_bShowValueAtGroup = true;
+        for (auto [name, shape] : {std::pair{"Design", kShapeDiamondFull}, {"Compile", kShapeCircleEmpty},
+                                   {"Run", kShapeArrowFull}}) {
+            auto option = std::make_unique<CSelectableAIItemOption>();
+            option->SetName(name);
+            option->SetShape(shape);
+            time->AppendOption(std::move(option));
+        }
+        doc.AddAIItem(time);
+
+        spare = AddFeature(car, "Spare", CFMCardinality(0, 4));  // after the items: it gets their values now
+        SyncAll(doc.GetRoot());
+
+        Value(engine, note)->SetString("needs \xE4 service");
+        Value(trailerRef, note)->SetString("the reference's own");
+        Value(engine, weight)->SetDouble(1e308);
+        Value(bulb, weight)->SetDouble(-2.5);
+        Value(extras, checked)->SetInt(1);
+        Value(spare, count)->SetInt(std::numeric_limits<int32_t>::min());
+        Choose(engine, "Compile");
+        Choose(petrol, "Run");
+        Choose(bulb, "Design");  // its proxies share it
+
+        // Reorder the options: values keep the option they chose.
+        CSelectableAIItemOptionList reordered;
+        for (const char* name : {"Run", "Design", "Compile"}) {
+            const CSelectableAIItemOption* old = FindOption(time, name);
+            auto copy = std::make_unique<CSelectableAIItemOption>(*old);
+            copy->SetKey(old->GetHandle());
+            reordered.push_back(std::move(copy));
+        }
+        time->SetOptions(std::move(reordered));
+
+        instance = new CIsInSpecializationAIItem(doc.NextId());
+        instance->SetName("Family car");
+        doc.AddAIItem(instance);
+        instance->SetConcept(car);
+        instance->SetBindingItemId(time->GetId());
+        instance->GetOrCreateBindingValue()->SetInt(int(FindOption(time, "Compile")->GetHandle()));
+        hitchInTrailerRef = MirrorOf(trailerRef, hitch);
+        lampRefInTrailerRef = MirrorOf(trailerRef, lampRef);
+        bulbInLampRefInTrailerRef = MirrorOf(lampRefInTrailerRef, MirrorOf(lampRef, bulb));
+        ASSERT_TRUE(hitchInTrailerRef && lampRefInTrailerRef && bulbInLampRefInTrailerRef);
+        Value(car, instance)->SetInt(1);
+        Value(engine, instance)->SetInt(1);
+        Value(trailerRef, instance)->SetInt(1);
+        Value(hitchInTrailerRef, instance)->SetInt(3);
+        Value(bulbInLampRefInTrailerRef, instance)->SetInt(2);
+
+        auto addSet = [&](const char* name, std::string text, CFMFeature* pConcept) {
+            auto* set = new CConstraint;
+            set->SetName(name);
+            set->SetText(std::move(text));
+            set->SetConcept(pConcept);
+            doc.AddConstraintSet(set);
+        };
+        addSet("Rules", "Engine\nPetrol xor Electric\n", car);
+        addSet("Long", std::string(300, 'x'), trailer);
+        addSet("Loose", "", nullptr);
+
+        CFDDiagram* carDiagram = doc.CreateDiagram(car);
+        for (CFMElement* shown : {static_cast<CFMElement*>(engine), static_cast<CFMElement*>(fuel),
+                                  static_cast<CFMElement*>(petrol), static_cast<CFMElement*>(electric),
+                                  static_cast<CFMElement*>(trailerRef)})
+            ASSERT_NE(carDiagram->AddElementFor(shown), nullptr);
+        carDiagram->FindElementFor(engine)->SetRect(FDRect{10, 20, 110, 50});
+        carDiagram->FindElementFor(petrol)->SetRect(FDRect{-30, 200, 40, -7});
+        carDiagram->FindElementFor(engine)->SetSelected(true);
+        CFDDiagram* trailerDiagram = doc.CreateDiagram(trailer);
+        trailerDiagram->AddElementFor(hitch);
+        doc.SetLastId(41);
+    }
+
+    CAIItemValue* Value(CFMElement* e, CAIItem* item)
+    {
+        CAIItemValue* v = e->FindValue(item->GetId());
+        EXPECT_NE(v, nullptr) << e->Name() << " has no value of " << item->Name();
+        return v;
+    }
+
+    static const CSelectableAIItemOption* FindOption(CSelectableAIItem* item, const std::string& name)
+    {
+        for (const auto& option : item->GetOptions())
+            if (OptionName(option.get()) == name)
+                return option.get();
+        return nullptr;
+    }
+
+    void Choose(CFMElement* e, const std::string& option)
+    {
+        Value(e, time)->SetInt(int(FindOption(time, option)->GetHandle()));
+    }
+
+    CFMFeature *car, *engine, *petrol, *electric, *extras, *lamp, *bulb, *trailer, *hitch, *spare;
+    CFMGroup* fuel;
+    CFMFeatureReference *lampRef, *trailerRef;
+    CFMElementCommonProxy *hitchInTrailerRef, *lampRefInTrailerRef, *bulbInLampRefInTrailerRef;
+    CTextualAIItem* note;
+    CNumericAIItem* weight;
+    CBooleanAIItem* checked;
+    CIntegerAIItem* count;
+    CSelectableAIItem* time;
+    CIsInSpecializationAIItem* instance;
+};
+
+TEST_F(DocumentFileRichTest, RoundTripKeepsEverything)
+{
+    const std::vector<uint8_t> bytes = doc.SaveToBytes();
+    WriteFuzzSeed("rich-document", bytes);
+    ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
+    EXPECT_EQ(Describe(loaded), Describe(doc));
+
+    // A few facts read back directly, so that the comparison above cannot
+    // pass on two equally wrong descriptions.
+    EXPECT_THAT(Names(loaded.GetConcepts()), ElementsAre("Trailer", "Lamp", "Car", "Root"));
+    CFMElement* lCar = loaded.GetConcepts().Snapshot()[2];
+    CFMElement* lTrailer = loaded.GetConcepts().front();
+    CFMElement* lEngine = lCar->FindByPath("Engine", false);
+    CFMElement* lTrailerRef = nullptr;
+    for (CFMElement* child : lCar->GetOwnChildren())
+        if (child->GetElementType() == kElementReference && static_cast<CFMElementCommonProxy*>(child)->GetTarget())
+            lTrailerRef = child;
+    ASSERT_TRUE(lEngine && lTrailerRef);
+    EXPECT_EQ(static_cast<CFMElementCommonProxy*>(lTrailerRef)->GetTarget(), lTrailer);
+    EXPECT_EQ(lTrailerRef->GetOwnChildren().size(), 4u);  // Hitch, the two long names, the Lamp reference
+
+    const auto items = loaded.GetAIItems().Snapshot();
+    ASSERT_EQ(items.size(), 6u);
+    auto* lInstance = static_cast<CIsInSpecializationAIItem*>(items[0]);
+    auto* lTime = static_cast<CSelectableAIItem*>(items[1]);
+    ASSERT_TRUE(lInstance->IsInstanceItem());
+    ASSERT_EQ(lTime->GetType(), kAIItemSelectable);
+    std::vector<std::string> options;
+    for (const auto& option : lTime->GetOptions())
+        options.push_back(OptionName(option.get()));
+    EXPECT_THAT(options, ElementsAre("Run", "Design", "Compile"));
+    EXPECT_EQ(lTime->GetOptions().front()->GetShape(), kShapeArrowFull);
+    EXPECT_EQ(OptionName(OptionOf(lEngine->FindValue(lTime->GetId()))), "Compile");
+    EXPECT_EQ(lInstance->GetConcept(), lCar);
+    EXPECT_EQ(lInstance->GetBindingItem(), lTime);
+    EXPECT_EQ(OptionName(OptionOf(lInstance->GetBindingValue())), "Compile");
+    CFMElement* lHitchProxy = nullptr;
+    for (CFMElement* child : lTrailerRef->GetOwnChildren())
+        if (child->IsProxy() && child->Name() == "Hitch")
+            lHitchProxy = child;
+    ASSERT_NE(lHitchProxy, nullptr);
+    int hitchCount = 0;
+    lHitchProxy->FindValue(lInstance->GetId())->GetInt(hitchCount);
+    EXPECT_EQ(hitchCount, 3);
+    EXPECT_EQ(lHitchProxy->FindValue(lInstance->GetId())->GetOwner(), lHitchProxy);
+
+    ASSERT_EQ(loaded.GetDiagrams().size(), 3u);
+    CFDDiagram* lCarDiagram = loaded.GetDiagrams().Snapshot()[1];
+    EXPECT_EQ(lCarDiagram->GetRootElement()->GetModelElement(), lCar);
+    CFDElement* lEngineBox = lCarDiagram->FindElementFor(lEngine);
+    ASSERT_NE(lEngineBox, nullptr);
+    EXPECT_TRUE(lEngineBox->IsSelected());
+    EXPECT_EQ(lEngineBox->Rect(), (FDRect{10, 20, 110, 50}));
+    EXPECT_EQ(lEngineBox->GetParentElement(), lCarDiagram->GetRootElement());
+    EXPECT_EQ(loaded.GetLastId(), 41);
+    for (CFMElement* e : loaded.GetElements())
+        EXPECT_EQ(e->GetDocument(), &loaded);
+    for (CAIItem* item : loaded.GetAIItems())
+        EXPECT_EQ(item->GetDocument(), &loaded);
+}
+
+// Writing what was read gives bytes that read back to the same model and
+// write again unchanged: nothing drifts from one save to the next.
+TEST_F(DocumentFileRichTest, SavingWhatWasReadIsStable)
+{
+    ASSERT_NO_THROW(loaded.LoadFromBytes(doc.SaveToBytes()));
+    const std::vector<uint8_t> second = loaded.SaveToBytes();
+    CFMDoc again;
+    ASSERT_NO_THROW(again.LoadFromBytes(second));
+    EXPECT_EQ(Describe(again), Describe(doc));
+    EXPECT_EQ(again.SaveToBytes(), second);
+}
+
+// Lists once more all around, proxies brought up to date by the walk of a
+// view, and the model after editing still reads back as it was saved.
+TEST_F(DocumentFileRichTest, LoadedModelCanBeEditedAndSavedAgain)
+{
+    ASSERT_NO_THROW(loaded.LoadFromBytes(doc.SaveToBytes()));
+    SyncAll(loaded.GetRoot());
+    CFMElement* lLamp = loaded.GetConcepts().Snapshot()[1];
+    loaded.DeleteElement(lLamp, false);  // takes every reference to it and their proxies
+    WriteFuzzSeed("rich-document-edited", loaded.SaveToBytes());
+    CFMDoc again;
+    ASSERT_NO_THROW(again.LoadFromBytes(loaded.SaveToBytes()));
+    EXPECT_EQ(Describe(again), Describe(loaded));
+    EXPECT_THAT(Names(again.GetConcepts()), ElementsAre("Trailer", "Car", "Root"));
+}
+
+// A file cut anywhere is refused and leaves nothing behind.
+TEST_F(DocumentFileRichTest, EveryShorterFileIsRefused)
+{
+    const std::vector<uint8_t> bytes = doc.SaveToBytes();
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        const std::string message = LoadFailure(loaded, std::vector<uint8_t>(bytes.begin(), bytes.begin() + size));
+        ASSERT_THAT(message, HasSubstr("at offset")) << "cut at " << size;
+        ASSERT_TRUE(loaded.GetElements().empty() && loaded.GetAIItems().empty() && loaded.GetDiagrams().empty() &&
+                    loaded.GetConstraintSets().empty())
+            << "cut at " << size;
+    }
+}
+
+// --- Malformed files ---------------------------------------------------------
+
+struct Malformed {
+    const char* name;
+    std::function<void(ArchiveTestBytes&)> build;
+    std::string message;
+};
+
+// A concept C of a document without items, sets and diagrams.
+void OneConcept(ArchiveTestBytes& b, const std::function<void(ArchiveTestBytes&, uint32_t)>& afterConcept = {})
+{
+    b.Count(1);
+    const uint32_t c = b.New("CFMFeature");
+    b.Count(0);
+    ChildlessBody(b, "C");
+    if (afterConcept)
+        afterConcept(b, c);
+    else
+        EmptyListsAndRoot(b, {c});
+}
+
+// `depth` features, each listing the next as its child.
+void Chain(ArchiveTestBytes& b, int depth)
+{
+    b.Count(std::size_t(depth));
+    std::vector<uint32_t> index;
+    std::function<void(int)> feature = [&](int k) {
+        index.push_back(b.New("CFMFeature"));
+        b.Count(0).Int32(0).Int32(1);
+        if (k + 1 < depth) {
+            b.Count(1);
+            feature(k + 1);
+        } else {
+            b.Count(0);
+        }
+        b.String("F" + std::to_string(k));
+        if (k == 0)
+            b.Null();
+        else
+            b.Ref(index[std::size_t(k - 1)]);
+    };
+    feature(0);
+    for (int k = 1; k < depth; ++k)
+        b.Ref(index[std::size_t(k)]);
+    EmptyListsAndRoot(b, {index[0]});
+}
+
+const std::vector<Malformed>& MalformedFiles()
+{
+    static const std::vector<Malformed> cases = {
+        {"unknown class", [](ArchiveTestBytes& b) { b.Count(1).New("CFMFoo"); }, "unknown class 'CFMFoo' at offset 2"},
+        {"other schema", [](ArchiveTestBytes& b) { b.Count(1).New("CFMFeature", 2); },
+         "class 'CFMFeature' has schema 2, not 1 at offset 2"},
+        {"a constraint set in the element list", [](ArchiveTestBytes& b) { b.Count(1).New("CConstraint"); },
+         "object of class 'CConstraint' where 'CFMElement' is expected at offset 2"},
+        {"the class that is never stored", [](ArchiveTestBytes& b) { b.Count(1).New("CFMSpecialization"); },
+         "object of class 'CFMSpecialization' where 'CFMElement' is expected at offset 2"},
+        {"a group as a constraint set's concept",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             const uint32_t g = b.New("CFMGroup");
+             b.Count(0);
+             ChildlessBody(b, "");
+             b.Count(0).Count(1);
+             b.New("CConstraint");
+             b.String("S").String("").Ref(g);
+         },
+         "object of class 'CFMGroup' where 'CFMFeature' is expected"},
+        {"a reference as an instance's concept",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             const uint32_t r = b.New("CFMFeatureReference");
+             b.Null().Count(0);
+             ChildlessBody(b, "");
+             b.Count(1);
+             b.New("CIsInSpecializationAIItem");
+             b.Count(0).Int32(0).Int32(1).Count(0).String("").Null().Int32(-1).Ref(r);
+         },
+         "object of class 'CFMFeatureReference' where 'CFMFeature' is expected"},
+        {"a value in an element's children list",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             b.New("CFMFeature");
+             b.Count(1);
+             const uint32_t v = b.New("CBooleanAIItemValue");
+             b.Int32(1).Int32(1).Int32(1).Count(1).Ref(v);
+         },
+         "object of class 'CBooleanAIItemValue' where 'CFMElement' is expected"},
+        {"back-reference to an index not read yet", [](ArchiveTestBytes& b) { b.Count(1).Ref(7); },
+         "reference to object index 7, which names no object read so far at offset 2"},
+        {"file ends early",
+         [](ArchiveTestBytes& b) { OneConcept(b, [](ArchiveTestBytes& b, uint32_t) { b.Count(0); }); },
+         "file ends early at offset 36"},
+        {"count beyond the bytes left", [](ArchiveTestBytes& b) { b.Word(0xFFFF).UInt32(0x10000000); },
+         "count 268435456 is more than the 0 bytes left can hold at offset 0"},
+        {"string beyond the bytes left",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(0).Byte(0xFF).Word(0xFFFF).UInt32(0x7FFFFFFF).Raw("abc");
+         },
+         "string of 2147483647 bytes is longer than the 3 bytes left at offset 30"},
+        {"bodies nested beyond the limit", [](ArchiveTestBytes& b) { Chain(b, CArchive::kMaxNesting + 1); },
+         "objects nested more than " + std::to_string(CArchive::kMaxNesting) + " deep"},
+        {"a children list leading back to an ancestor",
+         [](ArchiveTestBytes& b) {
+             b.Count(3);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             const uint32_t f = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             const uint32_t g = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1).Ref(a).String("G").Ref(f);
+             b.String("F").Ref(a);
+             b.String("A").Ref(g);
+             b.Ref(f).Ref(g);
+             EmptyListsAndRoot(b);
+         },
+         "invalid document: children lists or reference targets form a loop"},
+        {"an element listing itself",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1).Ref(a).String("A").Ref(a);
+             EmptyListsAndRoot(b);
+         },
+         "invalid document: children lists or reference targets form a loop"},
+        {"an element twice in one children list",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(2);
+             const uint32_t f = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "F", a);
+             b.Ref(f);
+         },
+         "an element's children list lists an object twice or one held elsewhere"},
+        {"an element twice in the element list",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "A");
+             b.Ref(a);
+         },
+         "the document's element list lists an object twice or one held elsewhere at offset 34"},
+        {"an element missing from the element list",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "F", a);
+             b.String("A").Null();
+             EmptyListsAndRoot(b, {a});
+         },
+         "invalid document: an element is missing from the document's element list"},
+        {"a child whose parent field names another element",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             const uint32_t f = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "F");
+             b.String("A").Null();
+             b.Ref(f);
+             EmptyListsAndRoot(b, {a});
+         },
+         "invalid document: an element's parent field names another element than the one listing it"},
+        {"a parent that does not list its child",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "A");
+             const uint32_t f = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "F", a);
+             (void)f;
+             EmptyListsAndRoot(b, {a});
+         },
+         "invalid document: an element's parent does not list it as a child"},
+        {"a concept in two children lists",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             const uint32_t f = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "F", a);
+             b.String("A").Null();
+             b.Ref(f);
+             EmptyListsAndRoot(b, {a, f});
+         },
+         "invalid document: an element's parent field names another element than the one listing it"},
+        {"a proxy whose chain of targets loops",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t p = b.New("CFMElementCommonProxy");
+             const uint32_t q = b.New("CFMElementCommonProxy");
+             b.Ref(p).Count(0).Int32(0).Int32(1).Count(0).String("").Null();
+             b.Count(0).Int32(0).Int32(1).Count(0).String("").Null();
+             b.Ref(q);
+             EmptyListsAndRoot(b);
+         },
+         "invalid document: children lists or reference targets form a loop"},
+        {"a reference inside the concept it references",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t c = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             const uint32_t r = b.New("CFMFeatureReference");
+             b.Ref(c).Count(0).Int32(0).Int32(1).Count(0).String("").Ref(c);
+             b.String("C").Null();
+             b.Ref(r);
+             EmptyListsAndRoot(b, {c});
+         },
+         "invalid document: children lists or reference targets form a loop"},
+        // The next three pass the loop check, yet bringing P's mirror up to
+        // date, or deleting P, would delete P or a sibling still to be walked.
+        {"a proxy standing for its own child",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             const uint32_t p = b.New("CFMElementCommonProxy");
+             const uint32_t x = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "X", p);
+             b.Count(0).Int32(0).Int32(1).Count(1).Ref(x).String("").Null();
+             b.Ref(x);
+             EmptyListsAndRoot(b, {p});
+         },
+         "invalid document: a proxy stands for an element of its own concept"},
+        {"a proxy standing for an element below its sibling",
+         [](ArchiveTestBytes& b) {
+             b.Count(5);
+             const uint32_t t = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "T");
+             const uint32_t p = b.New("CFMElementCommonProxy");
+             b.Ref(t).Count(0).Int32(0).Int32(1).Count(2);
+             const uint32_t x = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             const uint32_t y = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "Y", x);
+             b.String("X").Ref(p);
+             const uint32_t q = b.New("CFMElementCommonProxy");
+             b.Ref(y).Count(0).Int32(0).Int32(1).Count(0).String("").Ref(p);
+             b.String("").Null();
+             b.Ref(x).Ref(y).Ref(q);
+             EmptyListsAndRoot(b, {t, p});
+         },
+         "invalid document: a proxy stands for an element of its own concept"},
+        {"concepts standing for each other's elements",
+         [](ArchiveTestBytes& b) {
+             // P in A stands for T in B; T is below Q, which stands for U below P.
+             b.Count(6);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1);
+             const uint32_t p = b.New("CFMElementCommonProxy");
+             const uint32_t t = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(0).String("T");
+             const uint32_t q = b.New("CFMElementCommonProxy");
+             const uint32_t u = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "U", p);
+             b.Count(0).Int32(0).Int32(1).Count(1).Ref(t).String("");
+             const uint32_t c = b.New("CFMFeature");
+             b.Count(0).Int32(1).Int32(1).Count(1).Ref(q).String("B").Null();
+             b.Count(0).Int32(0).Int32(1).Count(1).Ref(u).String("").Ref(a);
+             b.String("A").Null();
+             b.Ref(p).Ref(t).Ref(q).Ref(u).Ref(c);
+             EmptyListsAndRoot(b, {a, c});
+         },
+         "invalid document: concepts refer to each other in a loop"},
+        {"a value held by two elements",
+         [](ArchiveTestBytes& b) {
+             b.Count(2);
+             b.New("CFMFeature");
+             b.Count(1);
+             const uint32_t v = b.New("CTextualAIItemValue");
+             b.String("x");
+             ChildlessBody(b, "A");
+             b.New("CFMFeature");
+             b.Count(1).Ref(v);
+             ChildlessBody(b, "B");
+         },
+         "a value is held by two elements"},
+        {"a value held by an element and by an instance's holder",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             b.New("CFMFeature");
+             b.Count(1);
+             const uint32_t v = b.New("CIntegerAIItemValue");
+             b.Int32(3);
+             ChildlessBody(b, "C");
+             b.Count(1);
+             b.New("CIsInSpecializationAIItem");
+             b.Count(1).Ref(v);
+         },
+         "a value is held by two elements"},
+        {"a value listed by two items",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             const uint32_t c = b.New("CFMFeature");
+             b.Count(1);
+             const uint32_t v = b.New("CTextualAIItemValue");
+             b.String("x");
+             ChildlessBody(b, "C");
+             b.Count(2);
+             b.New("CTextualAIItem");
+             b.Int32(0).Int32(0).Count(1).Ref(v).Int32(1).String("T1");
+             b.New("CTextualAIItem");
+             b.Int32(0).Int32(0).Count(1).Ref(v).Int32(2).String("T2");
+             (void)c;
+         },
+         "an AI item's value list lists an object twice or one held elsewhere"},
+        {"an option listed twice",
+         [](ArchiveTestBytes& b) {
+             OneConcept(b, [](ArchiveTestBytes& b, uint32_t) {
+                 b.Count(1);
+                 b.New("CSelectableAIItem");
+                 b.Int32(0).Int32(0).Count(0).Int32(1).String("S").Count(2);
+                 const uint32_t o = b.New("CSelectableAIItemOption");
+                 b.Int32(0).UInt32(1).String("A");
+                 b.Ref(o);
+             });
+         },
+         "an option is listed twice"},
+        {"an instance's holder with a child",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             const uint32_t a = b.New("CFMFeature");
+             b.Count(0);
+             ChildlessBody(b, "A");
+             b.Count(1);
+             b.New("CIsInSpecializationAIItem");
+             b.Count(0).Int32(0).Int32(1).Count(1).Ref(a).String("").Null().Int32(-1).Null();
+             b.Int32(0).Int32(0).Count(0).Int32(1).String("I");
+             EmptyListsAndRoot(b);
+         },
+         "invalid document: an element's parent field names another element than the one listing it"},
+        {"a hidden root with a parent",
+         [](ArchiveTestBytes& b) {
+             OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
+                 b.Count(0).Count(0).Count(0);
+                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Ref(c).Int32(0);
+             });
+         },
+         "invalid document: the hidden root has a parent"},
+        {"an instance's holder with a parent",
+         [](ArchiveTestBytes& b) {
+             OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
+                 b.Count(1);
+                 b.New("CIsInSpecializationAIItem");
+                 b.Count(0).Int32(0).Int32(1).Count(0).String("").Ref(c).Int32(-1).Null();
+                 b.Int32(0).Int32(0).Count(0).Int32(1).String("I");
+                 b.Count(0).Count(0);
+                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(1);
+             });
+         },
+         "invalid document: an instance's binding-time holder has a parent"},
+        {"a diagram element tree with a cycle",
+         [](ArchiveTestBytes& b) {
+             OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
+                 b.Count(0).Count(0).Count(1);
+                 b.New("CFDDiagram");
+                 b.Count(2);
+                 const uint32_t e1 = b.New("CFDElementFeature");
+                 b.Count(1);
+                 const uint32_t e2 = b.New("CFDElementFeature");
+                 b.Count(1).Ref(e1).Int32(0).Null().Ref(e1).Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Int32(0).Ref(c).Ref(e2).Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Ref(e2).Ref(e1);
+                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+             });
+         },
+         "invalid document: diagram elements form a loop"},
+        {"a diagram element outside every diagram",
+         [](ArchiveTestBytes& b) {
+             OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
+                 b.Count(0).Count(0).Count(1);
+                 b.New("CFDDiagram");
+                 b.Count(1);
+                 const uint32_t e1 = b.New("CFDElementFeature");
+                 b.Count(1);
+                 b.New("CFDElementGroup");
+                 b.Count(0).Int32(0).Null().Ref(e1).Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Int32(0).Ref(c).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Ref(e1);
+                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+             });
+         },
+         "invalid document: a diagram element belongs to no diagram"},
+        {"a diagram element in two diagrams",
+         [](ArchiveTestBytes& b) {
+             OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
+                 b.Count(0).Count(0).Count(2);
+                 b.New("CFDDiagram");
+                 b.Count(1);
+                 const uint32_t e1 = b.New("CFDElementFeature");
+                 b.Count(0).Int32(0).Ref(c).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Ref(e1);
+                 b.New("CFDDiagram");
+                 b.Count(1).Ref(e1).Ref(e1);
+                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+             });
+         },
+         "invalid document: a diagram element stands in two diagrams"},
+    };
+    return cases;
+}
+
+TEST(DocumentFileMalformed, EachIsRefusedWithItsMessageAndLeavesTheDocumentEmpty)
+{
+    for (const Malformed& c : MalformedFiles()) {
+        SCOPED_TRACE(c.name);
+        ArchiveTestBytes b;
+        c.build(b);
+        CFMDoc d;
+        ASSERT_TRUE(d.OnNewDocument());
+        EXPECT_THAT(LoadFailure(d, b.Bytes()), HasSubstr(c.message));
+        ExpectEmpty(d);
+    }
+}
+
+// The other side of the nesting limit: a chain exactly as deep is read, and
+// so is what the writer makes of it.
+TEST(DocumentFileMalformed, AChainAsDeepAsTheLimitIsRead)
+{
+    ArchiveTestBytes b;
+    Chain(b, CArchive::kMaxNesting);
+    CFMDoc d;
+    ASSERT_NO_THROW(d.LoadFromBytes(b.Bytes()));
+    EXPECT_EQ(d.GetElements().size(), std::size_t(CArchive::kMaxNesting));
+    ASSERT_EQ(d.GetConcepts().size(), 1u);
+    CFMElement* deepest = d.GetConcepts().front();
+    int depth = 1;
+    while (!deepest->GetOwnChildren().empty()) {
+        deepest = deepest->GetOwnChildren().front();
+        ++depth;
+    }
+    EXPECT_EQ(depth, CArchive::kMaxNesting);
+    EXPECT_EQ(deepest->Name(), "F" + std::to_string(CArchive::kMaxNesting - 1));
+    CFMDoc again;
+    EXPECT_NO_THROW(again.LoadFromBytes(d.SaveToBytes()));
+}
+
+// --- Files on disk -----------------------------------------------------------
+
+class DocumentFileOnDiskTest : public DocumentFileTest {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tessel-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder, ec);
+    }
+
+    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+
+    static std::vector<uint8_t> Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void Write(const std::string& path, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    // The names in `where`, so that a test sees a temporary file left behind.
+    static std::vector<std::string> Entries(const fs::path& where)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(where))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(DocumentFileOnDiskTest, SaveThenOpenGivesTheSameDocument)
+{
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddFeature(AddConcept("Car"), "Engine");
+    ASSERT_TRUE(doc.IsModified());
+    const std::string path = PathOf("car.tsl");
+
+    ASSERT_TRUE(doc.OnSaveDocument(path)) << doc.GetFileError();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(Contents(path), doc.SaveToBytes());
+    EXPECT_THAT(Entries(folder), ElementsAre("car.tsl"));
+
+    ASSERT_TRUE(loaded.OnNewDocument());
+    loaded.SetModifiedFlag(true);
+    ASSERT_TRUE(loaded.OnOpenDocument(path)) << loaded.GetFileError();
+    EXPECT_EQ(Describe(loaded), Describe(doc));
+    EXPECT_FALSE(loaded.IsModified());
+    EXPECT_EQ(loaded.GetPathName(), path);
+}
+
+TEST_F(DocumentFileOnDiskTest, SavingOverAFileKeepsItsModeAndFollowsALink)
+{
+    const std::string real = PathOf("real.tsl");
+    const std::string link = PathOf("link.tsl");
+    Write(real, {1, 2, 3});
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    fs::create_symlink("real.tsl", link);
+    ASSERT_TRUE(doc.OnNewDocument());
+
+    ASSERT_TRUE(doc.OnSaveDocument(link)) << doc.GetFileError();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(real), doc.SaveToBytes());
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_THAT(Entries(folder), ElementsAre("link.tsl", "real.tsl"));
+}
+
+TEST_F(DocumentFileOnDiskTest, FailedSaveToAFolderLeavesItAndTheFlag)
+{
+    const std::string target = PathOf("a folder");
+    fs::create_directory(target);
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.SetModifiedFlag(true);
+
+    EXPECT_FALSE(doc.OnSaveDocument(target));
+    EXPECT_EQ(doc.GetFileError(), "cannot save '" + target + "': Is a directory");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_THAT(Entries(folder), ElementsAre("a folder"));
+}
+
+TEST_F(DocumentFileOnDiskTest, FailedSaveIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not apply to root";
+    const fs::path locked = folder / "locked";
+    fs::create_directory(locked);
+    const std::string path = (locked / "old.tsl").string();
+    Write(path, {'o', 'l', 'd'});
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.SetModifiedFlag(true);
+
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_EQ(doc.GetFileError(), "cannot save '" + path + "': Permission denied");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Contents(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_THAT(Entries(locked), ElementsAre("old.tsl"));
+}
+
+TEST_F(DocumentFileOnDiskTest, OpeningAMissingFileEmptiesTheDocumentAndSaysWhy)
+{
+    ASSERT_TRUE(doc.OnNewDocument());
+    const std::string path = PathOf("missing.tsl");
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetFileError(), "cannot open '" + path + "': No such file or directory");
+    ExpectEmpty(doc);
+}
+
+TEST_F(DocumentFileOnDiskTest, OpeningABadFileEmptiesTheDocumentAndSaysWhereItWentWrong)
+{
+    const std::string path = PathOf("bad.tsl");
+    ArchiveTestBytes b;
+    b.Count(1).New("CFMFoo");
+    Write(path, b.Bytes());
+    ASSERT_TRUE(doc.OnNewDocument());
+    const std::string before = doc.GetPathName();
+
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetFileError(), "cannot read '" + path + "': unknown class 'CFMFoo' at offset 2");
+    ExpectEmpty(doc);
+    EXPECT_EQ(doc.GetPathName(), before);
+}
+
+}  // namespace
