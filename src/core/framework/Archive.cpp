@@ -289,9 +289,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 std::size_t CArchive::CountCreated(const CRuntimeClass* c) const
 {
     std::size_t n = 0;
-    for (std::size_t i = 1; i < m_loaded.size(); ++i)
-        if (const CRuntimeClass* loaded = m_loaded[i].c; loaded && loaded->IsDerivedFrom(c))
-            if (const std::size_t* count = m_createdPerClass.Find(loaded))
-                n += *count;
+    for (const auto& [loaded, count] : m_createdPerClass)
+        if (loaded->IsDerivedFrom(c))
+            n += count;
     return n;
 }

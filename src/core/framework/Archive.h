@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/Object.h"
@@ -108,7 +109,7 @@ private:
     };
     std::vector<Entry> m_loaded{Entry{}};  // index 0 is null
     std::vector<CObject*> m_created;
-    PointerMap<std::size_t> m_createdPerClass;
+    std::unordered_map<const CRuntimeClass*, std::size_t> m_createdPerClass;
     int m_depth = 0;
 };
 

@@ -52,6 +52,7 @@ bool CDocument::OnNewDocument()
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
+    m_fileError.clear();
     DeleteContents();
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes, m_fileError))
@@ -70,6 +71,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
 
 bool CDocument::OnSaveDocument(const std::string& path)
 {
+    m_fileError.clear();
     if (!WriteFileAtomically(path, SaveToBytes(), m_fileError))
         return false;
     SetPathName(path);

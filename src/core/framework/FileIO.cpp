@@ -88,14 +88,26 @@ void SyncFolder(const std::string& folder)
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
     bytes.clear();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking on open: a named pipe would wait for a writer for ever.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         error = Reason("open", path, errno);
         return false;
     }
     struct stat info {};
-    if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode))
-        bytes.reserve(std::size_t(info.st_size));
+    if (::fstat(fd.Get(), &info) != 0) {
+        error = Reason("open", path, errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = Reason("open", path, EISDIR);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "cannot open '" + path + "': not a regular file";
+        return false;
+    }
+    bytes.reserve(std::size_t(info.st_size));
     uint8_t buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);

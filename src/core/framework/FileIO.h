@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// Reads the whole file; false with `error` saying why.
+// Reads the whole file; false with `error` saying why. Only regular files are
+// read: a folder, a device or a named pipe is refused.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
 // Replaces the file at `path` so that it is never lost: the bytes go to a new

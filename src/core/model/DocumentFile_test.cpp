@@ -1306,13 +1306,36 @@ TEST_F(DocumentFileOnDiskTest, FailedSaveIntoAReadOnlyFolderKeepsTheOldFile)
     EXPECT_THAT(Entries(locked), ElementsAre("old.tsl"));
 }
 
-TEST_F(DocumentFileOnDiskTest, OpeningAMissingFileEmptiesTheDocumentAndSaysWhy)
+// Only regular files are read: a named pipe would block the open for ever.
+TEST_F(DocumentFileOnDiskTest, OpeningWhatIsNoDocumentFileEmptiesTheDocumentAndSaysWhy)
 {
-    ASSERT_TRUE(doc.OnNewDocument());
-    const std::string path = PathOf("missing.tsl");
-    EXPECT_FALSE(doc.OnOpenDocument(path));
-    EXPECT_EQ(doc.GetFileError(), "cannot open '" + path + "': No such file or directory");
-    ExpectEmpty(doc);
+    const std::string missing = PathOf("missing.tsl");
+    const std::string folderPath = PathOf("a folder");
+    const std::string pipe = PathOf("a pipe");
+    fs::create_directory(folderPath);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {missing, "cannot open '" + missing + "': No such file or directory"},
+        {folderPath, "cannot open '" + folderPath + "': Is a directory"},
+        {pipe, "cannot open '" + pipe + "': not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(doc.OnNewDocument());
+        EXPECT_FALSE(doc.OnOpenDocument(c.path));
+        EXPECT_EQ(doc.GetFileError(), c.error);
+        ExpectEmpty(doc);
+    }
+
+    // A later success leaves no error behind.
+    const std::string good = PathOf("good.tsl");
+    ASSERT_TRUE(loaded.OnNewDocument());
+    ASSERT_TRUE(loaded.OnSaveDocument(good));
+    ASSERT_TRUE(doc.OnOpenDocument(good));
+    EXPECT_EQ(doc.GetFileError(), "");
 }
 
 TEST_F(DocumentFileOnDiskTest, OpeningABadFileEmptiesTheDocumentAndSaysWhereItWentWrong)
