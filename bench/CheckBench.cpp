@@ -1,0 +1,127 @@
+// Checking an instance against large constraint sets.
+//
+// A concept of N features holding references to a second concept of N / 10
+// features; an instance of the first with binding times; one set of R rules
+// for the first concept and one of R / 10 for the second, which is checked
+// once per reference. Rules join five paths, bare names and dotted paths
+// mixed, with every operator.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchModels.h"
+#include "aiitems/SelectableAIItem.h"
+#include "constraints/Constraint.h"
+#include "constraints/ConstraintChecker.h"
+#include "constraints/ReportSink.h"
+#include "instances/IsInSpecializationAIItem.h"
+#include "model/FMDoc.h"
+#include "model/FMFeature.h"
+#include "model/FMFeatureReference.h"
+
+namespace {
+
+constexpr int kReferences = 5;
+
+class CountingSink : public CReportSink {
+public:
+    void AppendLine(const std::string&) override { ++lines; }
+    long lines = 0;
+};
+
+std::string RulesFor(CFMFeature* top, int rules, std::mt19937& random)
+{
+    CFMElementVector features;
+    top->CollectDescendantsOfType(features, kElementFeature);
+    const char* operators[] = {" & ", " | ", " > ", " + "};
+    std::string text;
+    for (int r = 0; r < rules; ++r) {
+        for (int p = 0; p < 5; ++p) {
+            CFMElement* feature = features[random() % features.size()];
+            std::string path;
+            if (random() % 2)
+                feature->GetFullName(path);
+            else
+                path = feature->Name();
+            if (p > 0)
+                text += operators[random() % 4];
+            text += random() % 5 == 0 ? "!" + path : path;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+struct CheckedDocument {
+    CFMDoc doc;
+    int32_t instanceId = 0;
+
+    CheckedDocument(int features, int rules)
+    {
+        std::mt19937 random(1);
+        doc.OnNewDocument();
+        AddItemOfEveryKind(doc);
+        CFMFeature* main = BuildConcept(doc, "Main", features);
+        CFMFeature* sub = BuildConcept(doc, "Sub", features / 10);
+        for (int i = 0; i < kReferences; ++i) {
+            auto* reference = new CFMFeatureReference;
+            reference->SetDocument(&doc);
+            reference->SetReferencedConcept(sub);
+            Attach(doc, main, reference);
+        }
+
+        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
+        doc.AddAIItem(instance);
+        instance->SetConcept(main);
+        for (CAIItem* item : doc.GetAIItems())
+            if (item->GetType() == kAIItemSelectable) {
+                auto* times = static_cast<CSelectableAIItem*>(item);
+                instance->SetBindingItemId(times->GetId());
+                instance->GetOrCreateBindingValue()->SetInt(static_cast<int>(times->GetOptions()[1]->GetHandle()));
+                int i = 0;
+                for (CAIItemValue* value : times->GetValueList().Snapshot())
+                    value->SetInt(static_cast<int>(times->GetOptions()[i++ % 3]->GetHandle()));
+            }
+        for (CAIItemValue* count : instance->GetValueList().Snapshot())
+            count->SetInt(static_cast<int>(random() % 2));
+        instanceId = instance->GetId();
+
+        auto* mainRules = new CConstraint;
+        mainRules->SetName("Main rules");
+        mainRules->SetConcept(main);
+        mainRules->SetText(RulesFor(main, rules, random));
+        doc.AddConstraintSet(mainRules);
+        auto* subRules = new CConstraint;
+        subRules->SetName("Sub rules");
+        subRules->SetConcept(sub);
+        subRules->SetText(RulesFor(sub, rules / 10, random));
+        doc.AddConstraintSet(subRules);
+    }
+};
+
+void BM_CheckInstance(benchmark::State& state)
+{
+    CheckedDocument checked(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    long lines = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        CConstraintChecker checker(sink);
+        checker.SetDocument(&checked.doc);
+        checker.SetInstanceId(checked.instanceId);
+        checker.RunInstanceCheck();
+        lines = sink.lines;
+    }
+    state.counters["report_lines"] = double(lines);
+}
+BENCHMARK(BM_CheckInstance)
+    ->Args({10'000, 10'000})
+    ->Args({10'000, 20'000})
+    ->Args({20'000, 10'000})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
