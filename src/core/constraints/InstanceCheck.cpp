@@ -40,6 +40,8 @@ void CConstraintChecker::RunInstanceCheck()
     if (!instance)
         return;
     Write(FormatMessage("Checking instance '%1'", {instance->Name()}));
+    m_pBindingItem = nullptr;
+    m_pInstanceBindingValue = nullptr;
     if (CAIItem* item = m_pDocument->FindAIItemById(instance->GetBindingItemId())) {
         m_pBindingItem = item->GetType() == kAIItemSelectable ? static_cast<CSelectableAIItem*>(item) : nullptr;
         m_pInstanceBindingValue = instance->GetBindingValue();
