@@ -1,5 +1,9 @@
 #include "constraints/ConstraintChecker.h"
 
+#include "constraints/ConstraintParser.h"
+#include "constraints/ConstraintParserException.h"
+#include "constraints/ConstraintValue.h"
+#include "constraints/MessageFormat.h"
 #include "constraints/ReportSink.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDoc.h"
@@ -7,6 +11,22 @@
 void CConstraintChecker::Write(const std::string& line)
 {
     m_sink.AppendLine(line);
+}
+
+bool CConstraintChecker::ParseRule(const std::string& lineNumber, const std::string& line, CConstraintValue& value)
+{
+    // A message is cut to this length in its report line.
+    constexpr std::size_t kMaxMessage = 1023;
+    Write(FormatMessage("Line %1!d!: %2", {lineNumber, line}));
+    CConstraintParser parser;
+    parser.SetText(line.data(), line.data() + line.size());
+    try {
+        parser.Parse(value);
+        return true;
+    } catch (const CConstraintParserException& e) {
+        Write(FormatMessage("Line %1!d!: %2", {lineNumber, e.GetErrorMessage().substr(0, kMaxMessage)}));
+        return false;
+    }
 }
 
 CIsInSpecializationAIItem* CConstraintChecker::Instance() const

@@ -8,6 +8,7 @@
 
 class CAIItemValue;
 class CConstraint;
+class CConstraintValue;
 class CFMDoc;
 class CFMElement;
 class CIsInSpecializationAIItem;
@@ -46,6 +47,9 @@ private:
     // number (empty lines use theirs up) and its text without line breaks.
     static void ForEachRule(const std::string& text, const std::function<void(int, const std::string&)>& rule);
     void Write(const std::string& line);
+    // Writes the rule's line and parses it into `value`; on an error writes
+    // the error line instead and returns false.
+    bool ParseRule(const std::string& lineNumber, const std::string& line, CConstraintValue& value);
 
     CReportSink& m_sink;
     int32_t m_instanceId = -1;

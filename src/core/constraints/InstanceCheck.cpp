@@ -2,8 +2,6 @@
 
 #include "aiitems/SelectableAIItem.h"
 #include "constraints/Constraint.h"
-#include "constraints/ConstraintParser.h"
-#include "constraints/ConstraintParserException.h"
 #include "constraints/ConstraintValue.h"
 #include "constraints/MessageFormat.h"
 #include "instances/IsInSpecializationAIItem.h"
@@ -14,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxMessage = 1023;
-
 // The concept a reference, or a proxy standing for one, places: the first
 // element on its chain of targets that is no proxy.
 CFMElement* ReferencedConceptOf(CFMElement* element)
@@ -23,13 +19,6 @@ CFMElement* ReferencedConceptOf(CFMElement* element)
     while (element && element->IsProxy())
         element = static_cast<CFMElementCommonProxy*>(element)->GetTarget();
     return element;
-}
-
-std::string FullNameOf(CFMElement* element)
-{
-    std::string name;
-    element->GetFullName(name);
-    return name;
 }
 
 }  // namespace
@@ -82,7 +71,7 @@ void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* r
     if (reference && reference->GetElementType() == kElementReference) {
         CFMElement* placed = ReferencedConceptOf(reference);
         Write(FormatMessage("This is for referenced concept '%1' whitch is referenced in '%2'",
-                            {placed ? placed->Name() : std::string(), FullNameOf(reference)}));
+                            {placed ? placed->Name() : std::string(), reference->FullName()}));
     }
 
     CConstraintContext context;
@@ -104,16 +93,10 @@ void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* r
     int goesToFalse = 0;
     ForEachRule(set->GetText(), [&](int number, const std::string& line) {
         const std::string lineNumber = FormatD(number);
-        Write(FormatMessage("Line %1!d!: %2", {lineNumber, line}));
         CConstraintValue value(context);
-        CConstraintParser parser;
-        parser.SetText(line.data(), line.data() + line.size());
         ++checked;
-        try {
-            parser.Parse(value);
-        } catch (const CConstraintParserException& e) {
+        if (!ParseRule(lineNumber, line, value)) {
             ++errors;
-            Write(FormatMessage("Line %1!d!: %2", {lineNumber, e.GetErrorMessage().substr(0, kMaxMessage)}));
             return;
         }
         if (instanceTime && value.GetLatestElement() && !value.GetLaterBound().empty()) {

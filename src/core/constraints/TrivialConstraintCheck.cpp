@@ -17,13 +17,6 @@ int CountOf(CFMElement* element, int32_t instanceId)
     return count;
 }
 
-std::string FullNameOf(CFMElement* element)
-{
-    std::string name;
-    element->GetFullName(name);
-    return name;
-}
-
 }  // namespace
 
 void CConstraintChecker::CheckTrivialConstraints()
@@ -59,14 +52,14 @@ void CConstraintChecker::CheckTrivialConstraints()
     for (CFMElement* e : all) {
         const int count = CountOf(e, id);
         if (e->GetParent() && CountOf(e->GetParent(), id) <= 0 && count > 0)
-            Write(FormatMessage("Element '%1' included in instance without his parent", {FullNameOf(e)}));
+            Write(FormatMessage("Element '%1' included in instance without his parent", {e->FullName()}));
         const CFMCardinality& c = *e->GetCardinality();
         switch (e->GetElementType()) {
         case kElementFeature:
         case kElementReference:
             if (!c.Contains(count)) {
                 Write(FormatMessage("Feature '%1' with cardinality %2 included %3!d! time(s)",
-                                    {FullNameOf(e), c.ToString(), FormatD(count)}));
+                                    {e->FullName(), c.ToString(), FormatD(count)}));
                 ++errors;
             }
             break;
@@ -86,7 +79,7 @@ void CConstraintChecker::CheckTrivialConstraints()
             Write(FormatMessage(error ? "Group under '%1' with cardinality %2 includes from %3!d! up to %4!d! child(s)"
                                       : "Unevaluated. Group under '%1' with cardinality %2 includes from %3!d! up to "
                                         "%4!d! child(s)",
-                                {FullNameOf(e), c.ToString(), FormatD(fixed), FormatD(included)}));
+                                {e->FullName(), c.ToString(), FormatD(fixed), FormatD(included)}));
             ++(error ? errors : unevaluated);
             break;
         }

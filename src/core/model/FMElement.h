@@ -77,8 +77,9 @@ public:
     void SetDocument(CFMDoc* doc) { m_pDocument = doc; }
     CFMDoc* GetDocument() const { return m_pDocument; }
 
-    // A convenience over GetName's output parameter.
+    // Conveniences over the output parameters of GetName and GetFullName.
     std::string Name() { std::string s; GetName(s); return s; }
+    std::string FullName() { std::string s; GetFullName(s); return s; }
 
     // The stored fields as they are, for the document and the file, which must
     // see them without the forwarding of proxies and the naming of groups.
