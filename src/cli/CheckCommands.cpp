@@ -30,10 +30,11 @@ private:
 };
 
 // FILE followed by OPTION VALUE pairs; the values are what the user typed,
-// turned into the document's code page.
+// and the same turned into the document's code page (none when the code page
+// cannot hold it, so that it names nothing in the document).
 struct Request {
     std::string file;
-    std::vector<std::string> names;
+    std::vector<std::optional<std::string>> names;
     std::vector<std::string> typed;
 };
 
@@ -52,7 +53,7 @@ std::optional<Request> ReadRequest(cli::Args args, std::string_view command, std
             return std::nullopt;
         }
         request.typed.emplace_back(args[i + 1]);
-        request.names.push_back(Utf8ToCp1252(args[i + 1]).value_or(std::string()));
+        request.names.push_back(Utf8ToCp1252(args[i + 1]));
     }
     return request;
 }
@@ -116,7 +117,8 @@ int cli::RunCheck(Args args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     std::vector<CIsInSpecializationAIItem*> chosen;
     for (std::size_t i = 0; i < request->names.size(); ++i) {
-        CIsInSpecializationAIItem* instance = FindInstance(doc, request->names[i]);
+        const auto& name = request->names[i];
+        CIsInSpecializationAIItem* instance = name ? FindInstance(doc, *name) : nullptr;
         if (!instance)
             return Failure(err, "no instance '" + request->typed[i] + "' in '" + request->file + "'");
         chosen.push_back(instance);
@@ -144,7 +146,8 @@ int cli::RunSyntax(Args args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     std::vector<CConstraint*> chosen;
     for (std::size_t i = 0; i < request->names.size(); ++i) {
-        CConstraint* set = FindSet(doc, request->names[i]);
+        const auto& name = request->names[i];
+        CConstraint* set = name ? FindSet(doc, *name) : nullptr;
         if (!set)
             return Failure(err, "no constraint set '" + request->typed[i] + "' in '" + request->file + "'");
         chosen.push_back(set);

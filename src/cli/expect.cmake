@@ -4,9 +4,10 @@
 # a usage error, so that is checked here.
 #
 #   cmake -DCLI=<tessel-cli> -DARGS=<a;b> -DRC=<status>
-#         [-DOUT_FIRST_LINE=<line>] [-DERR=<line>] -P expect.cmake
+#         [-DOUT_FIRST_LINE=<line> | -DOUT_FILE=<file>] [-DERR=<line>] -P expect.cmake
 #
-# Without OUT_FIRST_LINE stdout must be empty; without ERR stderr must be.
+# OUT_FILE holds the whole of stdout, byte for byte. Without OUT_FIRST_LINE
+# or OUT_FILE stdout must be empty; without ERR stderr must be.
 
 execute_process(COMMAND "${CLI}" ${ARGS}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -16,7 +17,12 @@ if(NOT rc STREQUAL RC)
   string(APPEND problems "exit status ${rc}, expected ${RC}\n")
 endif()
 
-if(DEFINED OUT_FIRST_LINE)
+if(DEFINED OUT_FILE)
+  file(READ "${OUT_FILE}" expected_out)
+  if(NOT out STREQUAL expected_out)
+    string(APPEND problems "stdout differs from ${OUT_FILE}\n")
+  endif()
+elseif(DEFINED OUT_FIRST_LINE)
   string(FIND "${out}" "\n" eol)
   if(eol LESS 0)
     set(first "${out}")

@@ -57,6 +57,7 @@ private:
     CFMDoc* m_pDocument = nullptr;
     CAIItemValue* m_pInstanceBindingValue = nullptr;
     CSelectableAIItem* m_pBindingItem = nullptr;
+    // Made anew for every check: names may have changed between two.
     CFeaturePathIndex m_paths;
     int m_totalErrors = 0;
     int m_totalGoesToFalse = 0;

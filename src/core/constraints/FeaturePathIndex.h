@@ -15,6 +15,8 @@ class CFMElement;
 class CFeaturePathIndex {
 public:
     CFMElement* Find(CFMElement* root, const std::string& path);
+    // Forgets every index; names may have changed since they were made.
+    void Clear() { m_byRoot.clear(); }
 
 private:
     struct NameIndex {

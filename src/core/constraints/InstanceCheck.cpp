@@ -29,6 +29,7 @@ void CConstraintChecker::RunInstanceCheck()
     if (!instance)
         return;
     Write(FormatMessage("Checking instance '%1'", {instance->Name()}));
+    m_paths.Clear();
     m_pBindingItem = nullptr;
     m_pInstanceBindingValue = nullptr;
     if (CAIItem* item = m_pDocument->FindAIItemById(instance->GetBindingItemId())) {

@@ -10,6 +10,7 @@ void CConstraintChecker::RunSyntaxCheck()
 {
     if (!m_pDocument || !m_pConstraintSet)
         return;
+    m_paths.Clear();
     const std::string& name = m_pConstraintSet->GetName();
     Write(FormatMessage("Checking constraint set '%1' for syntax errors:", {name}));
     int checked = 0;

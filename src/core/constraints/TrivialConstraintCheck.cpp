@@ -1,5 +1,7 @@
 #include "constraints/ConstraintChecker.h"
 
+#include <unordered_set>
+
 #include "aiitems/SelectableAIItem.h"
 #include "constraints/MessageFormat.h"
 #include "instances/IsInSpecializationAIItem.h"
@@ -47,9 +49,24 @@ void CConstraintChecker::CheckTrivialConstraints()
     CFMElement* root = instance->GetConcept() ? instance->GetConcept() : m_pDocument->GetRoot();
     CFMElementVector all;
     root->CollectDescendants(all);
+    // Listing a group proxy's children brings its mirror up to date, which
+    // deletes the stale proxies a loaded file may hold, some of them collected
+    // above; once the model has changed, only elements still below the root
+    // are visited.
+    const uint64_t collected = m_pDocument->GetStructureVersion();
+    uint64_t seen = collected;
+    std::unordered_set<const CFMElement*> present;
     int errors = 0;
     int unevaluated = 0;
     for (CFMElement* e : all) {
+        if (m_pDocument->GetStructureVersion() != seen) {
+            seen = m_pDocument->GetStructureVersion();
+            CFMElementVector now;
+            root->CollectDescendants(now);
+            present = {now.begin(), now.end()};
+        }
+        if (seen != collected && !present.count(e))
+            continue;
         const int count = CountOf(e, id);
         if (e->GetParent() && CountOf(e->GetParent(), id) <= 0 && count > 0)
             Write(FormatMessage("Element '%1' included in instance without his parent", {e->FullName()}));
