@@ -1,0 +1,43 @@
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct Entry {
+    int id;
+    const char* text;  // UTF-8
+};
+
+// Kept sorted by id; new texts go in at their place.
+constexpr Entry kStrings[] = {
+    {kIdsInvalidCardinality,
+     "Enter valid cardinality. This means number or * and minnimum lower or equal to maximum."},
+    {kIdsModelElementProperties, "Model element properties"},
+    {kIdsAIItemProperties, "AI Item properties"},
+    {kIdsInstanceAIItemProperties, "Instance AI Item properties"},
+    {kIdsConstraintSetProperties, "Constraint set properties"},
+    {kIdsModelConcepts, "Model concepts"},
+    {kIdsInvalidFeatureName,
+     "Entered invalid feature name. Only alpha-numerical characters can be used as feature name."},
+    {kIdsInvalidConstraintSetName, "Enter valid constraint set name. At least one character."},
+    {kIdsReferenceLoop, "Can not add reference. Adding this reference here causes loop in references tree."},
+    {kIdsDuplicateFeatureName, "Allready used feature name. Two subfeatures can not have identical names."},
+};
+
+static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
+                                 [](const Entry& a, const Entry& b) { return a.id >= b.id; }) ==
+                  std::end(kStrings),
+              "the string table must stay sorted by id, each id once");
+
+}  // namespace
+
+QString LoadString(int id)
+{
+    const auto* it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                      [](const Entry& e, int key) { return e.id < key; });
+    if (it == std::end(kStrings) || it->id != id)
+        return {};
+    return QString::fromUtf8(it->text);
+}
