@@ -1,4 +1,4 @@
-#include "shell/MainFrame.h"
+#include "shell/FMApp.h"
 
 #include <QApplication>
 
@@ -16,9 +16,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QStringLiteral("TesselMDI"));
 
-    // An optional document file may follow on the command line; it is not
-    // opened yet.
-    CMainFrame frame;
-    frame.show();
+    // A file that cannot be opened at start-up has shown its error: the
+    // program ends with a failure status.
+    CFMApp tessel;
+    if (!tessel.InitInstance(QCoreApplication::arguments().mid(1)))
+        return 1;
     return app.exec();
 }

@@ -24,6 +24,8 @@ constexpr Entry kStrings[] = {
     {kIdsInvalidConstraintSetName, "Enter valid constraint set name. At least one character."},
     {kIdsReferenceLoop, "Can not add reference. Adding this reference here causes loop in references tree."},
     {kIdsDuplicateFeatureName, "Allready used feature name. Two subfeatures can not have identical names."},
+    {kIdsMainColumn, "Main column"},
+    {kIdsTooManyColumns, "Can not add column. The model tree shows at most 32 columns, the main column included."},
 };
 
 static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),

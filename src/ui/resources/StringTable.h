@@ -15,6 +15,9 @@ enum : int {
     kIdsInvalidConstraintSetName = 61485,
     kIdsReferenceLoop = 61486,
     kIdsDuplicateFeatureName = 61487,
+    kIdsMainColumn = 61491,
+    // What "Add Column" says when every column is in use.
+    kIdsTooManyColumns = 61700,
 };
 
 // The text of a string id; empty for an id the table does not hold.

@@ -1,7 +1,20 @@
 #include "shell/MainFrame.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMdiArea>
+#include <QSettings>
 #include <QStatusBar>
+#include <QToolBar>
+
+#include "model/FMDoc.h"
+#include "resources/Commands.h"
+#include "shell/AboutDialog.h"
+#include "shell/FMApp.h"
+#include "shell/ToolBarIcons.h"
 
 namespace {
 
@@ -10,21 +23,241 @@ QString idleMessage()
     return CMainFrame::tr("Ready");
 }
 
-} // namespace
+const char* const kRecentGroup = "Recent File List";
+const char* const kRecentProperty = "tesselRecentFile";
 
-CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent)
-    , m_mdiArea(new QMdiArea(this))
+}  // namespace
+
+CMainFrame::CMainFrame(CFMApp& app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_mdiArea(new QMdiArea(this))
 {
     setWindowTitle(QStringLiteral("TesselMDI"));
     setCentralWidget(m_mdiArea);
     resize(1024, 720);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ShowMenus);
+    ShowMenus();
+}
 
-    // Status tips of menus and toolbars, and timed messages, replace the
-    // status bar's message and clear it again when they are done; the idle
-    // message is put back each time that happens.
+// The document windows go with the MDI area after this frame's own parts:
+// their activation must not reach it any more.
+CMainFrame::~CMainFrame()
+{
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+}
+
+QAction* CMainFrame::Action(int commandId) const
+{
+    auto it = m_actions.find(commandId);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::MakeAction(int commandId)
+{
+    const CCommandInfo* command = FindCommand(commandId);
+    auto* action = new QAction(CommandText(*command), this);
+    action->setShortcut(QKeySequence(CommandShortcut(*command)));
+    action->setStatusTip(QString::fromLatin1(command->prompt));
+    action->setIcon(ToolBarIcon(commandId));
+    m_actions[commandId] = action;
+    return action;
+}
+
+void CMainFrame::CreateActions()
+{
+    auto on = [this](int id, auto slot) { connect(MakeAction(id), &QAction::triggered, this, slot); };
+    auto onDocument = [this](int id, auto apply) {
+        connect(MakeAction(id), &QAction::triggered, this, [this, apply] {
+            if (CFMDoc* doc = m_app.GetActiveDocument())
+                apply(*doc);
+        });
+    };
+    on(ID_FILE_NEW, [this] { m_app.OnFileNew(); });
+    on(ID_FILE_OPEN, [this] { m_app.OnFileOpen(); });
+    onDocument(ID_FILE_CLOSE, [this](CFMDoc& doc) { m_app.CloseDocument(doc); });
+    onDocument(ID_FILE_SAVE, [this](CFMDoc& doc) { m_app.SaveDocument(doc, false); });
+    onDocument(ID_FILE_SAVE_AS, [this](CFMDoc& doc) { m_app.SaveDocument(doc, true); });
+    on(ID_APP_EXIT, [this] { close(); });
+    on(ID_APP_ABOUT, [this] { ShowAbout(); });
+    on(ID_WINDOW_NEW, [this] {
+        if (CChildFrame* frame = m_app.GetActiveFrame())
+            m_app.OpenNewWindow(*frame);
+    });
+    on(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
+    on(ID_WINDOW_TILE, [this] { m_mdiArea->tileSubWindows(); });
+    on(ID_WINDOW_ARRANGE, [this] { m_mdiArea->tileSubWindows(); });
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+        MakeAction(id)->setCheckable(true);
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS})
+        MakeAction(id);
+    connect(Action(ID_MODEL_AI_ITEMS), &QAction::triggered, this, [this] {
+        if (CFMDoc* doc = m_app.GetActiveDocument())
+            doc->OnAIItems();
+    });
+}
+
+void CMainFrame::CreateMenus()
+{
+    auto fileMenu = [this](bool bDocument) {
+        auto* menu = new QMenu(tr("&File"), this);
+        menu->addAction(Action(ID_FILE_NEW));
+        menu->addAction(Action(ID_FILE_OPEN));
+        if (bDocument) {
+            menu->addAction(Action(ID_FILE_CLOSE));
+            menu->addAction(Action(ID_FILE_SAVE));
+            menu->addAction(Action(ID_FILE_SAVE_AS));
+        }
+        menu->addSeparator();
+        QAction* recentEnd = menu->addSeparator();
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, recentEnd] { FillRecentFiles(menu, recentEnd); });
+        menu->addAction(Action(ID_APP_EXIT));
+        return menu;
+    };
+    auto viewMenu = [this] {
+        auto* menu = new QMenu(tr("&View"), this);
+        menu->addAction(Action(ID_VIEW_TOOLBAR));
+        menu->addAction(Action(ID_VIEW_STATUS_BAR));
+        return menu;
+    };
+    auto helpMenu = [this] {
+        auto* menu = new QMenu(tr("&Help"), this);
+        menu->addAction(Action(ID_APP_ABOUT));
+        return menu;
+    };
+
+    m_noDocumentMenus = {fileMenu(false), viewMenu(), helpMenu()};
+
+    auto* edit = new QMenu(tr("&Edit"), this);
+    edit->addAction(Action(ID_EDIT_UNDO));
+    edit->addSeparator();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        edit->addAction(Action(id));
+    auto* model = new QMenu(tr("Model"), this);
+    model->addAction(Action(ID_MODEL_AI_ITEMS));
+    auto* window = new QMenu(tr("&Window"), this);
+    for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
+        window->addAction(Action(id));
+    m_documentMenus = {fileMenu(true), edit, viewMenu(), model, window, helpMenu()};
+}
+
+// The recent files stand before `end`, the separator above Exit; they are
+// made anew each time the menu opens.
+void CMainFrame::FillRecentFiles(QMenu* menu, QAction* end)
+{
+    for (QAction* action : menu->actions())
+        if (action->property(kRecentProperty).toBool())
+            delete action;
+    auto add = [&](QAction* action) {
+        action->setProperty(kRecentProperty, true);
+        menu->insertAction(end, action);
+    };
+    const QStringList files = RecentFiles();
+    if (files.isEmpty()) {
+        auto* none = new QAction(tr("Recent File"), menu);
+        none->setEnabled(false);
+        add(none);
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        auto* open = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()), menu);
+        open->setStatusTip(files[i]);
+        const QString path = files[i];
+        connect(open, &QAction::triggered, this, [this, path] { m_app.OpenDocumentFile(path); });
+        add(open);
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = addToolBar(tr("Toolbar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(16, 16));
+    constexpr int kSeparator = 0;
+    for (int id : {int(ID_FILE_NEW), int(ID_FILE_OPEN), int(ID_FILE_SAVE), kSeparator, int(ID_EDIT_CUT),
+                   int(ID_EDIT_COPY), int(ID_EDIT_PASTE), kSeparator, int(ID_FILE_PRINT), kSeparator,
+                   int(ID_APP_ABOUT)}) {
+        if (id == kSeparator)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(Action(id) ? Action(id) : MakeAction(id));
+    }
+    QAction* toggle = Action(ID_VIEW_TOOLBAR);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, m_toolBar, &QToolBar::setVisible);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(QString::fromLatin1(indicator));
+        pane->setEnabled(false);
+        statusBar()->addPermanentWidget(pane);
+    }
     connect(statusBar(), &QStatusBar::messageChanged, this, &CMainFrame::restoreIdleMessage);
     statusBar()->showMessage(idleMessage());
+    QAction* toggle = Action(ID_VIEW_STATUS_BAR);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+}
+
+void CMainFrame::ShowMenus()
+{
+    const bool bDocument = m_mdiArea->activeSubWindow() != nullptr;
+    const int wanted = bDocument ? 129 : 128;
+    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_MODEL_AI_ITEMS, ID_WINDOW_NEW})
+        Action(id)->setEnabled(bDocument);
+    if (wanted == m_currentMenu)
+        return;
+    m_currentMenu = wanted;
+    menuBar()->clear();
+    for (QMenu* menu : bDocument ? m_documentMenus : m_noDocumentMenus)
+        menuBar()->addMenu(menu);
+}
+
+void CMainFrame::AddRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kRecentFiles)
+        files.removeLast();
+    QSettings settings;
+    settings.beginGroup(QString::fromLatin1(kRecentGroup));
+    settings.remove(QString());
+    for (int i = 0; i < files.size(); ++i)
+        settings.setValue(QStringLiteral("File%1").arg(i + 1), files[i]);
+}
+
+QStringList CMainFrame::RecentFiles() const
+{
+    QSettings settings;
+    settings.beginGroup(QString::fromLatin1(kRecentGroup));
+    QStringList files;
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const QString file = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!file.isEmpty())
+            files << file;
+    }
+    return files;
+}
+
+void CMainFrame::ShowAbout()
+{
+    CAboutDialog about(this);
+    about.exec();
+}
+
+// Exit asks for every modified document; Cancel keeps everything open.
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_app.CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::restoreIdleMessage(const QString& message)

@@ -2,20 +2,55 @@
 
 #include <QMainWindow>
 
-class QMdiArea;
+#include <map>
 
-// The main window: document windows live in the MDI area in its middle, and
-// the status bar falls back to "Ready" whenever no other message is shown.
+class CFMApp;
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+// The main window: document windows live in the MDI area in its middle, with
+// the main toolbar above and the status bar below, which falls back to "Ready"
+// whenever no other message is shown. The menu bar holds the menus for no
+// document (128) while no document window is active, and the menus of a
+// document window (129) while one is.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    static constexpr int kRecentFiles = 4;
+
+    explicit CMainFrame(CFMApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
+    QAction* Action(int commandId) const;
+    // 128 or 129: the menus on show.
+    int CurrentMenuId() const { return m_currentMenu; }
+
+    void AddRecentFile(const QString& path);
+    QStringList RecentFiles() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    QAction* MakeAction(int commandId);
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void ShowMenus();
+    void FillRecentFiles(QMenu* menu, QAction* end);
+    void ShowAbout();
     void restoreIdleMessage(const QString& message);
 
+    CFMApp& m_app;
     QMdiArea* m_mdiArea;
+    QToolBar* m_toolBar = nullptr;
+    std::map<int, QAction*> m_actions;
+    QList<QMenu*> m_noDocumentMenus;
+    QList<QMenu*> m_documentMenus;
+    int m_currentMenu = 0;
 };

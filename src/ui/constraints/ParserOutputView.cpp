@@ -1,0 +1,32 @@
+#include "constraints/ParserOutputView.h"
+
+#include <QFontDatabase>
+
+#include "framework/Cp1252Text.h"
+
+CParserOutputView::CParserOutputView(QWidget* parent) : QPlainTextEdit(parent), m_checker(*this)
+{
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void CParserOutputView::RunSyntaxCheck(CFMDoc& doc, CConstraint* set)
+{
+    m_checker.SetDocument(&doc);
+    m_checker.SetConstraintSet(set);
+    m_checker.RunSyntaxCheck();
+}
+
+void CParserOutputView::RunInstanceCheck(CFMDoc& doc, int32_t instanceId)
+{
+    m_checker.SetDocument(&doc);
+    m_checker.SetInstanceId(instanceId);
+    m_checker.RunInstanceCheck();
+}
+
+// A line's own line feeds break it into several lines of the report.
+void CParserOutputView::AppendLine(const std::string& text)
+{
+    appendPlainText(FromModelText(text));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "constraints/ConstraintChecker.h"
+#include "constraints/ReportSink.h"
+#include "framework/View.h"
+
+class CConstraint;
+class CFMDoc;
+
+// The window of a check report: read-only text the user can scroll, select
+// and copy. Every check opens a report of its own.
+class CParserOutputView : public QPlainTextEdit, public CView, public CReportSink {
+    Q_OBJECT
+
+public:
+    explicit CParserOutputView(QWidget* parent = nullptr);
+
+    void RunSyntaxCheck(CFMDoc& doc, CConstraint* set);
+    void RunInstanceCheck(CFMDoc& doc, int32_t instanceId);
+
+    void AppendLine(const std::string& text) override;
+    // A report shows what the model was when it ran; later changes leave it.
+    void OnUpdate(CView*, long, CObject*) override {}
+
+private:
+    CConstraintChecker m_checker;
+};

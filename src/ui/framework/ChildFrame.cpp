@@ -1,0 +1,54 @@
+#include "framework/ChildFrame.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include "framework/Cp1252Text.h"
+#include "framework/View.h"
+#include "model/FMDoc.h"
+
+CChildFrame::CChildFrame(const CDocTemplate& kind, CFMDoc& doc, QWidget* viewWidget, CView& view,
+                         CFrameOwner& owner)
+    : m_kind(kind), m_doc(doc), m_viewWidget(viewWidget), m_view(view), m_owner(owner), m_body(new QMainWindow)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_body->setCentralWidget(viewWidget);
+    setWidget(m_body);
+    doc.AddView(&view);
+}
+
+CChildFrame::~CChildFrame()
+{
+    if (m_bAttached)
+        m_doc.RemoveView(&m_view);
+}
+
+QToolBar* CChildFrame::AddToolBar(const QString& title)
+{
+    QToolBar* bar = m_body->addToolBar(title);
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+    return bar;
+}
+
+void CChildFrame::UpdateTitle(int number)
+{
+    QString title = FromModelText(m_doc.GetTitle());
+    if (number > 0)
+        title += QStringLiteral(":%1").arg(number);
+    setWindowTitle(title);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_owner.CanCloseFrame(*this)) {
+        event->ignore();
+        return;
+    }
+    // The document may go with its last window, before this frame is freed.
+    m_doc.RemoveView(&m_view);
+    m_bAttached = false;
+    QMdiSubWindow::closeEvent(event);
+    m_owner.OnFrameClosed(*this);
+}

@@ -1,0 +1,59 @@
+#include "resources/Commands.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array kCommands = {
+    CCommandInfo{ID_FILE_NEW, "&New\tCtrl+N", "Create a new document"},
+    CCommandInfo{ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document"},
+    CCommandInfo{ID_FILE_CLOSE, "&Close", "Close the active document"},
+    CCommandInfo{ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document"},
+    CCommandInfo{ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name"},
+    CCommandInfo{ID_FILE_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options"},
+    CCommandInfo{ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document"},
+    CCommandInfo{ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages"},
+    CCommandInfo{ID_FILE_MRU_FILE1, "Recent File", "Open this document"},
+    CCommandInfo{ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard"},
+    CCommandInfo{ID_EDIT_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard"},
+    CCommandInfo{ID_EDIT_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents"},
+    CCommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action"},
+    CCommandInfo{ID_WINDOW_NEW, "&New Window", "Open another window for the active document"},
+    CCommandInfo{ID_WINDOW_ARRANGE, "&Arrange Icons", "Arrange icons at the bottom of the window"},
+    CCommandInfo{ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap"},
+    CCommandInfo{ID_WINDOW_TILE, "&Tile", "Arrange windows as non-overlapping tiles"},
+    CCommandInfo{ID_APP_ABOUT, "&About TesselMDI...", "Display program information, version number and copyright"},
+    CCommandInfo{ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents"},
+    CCommandInfo{ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar"},
+    CCommandInfo{ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar"},
+    CCommandInfo{ID_MODEL_DELETE, "Delete", "Deletes model element"},
+    CCommandInfo{ID_MODEL_INSERT_FEATURE, "Insert feature", "Inserts new feature under selected element"},
+    CCommandInfo{ID_MODEL_INSERT_GROUP, "Insert group", "Inserts new group under selected element"},
+    CCommandInfo{ID_MODEL_AI_ITEMS, "AI Items", "Define the document's AI items"},
+    CCommandInfo{ID_MODEL_PROPERTIES, "Properties", "Shows properties of selected element"},
+    CCommandInfo{ID_MODEL_DIAGRAM, "Create/Open diagram", "Creates/open diagram of selected element"},
+    CCommandInfo{ID_MODEL_INSERT_CONCEPT, "Insert concept", "Create new concept"},
+    CCommandInfo{ID_MODEL_INSERT_REFERENCE, "Insert reference", "Inserts new reference under selected element"},
+    CCommandInfo{ID_MODEL_CREATE_INSTANCE, "Create Instance", "Create instance of selected concept"},
+    CCommandInfo{ID_MODEL_CREATE_CONSTRAINT_SET, "Create constraint set",
+                 "Creates new constraint set for selected concept"},
+};
+
+}  // namespace
+
+const CCommandInfo* FindCommand(int id)
+{
+    auto it = std::find_if(kCommands.begin(), kCommands.end(), [id](const CCommandInfo& c) { return c.id == id; });
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+QString CommandText(const CCommandInfo& command)
+{
+    return QString::fromLatin1(command.menuText).section(QLatin1Char('\t'), 0, 0);
+}
+
+QString CommandShortcut(const CCommandInfo& command)
+{
+    return QString::fromLatin1(command.menuText).section(QLatin1Char('\t'), 1);
+}

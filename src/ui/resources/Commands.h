@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// Command ids of menus, toolbars and popups.
+enum CommandId : int {
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+    ID_WINDOW_NEW = 57648,
+    ID_WINDOW_ARRANGE = 57649,
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE = 57651,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+    ID_MODEL_DELETE = 32771,
+    ID_MODEL_INSERT_FEATURE = 32772,
+    ID_MODEL_INSERT_GROUP = 32773,
+    ID_MODEL_AI_ITEMS = 32777,
+    ID_MODEL_PROPERTIES = 32778,
+    ID_MODEL_DIAGRAM = 32782,
+    ID_MODEL_INSERT_CONCEPT = 32795,
+    ID_MODEL_INSERT_REFERENCE = 32796,
+    ID_MODEL_CREATE_INSTANCE = 32797,
+    ID_MODEL_CREATE_CONSTRAINT_SET = 32798,
+};
+
+// How a command shows: its menu text (with "&" before the mnemonic and the
+// accelerator after a tab) and the prompt the status bar shows for it.
+struct CCommandInfo {
+    int id;
+    const char* menuText;
+    const char* prompt;
+};
+
+// Null for an id the program does not know.
+const CCommandInfo* FindCommand(int id);
+
+// The menu text without the accelerator, and the accelerator alone.
+QString CommandText(const CCommandInfo& command);
+QString CommandShortcut(const CCommandInfo& command);

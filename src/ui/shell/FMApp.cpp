@@ -1,0 +1,246 @@
+#include "shell/FMApp.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+#include <algorithm>
+
+#include "constraints/ParserOutputView.h"
+#include "framework/Cp1252Text.h"
+#include "model/FMDoc.h"
+#include "model/FMDocUpdateContext.h"
+#include "shell/FMMainView.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+CDocTemplate::ViewParts ModelTreeView(CFMDoc&)
+{
+    auto* view = new CFMMainView;
+    return {view, view};
+}
+
+CDocTemplate::ViewParts ReportView(CFMDoc&)
+{
+    auto* view = new CParserOutputView;
+    return {view, view};
+}
+
+}  // namespace
+
+CFMApp::CFMApp()
+    : m_modelTemplate(ModelTreeView),
+      m_reportTemplate(ReportView),
+      m_mainFrame(std::make_unique<CMainFrame>(*this))
+{
+}
+
+CFMApp::~CFMApp()
+{
+    // Frames hold views of the documents: they go first.
+    m_mainFrame.reset();
+}
+
+bool CFMApp::InitInstance(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        OnFileNew();
+    else if (!OpenDocumentFile(arguments.front()))
+        return false;
+    m_mainFrame->show();
+    return true;
+}
+
+CChildFrame* CFMApp::GetActiveFrame() const
+{
+    return qobject_cast<CChildFrame*>(m_mainFrame->mdiArea()->activeSubWindow());
+}
+
+CFMDoc* CFMApp::GetActiveDocument() const
+{
+    CChildFrame* frame = GetActiveFrame();
+    return frame ? &frame->GetDocument() : nullptr;
+}
+
+CFMDoc& CFMApp::AddDocument(std::unique_ptr<CFMDoc> doc)
+{
+    doc->SetHost(this);
+    m_documents.push_back(std::move(doc));
+    return *m_documents.back();
+}
+
+CFMDoc* CFMApp::OnFileNew()
+{
+    auto doc = std::make_unique<CFMDoc>();
+    doc->SetHost(this);
+    doc->SetTitle("Tessel" + std::to_string(++m_untitledCount));
+    if (!doc->OnNewDocument())
+        return nullptr;
+    CFMDoc& added = AddDocument(std::move(doc));
+    OpenFrame(m_modelTemplate, added);
+    return &added;
+}
+
+CFMDoc* CFMApp::OpenDocumentFile(const QString& path)
+{
+    auto doc = std::make_unique<CFMDoc>();
+    doc->SetHost(this);
+    if (!doc->OnOpenDocument(path.toStdString())) {
+        ShowError(tr("The document could not be opened.\n%1").arg(FromModelText(doc->GetFileError())));
+        return nullptr;
+    }
+    doc->SetTitle(ToModelText(QFileInfo(path).fileName(), nullptr).value_or("Tessel"));
+    CFMDoc& added = AddDocument(std::move(doc));
+    m_mainFrame->AddRecentFile(path);
+    OpenFrame(m_modelTemplate, added);
+    return &added;
+}
+
+void CFMApp::OnFileOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(m_mainFrame.get(), tr("Open"));
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
+{
+    QString path = QString::fromStdString(doc.GetPathName());
+    if (bAskForName || path.isEmpty()) {
+        const QString suggested = path.isEmpty() ? FromModelText(doc.GetTitle()) : path;
+        path = QFileDialog::getSaveFileName(m_mainFrame.get(), tr("Save As"), suggested);
+        if (path.isEmpty())
+            return false;
+    }
+    if (!doc.OnSaveDocument(path.toStdString())) {
+        ShowError(tr("The document could not be saved.\n%1").arg(FromModelText(doc.GetFileError())));
+        return false;
+    }
+    doc.SetTitle(ToModelText(QFileInfo(path).fileName(), nullptr).value_or(doc.GetTitle()));
+    m_mainFrame->AddRecentFile(path);
+    RetitleFrames(doc);
+    return true;
+}
+
+bool CFMApp::SaveModified(CFMDoc& doc)
+{
+    if (!doc.IsModified())
+        return true;
+    const auto answer = QMessageBox::question(
+        m_mainFrame.get(), QStringLiteral("TesselMDI"), tr("Save changes to %1?").arg(FromModelText(doc.GetTitle())),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer == QMessageBox::No || SaveDocument(doc, false);
+}
+
+bool CFMApp::CloseDocument(CFMDoc& doc)
+{
+    if (!SaveModified(doc))
+        return false;
+    m_bClosingDocument = true;
+    for (CChildFrame* frame : FramesOf(doc))
+        delete frame;
+    m_bClosingDocument = false;
+    doc.DeleteContents();
+    std::erase_if(m_documents, [&doc](const auto& held) { return held.get() == &doc; });
+    return true;
+}
+
+bool CFMApp::CloseAllDocuments()
+{
+    while (!m_documents.empty())
+        if (!CloseDocument(*m_documents.front()))
+            return false;
+    return true;
+}
+
+CChildFrame* CFMApp::OpenFrame(const CDocTemplate& kind, CFMDoc& doc)
+{
+    CChildFrame* frame = kind.CreateFrame(doc, *this);
+    QMdiArea* area = m_mainFrame->mdiArea();
+    area->addSubWindow(frame);
+    frame->resize(std::max(area->width() * 2 / 3, 480), std::max(area->height() * 2 / 3, 320));
+    RetitleFrames(doc);
+    frame->show();
+    frame->GetActiveView().OnInitialUpdate();
+    return frame;
+}
+
+void CFMApp::OpenNewWindow(CChildFrame& frame)
+{
+    OpenFrame(frame.GetTemplate(), frame.GetDocument());
+}
+
+std::vector<CChildFrame*> CFMApp::FramesOf(const CFMDoc& doc) const
+{
+    std::vector<CChildFrame*> frames;
+    for (QMdiSubWindow* window : m_mainFrame->mdiArea()->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(window); frame && &frame->GetDocument() == &doc)
+            frames.push_back(frame);
+    return frames;
+}
+
+void CFMApp::RetitleFrames(const CFMDoc& doc, const CChildFrame* closing)
+{
+    auto frames = FramesOf(doc);
+    std::erase(frames, closing);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i]->UpdateTitle(frames.size() > 1 ? int(i + 1) : 0);
+}
+
+void CFMApp::ShowError(const QString& text) const
+{
+    QMessageBox::warning(m_mainFrame.get(), QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
+}
+
+// The last window of a document closes the document, after asking to save it.
+bool CFMApp::CanCloseFrame(CChildFrame& frame)
+{
+    if (m_bClosingDocument || FramesOf(frame.GetDocument()).size() > 1)
+        return true;
+    return SaveModified(frame.GetDocument());
+}
+
+void CFMApp::OnFrameClosed(CChildFrame& frame)
+{
+    if (m_bClosingDocument)
+        return;
+    CFMDoc& doc = frame.GetDocument();
+    auto others = FramesOf(doc);
+    std::erase(others, &frame);
+    if (!others.empty()) {
+        RetitleFrames(doc, &frame);
+        return;
+    }
+    doc.DeleteContents();
+    std::erase_if(m_documents, [&doc](const auto& held) { return held.get() == &doc; });
+}
+
+void CFMApp::OnDocumentUpdate(CFMDoc&, CFMDocUpdateContext&)
+{
+    // The navigator pane will follow the documents from here.
+}
+
+void CFMApp::OpenDiagram(CFMDoc&, CFDDiagram*) {}
+
+void CFMApp::OpenInstance(CFMDoc&, int) {}
+
+void CFMApp::OpenConstraintSet(CFMDoc&, CConstraint*) {}
+
+void CFMApp::CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set)
+{
+    CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
+    static_cast<CParserOutputView*>(frame->GetViewWidget())->RunSyntaxCheck(doc, set);
+}
+
+void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
+{
+    CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
+    static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
+}
+
+void CFMApp::RunAIItemsDialog(CFMDoc&) {}

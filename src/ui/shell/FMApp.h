@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "framework/ChildFrame.h"
+#include "framework/DocTemplate.h"
+#include "model/FMDocHost.h"
+
+class CFMDoc;
+class CMainFrame;
+
+// The application: its document templates, its open documents and its main
+// window. Documents are created, opened, saved and closed here; the document's
+// window operations and update hints reach the program through this host.
+class CFMApp : public QObject, public CFMDocHost, public CFrameOwner {
+    Q_OBJECT
+
+public:
+    CFMApp();
+    ~CFMApp() override;
+
+    // Start-up: no argument opens a new document, a file argument opens that
+    // file. False when the file cannot be opened; the error has been shown.
+    bool InitInstance(const QStringList& arguments);
+
+    CMainFrame& GetMainFrame() const { return *m_mainFrame; }
+    const std::vector<std::unique_ptr<CFMDoc>>& GetDocuments() const { return m_documents; }
+    CFMDoc* GetActiveDocument() const;
+    CChildFrame* GetActiveFrame() const;
+
+    // The kinds of window; only the model tree opens with a document.
+    const CDocTemplate& GetModelTemplate() const { return m_modelTemplate; }
+    const CDocTemplate& GetReportTemplate() const { return m_reportTemplate; }
+
+    CFMDoc* OnFileNew();
+    // Opens the file in a model-tree window, or shows why it cannot.
+    CFMDoc* OpenDocumentFile(const QString& path);
+    void OnFileOpen();
+    bool SaveDocument(CFMDoc& doc, bool bAskForName);
+    // Asks to save a modified document; false when the user cancels.
+    bool SaveModified(CFMDoc& doc);
+    bool CloseDocument(CFMDoc& doc);
+    // Closes every document, asking for each modified one; false when the
+    // user cancelled, and then nothing more is closed.
+    bool CloseAllDocuments();
+    void OpenNewWindow(CChildFrame& frame);
+
+    // CFMDocHost
+    void OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context) override;
+    void OpenDiagram(CFMDoc& doc, CFDDiagram* diagram) override;
+    void OpenInstance(CFMDoc& doc, int instanceId) override;
+    void OpenConstraintSet(CFMDoc& doc, CConstraint* set) override;
+    void CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set) override;
+    void CheckInstance(CFMDoc& doc, int instanceId) override;
+    void RunAIItemsDialog(CFMDoc& doc) override;
+
+    // CFrameOwner
+    bool CanCloseFrame(CChildFrame& frame) override;
+    void OnFrameClosed(CChildFrame& frame) override;
+
+private:
+    CFMDoc& AddDocument(std::unique_ptr<CFMDoc> doc);
+    CChildFrame* OpenFrame(const CDocTemplate& kind, CFMDoc& doc);
+    std::vector<CChildFrame*> FramesOf(const CFMDoc& doc) const;
+    void RetitleFrames(const CFMDoc& doc, const CChildFrame* closing = nullptr);
+    void ShowError(const QString& text) const;
+
+    CDocTemplate m_modelTemplate;
+    CDocTemplate m_reportTemplate;
+    std::vector<std::unique_ptr<CFMDoc>> m_documents;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    int m_untitledCount = 0;
+    bool m_bClosingDocument = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QTreeView>
+
+class CFMMainView;
+
+// The tree control of a model-tree window: full-row selection of one item,
+// no editing of its own and no drag and drop. A right click selects the item
+// under the pointer and asks the view's owner for the "FMTree" popup; a
+// double-click edits the value cell under the pointer.
+class CFMMainViewTreeCtrl : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit CFMMainViewTreeCtrl(CFMMainView& view, QWidget* parent = nullptr);
+
+    CFMMainView& GetView() const { return m_view; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CFMMainView& m_view;
+};
