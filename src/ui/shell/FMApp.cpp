@@ -44,14 +44,17 @@ CFMApp::~CFMApp()
     m_mainFrame.reset();
 }
 
+// The main window shows first, so that the first document window takes its
+// size from the window's real extent.
 bool CFMApp::InitInstance(const QStringList& arguments)
 {
-    if (arguments.isEmpty())
-        OnFileNew();
-    else if (!OpenDocumentFile(arguments.front()))
-        return false;
     m_mainFrame->show();
-    return true;
+    if (arguments.isEmpty())
+        return OnFileNew() != nullptr;
+    if (OpenDocumentFile(arguments.front()))
+        return true;
+    m_mainFrame->hide();
+    return false;
 }
 
 CChildFrame* CFMApp::GetActiveFrame() const
