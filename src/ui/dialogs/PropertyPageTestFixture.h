@@ -18,6 +18,7 @@
 #include "model/FMFeatureReference.h"
 #include "model/FMGroup.h"
 #include "resources/StringTable.h"
+#include "testing/TestModel.h"
 
 namespace pagetest {
 
@@ -32,47 +33,9 @@ inline const QString kReferenceLoop =
 inline const QString kDuplicateName =
     QStringLiteral("Allready used feature name. Two subfeatures can not have identical names.");
 
-// A new document: one concept "Root" [1..1].
-struct Model {
-    Model()
-    {
-        doc.OnNewDocument();
-        root = static_cast<CFMFeature*>(doc.GetConcepts().front());
-    }
-
-    CFMFeature* AddConcept(const std::string& name)
-    {
-        auto* c = new CFMFeature(name);
-        c->SetCardinality(CFMCardinality(1, 1));
-        doc.AddConcept(c);
-        return c;
-    }
-
-    CFMFeature* AddFeature(CFMElement* parent, const std::string& name, CFMCardinality c = CFMCardinality(0, 1))
-    {
-        auto* f = new CFMFeature(name);
-        f->SetCardinality(c);
-        parent->AddChild(f, true);
-        doc.AddElement(f);
-        return f;
-    }
-
-    CFMGroup* AddGroup(CFMElement* parent, CFMCardinality c)
-    {
-        auto* g = new CFMGroup;
-        g->SetCardinality(c);
-        parent->AddChild(g, true);
-        doc.AddElement(g);
-        return g;
-    }
-
-    CFMFeatureReference* AddReference(CFMElement* parent, CFMElement* target)
-    {
-        std::unique_ptr<CFMFeatureReference> r = NewReference(parent);
-        r->SetReferencedConcept(target);
-        return Insert(std::move(r));
-    }
-
+// A new document: one concept "Root" [1..1], and new objects as the
+// insert commands make them.
+struct Model : TestModel {
     // New objects as the insert commands make them: the parent is known but
     // the parent does not list the object yet.
     std::unique_ptr<CFMFeature> NewFeature(CFMElement* parent)
@@ -113,9 +76,6 @@ struct Model {
         }
         return e;
     }
-
-    CFMDoc doc;
-    CFMFeature* root = nullptr;
 };
 
 // A shown sheet on an object's pages.

@@ -1,5 +1,6 @@
 #include "shell/FMMainView.h"
 
+#include "testing/TestModel.h"
 #include "testing/UiTest.h"
 
 #include <QApplication>
@@ -29,51 +30,8 @@
 
 namespace {
 
-// A document built through its own operations, as the editing commands
-// build it: it starts with the concept "Root" [1..1].
-struct TreeDoc {
-    TreeDoc()
-    {
-        doc.OnNewDocument();
-        root = static_cast<CFMFeature*>(doc.GetConcepts().front());
-    }
-
-    CFMFeature* Concept(const std::string& name)
-    {
-        auto* c = new CFMFeature(name);
-        c->SetCardinality(CFMCardinality(1, 1));
-        doc.AddConcept(c);
-        return c;
-    }
-
-    CFMFeature* Feature(CFMElement* parent, const std::string& name, CFMCardinality c = CFMCardinality(0, 1))
-    {
-        auto* f = new CFMFeature(name);
-        f->SetCardinality(c);
-        parent->AddChild(f, true);
-        doc.AddElement(f);
-        return f;
-    }
-
-    CFMGroup* Group(CFMElement* parent, CFMCardinality c)
-    {
-        auto* g = new CFMGroup;
-        g->SetCardinality(c);
-        parent->AddChild(g, true);
-        doc.AddElement(g);
-        return g;
-    }
-
-    CFMFeatureReference* Reference(CFMElement* parent, CFMElement* target)
-    {
-        auto* r = new CFMFeatureReference;
-        r->SetDocument(&doc);
-        r->SetReferencedConcept(target);
-        parent->AddChild(r, true);
-        doc.AddElement(r);
-        return r;
-    }
-
+// The test document, with the AI items and hints the tree reacts to.
+struct TreeDoc : TestModel {
     template <class Item = CTextualAIItem>
     Item* AddItem(const std::string& name)
     {
@@ -90,9 +48,6 @@ struct TreeDoc {
         context.*flag = true;
         doc.UpdateAllViews(context);
     }
-
-    CFMDoc doc;
-    CFMFeature* root = nullptr;
 };
 
 // A model-tree window on the screen, filled as its frame fills it.
@@ -295,9 +250,9 @@ private slots:
     void initialUpdateShowsTheConceptsUnderTheMainColumn()
     {
         TreeDoc d;
-        d.Feature(d.root, "Wheel");
-        CFMFeature* engine = d.Concept("Engine");
-        d.Feature(engine, "Diesel");
+        d.AddFeature(d.root, "Wheel");
+        CFMFeature* engine = d.AddConcept("Engine");
+        d.AddFeature(engine, "Diesel");
         ShownView v(d.doc);
         QVERIFY(v.ready);
 
@@ -315,9 +270,9 @@ private slots:
     void referenceIsALeafWithTheConceptsName()
     {
         TreeDoc d;
-        CFMFeature* c = d.Concept("C");
-        d.Feature(c, "Inner");
-        CFMFeatureReference* r = d.Reference(d.root, c);
+        CFMFeature* c = d.AddConcept("C");
+        d.AddFeature(c, "Inner");
+        CFMFeatureReference* r = d.AddReference(d.root, c);
         QVERIFY(!r->GetChildren().empty());
         ShownView v(d.doc);
 
@@ -330,7 +285,7 @@ private slots:
         QCOMPARE(Outline(v.Model()), QStringLiteral("C{Inner},Root{C (R)}"));
 
         // Synchronising leaves it a leaf too.
-        d.Feature(c, "Second");
+        d.AddFeature(c, "Second");
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
         QCOMPARE(v.Model().rowCount(Find(v.Model(), r)), 0);
     }
@@ -355,16 +310,16 @@ private slots:
         QFETCH(QStringList, shown);
         TreeDoc d;
         for (const QString& name : inserted)
-            d.Feature(d.root, name.toStdString());
+            d.AddFeature(d.root, name.toStdString());
         QCOMPARE(QString::fromStdString(d.root->GetChildren().front()->Name()), inserted.last());
 
         ShownView v(d.doc);
         QCOMPARE(Rows(v.Model(), Find(v.Model(), d.root)), shown);
 
         // A level filled by synchronisation sorts the same way.
-        CFMFeature* later = d.Concept("Later");
+        CFMFeature* later = d.AddConcept("Later");
         for (const QString& name : inserted)
-            d.Feature(later, name.toStdString());
+            d.AddFeature(later, name.toStdString());
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
         QCOMPARE(Rows(v.Model(), Find(v.Model(), later)), shown);
     }
@@ -373,9 +328,9 @@ private slots:
     void groupsAreNamedByTheirCardinality()
     {
         TreeDoc d;
-        d.Feature(d.root, "Alpha");
-        d.Group(d.root, CFMCardinality(1, CFMCardinality::kStar));
-        d.Group(d.root, CFMCardinality(0, 1));
+        d.AddFeature(d.root, "Alpha");
+        d.AddGroup(d.root, CFMCardinality(1, CFMCardinality::kStar));
+        d.AddGroup(d.root, CFMCardinality(0, 1));
         ShownView v(d.doc);
         QCOMPARE(Rows(v.Model(), Find(v.Model(), d.root)), (QStringList{"[0..1]", "[1..*]", "Alpha"}));
     }
@@ -402,7 +357,7 @@ private slots:
         QFETCH(int, image);
         TreeDoc d;
         const CFMCardinality c(minimum, maximum);
-        CFMElement* e = group ? static_cast<CFMElement*>(d.Group(d.root, c)) : d.Feature(d.root, "F", c);
+        CFMElement* e = group ? static_cast<CFMElement*>(d.AddGroup(d.root, c)) : d.AddFeature(d.root, "F", c);
         QCOMPARE(e->GetImageIndex(), image);
         ShownView v(d.doc);
 
@@ -422,8 +377,8 @@ private slots:
     void renamedElementShowsItsNewNameInItsOldPlace()
     {
         TreeDoc d;
-        CFMFeature* a = d.Feature(d.root, "A");
-        d.Feature(d.root, "B");
+        CFMFeature* a = d.AddFeature(d.root, "A");
+        d.AddFeature(d.root, "B");
         ShownView v(d.doc);
         const QPersistentModelIndex row = Find(v.Model(), a);
 
@@ -437,8 +392,8 @@ private slots:
     void addColumnShowsTheItemsValues()
     {
         TreeDoc d;
-        CFMFeature* body = d.Feature(d.root, "Body");
-        CFMFeature* wheel = d.Feature(d.root, "Wheel");
+        CFMFeature* body = d.AddFeature(d.root, "Body");
+        CFMFeature* wheel = d.AddFeature(d.root, "Wheel");
         auto* note = d.AddItem<CTextualAIItem>("Note");
         auto* cost = d.AddItem<CNumericAIItem>("Cost");
         body->FindValue(note->GetId())->SetString("painted");
@@ -477,7 +432,7 @@ private slots:
     void textsAreShownFromTheModelsCodePage()
     {
         TreeDoc d;
-        CFMFeature* f = d.Feature(d.root, "Caf\xe9");
+        CFMFeature* f = d.AddFeature(d.root, "Caf\xe9");
         auto* note = d.AddItem("Pr\x80is");
         f->FindValue(note->GetId())->SetString("\x93quoted\x94");
         ShownView v(d.doc);
@@ -493,7 +448,7 @@ private slots:
     void refreshColumnsRemovesTheColumnsOfItemsThatWent()
     {
         TreeDoc d;
-        CFMFeature* f = d.Feature(d.root, "F");
+        CFMFeature* f = d.AddFeature(d.root, "F");
         std::vector<CAIItem*> items;
         for (int i = 0; i < 30; ++i)
             items.push_back(d.AddItem("Item" + std::to_string(i)));
@@ -705,8 +660,8 @@ private slots:
     void rightClickOnTheTreeSelectsAndAsksForThePopup()
     {
         TreeDoc d;
-        CFMFeature* a = d.Feature(d.root, "A");
-        CFMFeature* b = d.Feature(d.root, "B");
+        CFMFeature* a = d.AddFeature(d.root, "A");
+        CFMFeature* b = d.AddFeature(d.root, "B");
         ShownView v(d.doc);
         QSignalSpy asked(&v.view, &CFMMainView::TreeContextMenuRequested);
         Select(v, a);
@@ -731,11 +686,11 @@ private slots:
     void insertFeatureAddsOneRowAndKeepsTheOthers()
     {
         TreeDoc d;
-        CFMFeature* body = d.Feature(d.root, "Body");
+        CFMFeature* body = d.AddFeature(d.root, "Body");
         for (const char* name : {"Door", "Axle", "Roof"})
-            d.Feature(body, name);
-        CFMFeature* other = d.Concept("Other");
-        d.Feature(other, "Thing");
+            d.AddFeature(body, name);
+        CFMFeature* other = d.AddConcept("Other");
+        d.AddFeature(other, "Thing");
         ShownView v(d.doc);
         Select(v, body);
 
@@ -752,7 +707,7 @@ private slots:
         QSignalSpy reset(&v.Model(), &QAbstractItemModel::modelReset);
         QSignalSpy moved(&v.Model(), &QAbstractItemModel::layoutChanged);
 
-        CFMFeature* added = d.Feature(body, "Brake");
+        CFMFeature* added = d.AddFeature(body, "Brake");
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
 
         QCOMPARE(Rows(v.Model(), Find(v.Model(), body)), (QStringList{"Axle", "Brake", "Door", "Roof"}));
@@ -776,7 +731,7 @@ private slots:
         QCOMPARE(removed.count(), 0);
 
         // A new concept goes to the top level, in its place.
-        d.Concept("Middle");
+        d.AddConcept("Middle");
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
         QCOMPARE(Rows(v.Model()), (QStringList{"Middle", "Other", "Root"}));
         QCOMPARE(inserted.count(), 2);
@@ -787,13 +742,13 @@ private slots:
     void syncTreeAfterDeletions()
     {
         TreeDoc d;
-        CFMFeature* body = d.Feature(d.root, "Body");
-        d.Feature(body, "Door");
-        CFMFeature* wheel = d.Feature(d.root, "Wheel");
-        CFMFeature* engine = d.Concept("Engine");
-        d.Feature(engine, "Piston");
-        d.Reference(wheel, engine);
-        d.Reference(d.root, engine);
+        CFMFeature* body = d.AddFeature(d.root, "Body");
+        d.AddFeature(body, "Door");
+        CFMFeature* wheel = d.AddFeature(d.root, "Wheel");
+        CFMFeature* engine = d.AddConcept("Engine");
+        d.AddFeature(engine, "Piston");
+        d.AddReference(wheel, engine);
+        d.AddReference(d.root, engine);
         ShownView v(d.doc);
         QCOMPARE(Outline(v.Model()), QStringLiteral("Engine{Piston},Root{Body{Door},Engine (R),Wheel{Engine (R)}}"));
         const QPersistentModelIndex wheelRow = Find(v.Model(), wheel);
@@ -822,7 +777,7 @@ private slots:
         TreeDoc d;
         std::vector<CFMFeature*> features;
         for (int i = 0; i < 60; ++i)
-            features.push_back(d.Feature(d.root, "F" + std::to_string(100 + i)));
+            features.push_back(d.AddFeature(d.root, "F" + std::to_string(100 + i)));
         ShownView v(d.doc);
         std::vector<QPersistentModelIndex> rows;
         for (CFMFeature* f : features)
@@ -830,8 +785,8 @@ private slots:
 
         for (int i = 0; i < 60; i += 3)
             d.doc.DeleteElement(features[std::size_t(i)], false);
-        d.Feature(d.root, "F1305");
-        d.Feature(d.root, "A");
+        d.AddFeature(d.root, "F1305");
+        d.AddFeature(d.root, "A");
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
 
         QStringList expected;
@@ -857,11 +812,11 @@ private slots:
         CFMElement* deepest = d.root;
         constexpr int kDepth = 100000;
         for (int i = 0; i < kDepth; ++i)
-            deepest = d.Feature(deepest, "D");
+            deepest = d.AddFeature(deepest, "D");
         ShownView v(d.doc);
         QCOMPARE(CountRows(v.Model(), Find(v.Model(), d.root)), kDepth);
 
-        CFMFeature* leaf = d.Feature(deepest, "Leaf");
+        CFMFeature* leaf = d.AddFeature(deepest, "Leaf");
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
         QModelIndex row = v.Model().index(0, 0);
         while (v.Model().rowCount(row) > 0)
@@ -894,7 +849,7 @@ private slots:
         ShownView v(d.doc);
         v.view.AddColumn(item->GetId());
 
-        d.Feature(d.root, "New");
+        d.AddFeature(d.root, "New");
         d.doc.RemoveAIItem(item);
         if (flag < 0) {
             d.doc.UpdateAllViews(nullptr, 0, nullptr);
@@ -913,7 +868,7 @@ private slots:
     void clearedDocumentLeavesNoRows()
     {
         TreeDoc d;
-        d.Feature(d.root, "F");
+        d.AddFeature(d.root, "F");
         ShownView v(d.doc);
         QVERIFY(v.Model().rowCount() > 0);
         d.doc.DeleteContents();
@@ -924,8 +879,8 @@ private slots:
     void hitTestCell()
     {
         TreeDoc d;
-        CFMFeature* a = d.Feature(d.root, "A");
-        CFMFeature* b = d.Feature(d.root, "B");
+        CFMFeature* a = d.AddFeature(d.root, "A");
+        CFMFeature* b = d.AddFeature(d.root, "B");
         auto* item = d.AddItem("Item");
         ShownView v(d.doc);
 
@@ -960,7 +915,7 @@ private slots:
     void doubleClickEditsTheValueCell()
     {
         TreeDoc d;
-        CFMFeature* a = d.Feature(d.root, "A");
+        CFMFeature* a = d.AddFeature(d.root, "A");
         auto* note = d.AddItem("Note");
         auto* cost = d.AddItem<CNumericAIItem>("Cost");
         ShownView v(d.doc);
@@ -1012,7 +967,7 @@ private slots:
     void narrowOrHiddenCellsAreNotEdited()
     {
         TreeDoc d;
-        CFMFeature* a = d.Feature(d.root, "A");
+        CFMFeature* a = d.AddFeature(d.root, "A");
         auto* note = d.AddItem("Note");
         ShownView v(d.doc, QSize(500, 300));
         v.view.AddColumn(note->GetId());
@@ -1042,7 +997,7 @@ private slots:
         // The row at the bottom edge: its editor would reach below the rows.
         v.Header().resizeSection(0, 200);
         for (int i = 0; i < 40; ++i)
-            d.Feature(d.root, "Z" + std::to_string(i));
+            d.AddFeature(d.root, "Z" + std::to_string(i));
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
         other.hints.clear();
         v.Tree().expandAll();
@@ -1086,15 +1041,15 @@ private slots:
             }
         };
         TreeDoc d;
-        CFMFeature* engine = d.Concept("Engine");
-        CFMFeature* piston = d.Feature(engine, "Piston");
-        d.Reference(d.root, engine);
+        CFMFeature* engine = d.AddConcept("Engine");
+        CFMFeature* piston = d.AddFeature(engine, "Piston");
+        d.AddReference(d.root, engine);
         CExpandingView view;
         d.doc.AddView(&view);
         view.OnInitialUpdate();
         QCOMPARE(Outline(*view.GetTreeModel()), QStringLiteral("Engine{Piston},Root{Engine (R){Piston}}"));
 
-        d.Feature(engine, "Crank");
+        d.AddFeature(engine, "Crank");
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
         QCOMPARE(Outline(*view.GetTreeModel()),
                  QStringLiteral("Engine{Crank,Piston},Root{Engine (R){Crank,Piston}}"));
