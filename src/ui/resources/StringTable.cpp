@@ -26,6 +26,10 @@ constexpr Entry kStrings[] = {
     {kIdsDuplicateFeatureName, "Allready used feature name. Two subfeatures can not have identical names."},
     {kIdsMainColumn, "Main column"},
     {kIdsTooManyColumns, "Can not add column. The model tree shows at most 32 columns, the main column included."},
+    {kIdsNoElementSelected, "You must select en element."},
+    {kIdsInsertUnderMirror,
+     "Can not insert here. A reference shows the features of the concept it refers to; insert into that concept "
+     "instead."},
 };
 
 static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),

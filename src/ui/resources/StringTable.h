@@ -18,6 +18,10 @@ enum : int {
     kIdsMainColumn = 61491,
     // What "Add Column" says when every column is in use.
     kIdsTooManyColumns = 61700,
+    // What the model commands say when nothing is selected, and when the
+    // selection is a reference or a proxy, whose children mirror a concept.
+    kIdsNoElementSelected = 61701,
+    kIdsInsertUnderMirror = 61702,
 };
 
 // The text of a string id; empty for an id the table does not hold.

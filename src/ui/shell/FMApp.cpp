@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
 #include "shell/FMMainView.h"
+#include "shell/FMMainViewCommands.h"
 #include "shell/MainFrame.h"
 
 namespace {
@@ -21,6 +23,19 @@ CDocTemplate::ViewParts ModelTreeView(CFMDoc&)
 {
     auto* view = new CFMMainView;
     return {view, view};
+}
+
+// Every model-tree window has the model toolbar of its own view's commands.
+void AddModelToolBar(CChildFrame& frame)
+{
+    auto* view = static_cast<CFMMainView*>(frame.GetViewWidget());
+    QToolBar* bar = frame.AddToolBar(QObject::tr("Model"));
+    for (QAction* action : view->GetCommands().ToolBarActions()) {
+        if (action)
+            bar->addAction(action);
+        else
+            bar->addSeparator();
+    }
 }
 
 CDocTemplate::ViewParts ReportView(CFMDoc&)
@@ -32,7 +47,7 @@ CDocTemplate::ViewParts ReportView(CFMDoc&)
 }  // namespace
 
 CFMApp::CFMApp()
-    : m_modelTemplate(ModelTreeView),
+    : m_modelTemplate(ModelTreeView, AddModelToolBar),
       m_reportTemplate(ReportView),
       m_mainFrame(std::make_unique<CMainFrame>(*this))
 {

@@ -1,6 +1,7 @@
 #include "shell/FMMainView.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QVBoxLayout>
 
 #include "aiitems/AIItem.h"
@@ -11,6 +12,7 @@
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
 #include "resources/StringTable.h"
+#include "shell/FMMainViewCommands.h"
 #include "shell/FMMainViewHeaderCtrl.h"
 #include "shell/FMMainViewTreeCtrl.h"
 #include "shell/FMTreeModel.h"
@@ -55,6 +57,11 @@ CFMMainView::CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pTree);
     setFocusProxy(m_pTree);
+
+    m_pCommands = new CFMMainViewCommands(*this);
+    connect(this, &CFMMainView::TreeContextMenuRequested, m_pCommands, &CFMMainViewCommands::ShowPopup);
+    connect(m_pTree->selectionModel(), &QItemSelectionModel::selectionChanged, m_pCommands,
+            &CFMMainViewCommands::UpdateActions);
 }
 
 // The controls go first, while the view they ask for their rows still is
@@ -112,6 +119,7 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
         Repaint();
     if (context.m_bAIItemsChanged)
         RefreshColumns();
+    m_pCommands->UpdateActions();
 }
 
 QModelIndex CFMMainView::InsertElementItem(CFMElement* e, const QModelIndex& parentItem)

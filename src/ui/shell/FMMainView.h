@@ -17,6 +17,7 @@
 class CAIItem;
 class CAIItemEditor;
 class CFMDoc;
+class CFMMainViewCommands;
 class CFMMainViewHeaderCtrl;
 class CFMMainViewTreeCtrl;
 class CFMTreeModel;
@@ -27,10 +28,11 @@ class CFMTreeModel;
 // hosts it adds it to the document (CDocument::AddView) and then calls
 // OnInitialUpdate once; afterwards the tree follows the document's hints.
 //
+// The editing commands (GetCommands) act on GetSelectedElement(); a right
+// click selects the row under the pointer and shows their "FMTree" popup
+// (TreeContextMenuRequested goes out first).
+//
 // The owner connects what the window cannot do itself:
-// - TreeContextMenuRequested: the user asked for the "FMTree" popup; the item
-//   under the pointer is selected already, and the commands act on
-//   GetSelectedElement();
 // - SetAIItemPicker: the AI items dialog that "Add Column" runs;
 // - SetCellEditor: the in-place value editors that a double-click opens.
 class CFMMainView : public QWidget, public CView {
@@ -44,6 +46,7 @@ public:
     CFMMainViewTreeCtrl* GetTreeCtrl() const { return m_pTree; }
     CFMMainViewHeaderCtrl* GetHeaderCtrl() const { return m_pHeader; }
     CFMTreeModel* GetTreeModel() const { return m_pModel; }
+    CFMMainViewCommands& GetCommands() const { return *m_pCommands; }
 
     // CView. The initial update gives the window its main column and fills
     // the tree from the document's hidden root.
@@ -135,6 +138,7 @@ private:
     CFMTreeModel* m_pModel = nullptr;
     CFMMainViewTreeCtrl* m_pTree = nullptr;
     CFMMainViewHeaderCtrl* m_pHeader = nullptr;
+    CFMMainViewCommands* m_pCommands = nullptr;
     AIItemPicker m_pickAIItem;
     CellEditorMaker m_makeEditor;
     CellEditorRunner m_runEditor;

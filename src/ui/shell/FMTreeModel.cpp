@@ -314,8 +314,21 @@ void CFMTreeModel::RemoveRows(Node& parent, const std::vector<int>& ascendingRow
 // walked in turn; the other rows go; the children without a row get one.
 // Rows are only compared by their element's address here, since the element
 // of a row that has to go may already be freed.
+//
+// The whole tree is compared before any row goes: the views lay out and
+// paint rows while rows are removed, and a row below a level not yet reached
+// may stand for a freed element. Those rows lose their element first and then
+// show nothing until they go.
 void CFMTreeModel::SyncTree(CFMElement* e, const QModelIndex& item)
 {
+    struct Change {
+        Node* node;
+        std::size_t depth;
+        std::vector<int> gone;
+        CFMElementVector added;
+    };
+    std::vector<Change> changes;
+
     Node* start = NodeAt(item);
     std::vector<std::pair<Node*, CFMElement*>> pending{{start, e}};
     std::vector<std::size_t> pendingDepth{DepthOf(start)};
@@ -371,18 +384,40 @@ void CFMTreeModel::SyncTree(CFMElement* e, const QModelIndex& item)
             }
         }
 
-        RemoveRows(*node, gone);
-
-        std::vector<NodePtr> added;
+        CFMElementVector added;
         for (std::size_t w = 0; w < wanted.size(); ++w)
             if (!hasRow[w])
-                added.push_back(BuildSubtree(wanted[w], depth + 1));
-        InsertSubtrees(*node, std::move(added));
+                added.push_back(wanted[w]);
+        for (int row : gone)
+            ForgetElements(*node->children[std::size_t(row)]);
+        if (!gone.empty() || !added.empty())
+            changes.push_back({node, depth, gone, std::move(added)});
 
         for (Node* child : staying) {
             pending.emplace_back(child, child->element);
             pendingDepth.push_back(depth + 1);
         }
+    }
+
+    for (Change& change : changes) {
+        RemoveRows(*change.node, change.gone);
+        std::vector<NodePtr> subtrees;
+        for (CFMElement* x : change.added)
+            subtrees.push_back(BuildSubtree(x, change.depth + 1));
+        InsertSubtrees(*change.node, std::move(subtrees));
+    }
+}
+
+// Iterative: a subtree can be deeper than the stack allows.
+void CFMTreeModel::ForgetElements(Node& top)
+{
+    std::vector<Node*> pending{&top};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        node->element = nullptr;
+        for (const NodePtr& child : node->children)
+            pending.push_back(child.get());
     }
 }
 

@@ -90,6 +90,7 @@ private:
     void BuildChildren(Node& node, std::size_t depth) const;
     void InsertSubtrees(Node& parent, std::vector<std::unique_ptr<Node>> subtrees);
     void RemoveRows(Node& parent, const std::vector<int>& ascendingRows);
+    static void ForgetElements(Node& top);
     std::size_t DepthOf(const Node* node) const;
 
     CFMMainView& m_view;

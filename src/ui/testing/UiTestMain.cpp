@@ -26,8 +26,12 @@ int main(int argc, char* argv[])
     }
     std::sort(tests.begin(), tests.end());
 
+    // TESSEL_UI_TESTS=ClassA,ClassB runs only those classes.
+    const QStringList only = qEnvironmentVariable("TESSEL_UI_TESTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     int failedClasses = 0;
     for (const auto& [name, make] : tests) {
+        if (!only.isEmpty() && !only.contains(QString::fromUtf8(name.data(), qsizetype(name.size()))))
+            continue;
         const std::unique_ptr<QObject> test = make();
         if (QTest::qExec(test.get(), argc, argv) != 0)
             ++failedClasses;

@@ -1,0 +1,305 @@
+#include "shell/FMMainViewCommands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+
+#include "constraints/Constraint.h"
+#include "dialogs/DynamicPropertySheet.h"
+#include "instances/IsInSpecializationAIItem.h"
+#include "model/FMDoc.h"
+#include "model/FMFeature.h"
+#include "model/FMFeatureReference.h"
+#include "model/FMGroup.h"
+#include "resources/Commands.h"
+#include "resources/StringTable.h"
+#include "shell/FMMainView.h"
+#include "shell/ToolBarIcons.h"
+
+namespace {
+
+// The toolbar's and the popup's order; 0 is a separator.
+constexpr int kLayout[] = {
+    ID_MODEL_INSERT_CONCEPT, ID_MODEL_INSERT_FEATURE,   ID_MODEL_INSERT_GROUP,          ID_MODEL_INSERT_REFERENCE,
+    ID_MODEL_DELETE,         0,                         ID_MODEL_DIAGRAM,               ID_MODEL_CREATE_INSTANCE,
+    ID_MODEL_CREATE_CONSTRAINT_SET, 0,                  ID_MODEL_PROPERTIES,
+};
+
+bool IsConcept(const CFMElement* e)
+{
+    return e && e->GetElementType() == kElementFeature && !e->GetParent();
+}
+
+}  // namespace
+
+CFMMainViewCommands::CFMMainViewCommands(CFMMainView& view)
+    : QObject(&view)
+    , m_view(view)
+    , m_runSheet(&CFMMainViewCommands::ExecSheet)
+    , m_runPopup([](QMenu& popup, const QPoint& globalPos) { popup.exec(globalPos); })
+{
+    MakeActions();
+    m_popup = new QMenu(QStringLiteral("FMTree"), &view);
+    for (QAction* action : ToolBarActions()) {
+        if (action)
+            m_popup->addAction(action);
+        else
+            m_popup->addSeparator();
+    }
+}
+
+void CFMMainViewCommands::MakeActions()
+{
+    const std::pair<int, void (CFMMainViewCommands::*)()> handlers[] = {
+        {ID_MODEL_INSERT_CONCEPT, &CFMMainViewCommands::OnInsertConcept},
+        {ID_MODEL_INSERT_FEATURE, &CFMMainViewCommands::OnInsertFeature},
+        {ID_MODEL_INSERT_GROUP, &CFMMainViewCommands::OnInsertGroup},
+        {ID_MODEL_INSERT_REFERENCE, &CFMMainViewCommands::OnInsertReference},
+        {ID_MODEL_DELETE, &CFMMainViewCommands::OnDelete},
+        {ID_MODEL_DIAGRAM, &CFMMainViewCommands::OnDiagram},
+        {ID_MODEL_CREATE_INSTANCE, &CFMMainViewCommands::OnCreateInstance},
+        {ID_MODEL_CREATE_CONSTRAINT_SET, &CFMMainViewCommands::OnCreateConstraintSet},
+        {ID_MODEL_PROPERTIES, &CFMMainViewCommands::OnProperties},
+    };
+    for (const auto& [id, handler] : handlers) {
+        const CCommandInfo* command = FindCommand(id);
+        auto* action = new QAction(ToolBarIcon(id), CommandText(*command), this);
+        action->setStatusTip(QString::fromLatin1(command->prompt));
+        action->setToolTip(CommandText(*command));
+        connect(action, &QAction::triggered, this, handler);
+        m_actions[id] = action;
+    }
+}
+
+QAction* CFMMainViewCommands::Action(int commandId) const
+{
+    const auto it = m_actions.find(commandId);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QList<QAction*> CFMMainViewCommands::ToolBarActions() const
+{
+    QList<QAction*> actions;
+    for (int id : kLayout)
+        actions << (id ? Action(id) : nullptr);
+    return actions;
+}
+
+void CFMMainViewCommands::ShowPopup(const QPoint& globalPos)
+{
+    UpdateActions();
+    if (m_runPopup)
+        m_runPopup(*m_popup, globalPos);
+}
+
+bool CFMMainViewCommands::ExecSheet(CDynamicPropertySheet& sheet)
+{
+    return sheet.exec() == QDialog::Accepted;
+}
+
+void CFMMainViewCommands::UpdateActions()
+{
+    const CFMElement* selected = m_view.GetSelectedElement();
+    Action(ID_MODEL_DIAGRAM)->setEnabled(!selected || selected->GetElementType() == kElementFeature);
+}
+
+CFMElement* CFMMainViewCommands::RequireSelection()
+{
+    CFMElement* selected = m_view.GetSelectedElement();
+    if (!selected || !m_view.GetDocument()) {
+        m_view.ShowMessage(LoadString(kIdsNoElementSelected));
+        return nullptr;
+    }
+    return selected;
+}
+
+CFMElement* CFMMainViewCommands::RequireSelectedConcept()
+{
+    CFMElement* selected = RequireSelection();
+    return IsConcept(selected) ? selected : nullptr;
+}
+
+// A reference's children, and a proxy's, mirror the subtree of the element
+// they stand for and are rebuilt from it: an element inserted there would be
+// dropped at the next listing.
+bool CFMMainViewCommands::CanInsertUnder(CFMElement* parent)
+{
+    if (!parent->IsProxy())
+        return true;
+    m_view.ShowMessage(LoadString(kIdsInsertUnderMirror));
+    return false;
+}
+
+bool CFMMainViewCommands::RunSheet(CDynamicPropertySheet& sheet)
+{
+    return m_runSheet && m_runSheet(sheet);
+}
+
+void CFMMainViewCommands::Announce(bool CFMDocUpdateContext::*first, bool CFMDocUpdateContext::*second)
+{
+    CFMDocUpdateContext context;
+    context.*first = true;
+    if (second)
+        context.*second = true;
+    m_view.GetDocument()->UpdateAllViews(context);
+}
+
+void CFMMainViewCommands::OnInsertConcept()
+{
+    CFMDoc* doc = m_view.GetDocument();
+    if (!doc)
+        return;
+    auto concept_ = std::make_unique<CFMFeature>();
+    concept_->SetCardinality(CFMCardinality(1, 1));
+    concept_->SetDocument(doc);
+    CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+    concept_->AddPropertyPages(sheet);
+    if (!RunSheet(sheet))
+        return;
+    CFMFeature* added = concept_.release();
+    doc->GetRoot()->AddChild(added, false);
+    doc->AddElement(added);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged, &CFMDocUpdateContext::m_bConceptsChanged);
+}
+
+void CFMMainViewCommands::OnInsertFeature()
+{
+    CFMElement* parent = RequireSelection();
+    if (!parent || !CanInsertUnder(parent))
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto feature = std::make_unique<CFMFeature>();
+    feature->SetDocument(doc);
+    // The parent is known to the pages (they compare the name with its
+    // children's) but does not list the feature until OK.
+    feature->SetParent(parent, false);
+    CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+    feature->AddPropertyPages(sheet);
+    if (!RunSheet(sheet))
+        return;
+    CFMFeature* added = feature.release();
+    parent->AddChild(added, true);
+    doc->AddElement(added);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged);
+}
+
+void CFMMainViewCommands::OnInsertGroup()
+{
+    CFMElement* parent = RequireSelection();
+    if (!parent || !CanInsertUnder(parent))
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto* group = new CFMGroup;
+    group->SetDocument(doc);
+    group->SetCardinality(CFMCardinality(0, 1));
+    parent->AddChild(group, true);
+    doc->AddElement(group);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged);
+}
+
+// Choosing the concept on the reference page links the reference and
+// registers proxies for the concept's children; when the sheet is then
+// cancelled they go again, and the document is as it was before.
+void CFMMainViewCommands::OnInsertReference()
+{
+    CFMElement* parent = RequireSelection();
+    if (!parent || !CanInsertUnder(parent))
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto* reference = new CFMFeatureReference;
+    reference->SetDocument(doc);
+    reference->SetParent(parent, false);
+    const bool bWasModified = doc->IsModified();
+    bool bAccepted = false;
+    {
+        CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+        reference->AddPropertyPages(sheet);
+        bAccepted = RunSheet(sheet);
+    }
+    if (!bAccepted) {
+        doc->DeleteElement(reference, true);
+        doc->SetModifiedFlag(bWasModified);
+        return;
+    }
+    parent->AddChild(reference, true);
+    doc->AddElement(reference);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged);
+}
+
+void CFMMainViewCommands::OnDelete()
+{
+    CFMElement* element = RequireSelection();
+    if (!element)
+        return;
+    const bool bConcept = !element->GetParent();
+    m_view.GetDocument()->DeleteElement(element, false);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged, bConcept ? &CFMDocUpdateContext::m_bConceptsChanged : nullptr);
+}
+
+void CFMMainViewCommands::OnProperties()
+{
+    CFMElement* element = RequireSelection();
+    if (!element)
+        return;
+    {
+        CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+        element->AddPropertyPages(sheet);
+        RunSheet(sheet);
+    }
+    Announce(&CFMDocUpdateContext::m_bElementChanged);
+}
+
+void CFMMainViewCommands::OnDiagram()
+{
+    CFMElement* element = m_view.GetSelectedElement();
+    CFMDoc* doc = m_view.GetDocument();
+    if (!element || !doc || element->GetElementType() != kElementFeature)
+        return;
+    CFDDiagram* diagram = doc->FindDiagram(element, nullptr);
+    if (!diagram)
+        diagram = doc->CreateDiagram(element);
+    doc->OpenDiagram(diagram);
+}
+
+// The id is used up even when the sheet is cancelled.
+void CFMMainViewCommands::OnCreateInstance()
+{
+    CFMElement* concept_ = RequireSelectedConcept();
+    if (!concept_)
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto item = std::make_unique<CIsInSpecializationAIItem>();
+    item->SetId(doc->NextId());
+    // The binding-time page lists the document's selectable items.
+    item->SetDocument(doc);
+    {
+        CDynamicPropertySheet sheet(kIdsInstanceAIItemProperties, &m_view);
+        item->AddPropertyPages(sheet);
+        if (!RunSheet(sheet))
+            return;
+    }
+    CIsInSpecializationAIItem* added = item.release();
+    doc->AddAIItem(added);
+    added->SetConcept(concept_);
+    Announce(&CFMDocUpdateContext::m_bInstancesChanged);
+}
+
+void CFMMainViewCommands::OnCreateConstraintSet()
+{
+    CFMElement* concept_ = RequireSelectedConcept();
+    if (!concept_)
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto set = std::make_unique<CConstraint>();
+    {
+        CDynamicPropertySheet sheet(kIdsConstraintSetProperties, &m_view);
+        set->AddPropertyPages(sheet);
+        if (!RunSheet(sheet))
+            return;
+    }
+    CConstraint* added = set.release();
+    doc->AddConstraintSet(added);
+    added->SetConcept(static_cast<CFMFeature*>(concept_));
+    Announce(&CFMDocUpdateContext::m_bDiagramsChanged, &CFMDocUpdateContext::m_bConceptsChanged);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+#include "model/FMDocUpdateContext.h"
+
+class CDynamicPropertySheet;
+class CFMDoc;
+class CFMElement;
+class CFMMainView;
+class QAction;
+class QMenu;
+class QPoint;
+
+// The editing commands of a model-tree window: inserting concepts, features,
+// groups and references, deleting, the property sheet of an element, the
+// element's diagram, and new instances and constraint sets for a concept.
+// Each acts on the view's selected element, changes the document through its
+// operations and ends with an update hint; the tree follows the hint.
+//
+// The window's toolbar and its "FMTree" popup show the same actions.
+class CFMMainViewCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // Runs a sheet modally; true for OK. Tests fill the pages and confirm
+    // without a nested event loop.
+    using SheetRunner = std::function<bool(CDynamicPropertySheet& sheet)>;
+    // Shows the popup at a point on the screen; tests record it instead.
+    using PopupRunner = std::function<void(QMenu& popup, const QPoint& globalPos)>;
+
+    explicit CFMMainViewCommands(CFMMainView& view);
+
+    QAction* Action(int commandId) const;
+    // The toolbar's buttons in order; a null entry stands for a separator.
+    QList<QAction*> ToolBarActions() const;
+    // The "FMTree" popup, owned by the view.
+    QMenu* PopupMenu() const { return m_popup; }
+    void ShowPopup(const QPoint& globalPos);
+
+    void SetSheetRunner(SheetRunner runner) { m_runSheet = std::move(runner); }
+    void SetPopupRunner(PopupRunner runner) { m_runPopup = std::move(runner); }
+    static bool ExecSheet(CDynamicPropertySheet& sheet);
+
+    // "Create/Open diagram" is offered for a feature or for no selection.
+    void UpdateActions();
+
+    void OnInsertConcept();
+    void OnInsertFeature();
+    void OnInsertGroup();
+    void OnInsertReference();
+    void OnDelete();
+    void OnProperties();
+    void OnDiagram();
+    void OnCreateInstance();
+    void OnCreateConstraintSet();
+
+private:
+    void MakeActions();
+    // The selected element and its document; shows the message for no
+    // selection and answers null.
+    CFMElement* RequireSelection();
+    // The selected concept, or null (the message when nothing is selected).
+    CFMElement* RequireSelectedConcept();
+    // False, after telling the user, when elements cannot be inserted below
+    // `parent`.
+    bool CanInsertUnder(CFMElement* parent);
+    bool RunSheet(CDynamicPropertySheet& sheet);
+    void Announce(bool CFMDocUpdateContext::*first, bool CFMDocUpdateContext::*second = nullptr);
+
+    CFMMainView& m_view;
+    std::map<int, QAction*> m_actions;
+    QMenu* m_popup = nullptr;
+    SheetRunner m_runSheet;
+    PopupRunner m_runPopup;
+};
