@@ -1,0 +1,114 @@
+// The model-tree window on a large document: opening a file of 100,000
+// features until its window is on the screen, and one "Insert feature" in
+// that window (the tree keeps its rows and adds one).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BenchModels.h"
+#include "dialogs/DynamicPropertySheet.h"
+#include "framework/ChildFrame.h"
+#include "model/FMDoc.h"
+#include "model/FMFeature.h"
+#include "shell/FMApp.h"
+#include "shell/FMMainView.h"
+#include "shell/FMMainViewCommands.h"
+#include "shell/FMMainViewTreeCtrl.h"
+#include "shell/FMTreeModel.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+std::string LargeDocumentPath(int features)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/tessel-ui-bench-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(features);
+    CFMDoc doc;
+    doc.OnNewDocument();
+    BuildConcept(doc, "Large", features);
+    AddItemOfEveryKind(doc);
+    if (!doc.OnSaveDocument(path))
+        std::abort();
+    return path;
+}
+
+// Until the window has been laid out and painted once.
+void WaitUntilShown(CChildFrame& frame)
+{
+    if (!QTest::qWaitForWindowExposed(&frame))
+        std::abort();
+    QCoreApplication::processEvents();
+}
+
+void BM_OpenLargeDocumentWindow(benchmark::State& state)
+{
+    const std::string path = LargeDocumentPath(int(state.range(0)));
+    for (auto _ : state) {
+        CFMApp app;
+        if (!app.InitInstance({QString::fromStdString(path)}))
+            std::abort();
+        WaitUntilShown(*app.GetActiveFrame());
+        state.PauseTiming();
+        app.CloseAllDocuments();
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+    state.counters["elements"] = double(state.range(0));
+}
+BENCHMARK(BM_OpenLargeDocumentWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Each insertion goes under the large concept, whose row is selected; the
+// sheet is filled with a fresh name and confirmed.
+void BM_InsertFeatureInLargeTree(benchmark::State& state)
+{
+    const std::string path = LargeDocumentPath(int(state.range(0)));
+    CFMApp app;
+    if (!app.InitInstance({QString::fromStdString(path)}))
+        std::abort();
+    CChildFrame& frame = *app.GetActiveFrame();
+    WaitUntilShown(frame);
+    auto& view = *static_cast<CFMMainView*>(frame.GetViewWidget());
+    CFMMainViewTreeCtrl& tree = *view.GetTreeCtrl();
+    const QModelIndex concept_ = view.GetTreeModel()->index(0, 0);
+    int inserted = 0;
+    view.GetCommands().SetSheetRunner([&inserted](CDynamicPropertySheet& sheet) {
+        sheet.show();
+        sheet.findChild<QLineEdit*>(QStringLiteral("featureName"))
+            ->setText(QStringLiteral("Inserted %1").arg(++inserted));
+        return sheet.Confirm();
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.selectionModel()->setCurrentIndex(concept_, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        state.ResumeTiming();
+        view.GetCommands().OnInsertFeature();
+        QCoreApplication::processEvents();
+    }
+    app.GetDocuments().front()->SetModifiedFlag(false);
+    app.CloseAllDocuments();
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_InsertFeatureInLargeTree)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
