@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+class CAIItem;
+class CDynamicPropertySheet;
+class CFMDoc;
+class QWidget;
+
+// Runs a sheet modally and says whether it was confirmed; tests put a
+// runner of their own in its place.
+using CAIItemSheetRunner = std::function<bool(CDynamicPropertySheet& sheet)>;
+bool ExecPropertySheet(CDynamicPropertySheet& sheet);
+
+// The caption of an item's sheet: "Instance AI Item properties" for an
+// instance, "AI Item properties" for any other item.
+int AIItemSheetCaption(const CAIItem& item);
+
+// Shows the sheet of the item's pages, captioned by its kind, and says
+// whether the user confirmed it (the pages have then changed the item). An
+// item not yet in `doc`, as a new instance is, is given the document first:
+// its pages look up the document's other items.
+bool RunAIItemPropertySheet(CAIItem& item, CFMDoc& doc, QWidget* parent,
+                            const CAIItemSheetRunner& run = &ExecPropertySheet);
