@@ -153,6 +153,10 @@ void CAIItemsDialog::OnRemove()
     CAIItem* item = ItemAt(m_list->indexOfTopLevelItem(row));
     m_pSelectedItem = nullptr;
     delete row;
+    // The list would pass the selection on to a neighbour; nothing is chosen
+    // until the user chooses again.
+    m_list->setCurrentItem(nullptr);
+    m_list->clearSelection();
     m_pDocument->RemoveAIItem(item);
 }
 
