@@ -1,7 +1,6 @@
 #include "aiitems/AIItemValueEditor.h"
 
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 #include "dialogs/DynamicPropertySheet.h"
 
@@ -11,17 +10,23 @@ CAIItemValueEditor::CAIItemValueEditor(CAIItemEditorFactory::Binding value, QWid
     , m_showMessage(&CDynamicPropertySheet::ShowMessageBox)
 {
     setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 }
 
 CAIItemValueEditor::~CAIItemValueEditor() = default;
 
 void CAIItemValueEditor::SetControl(QWidget* control)
 {
-    layout()->addWidget(control);
+    m_pControl = control;
     setFocusProxy(control);
+}
+
+// The control covers the editor whatever height it would choose itself, so
+// that it lies exactly over the cell.
+void CAIItemValueEditor::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_bInitialised && m_pControl)
+        m_pControl->setGeometry(rect());
 }
 
 void CAIItemValueEditor::showEvent(QShowEvent* event)
@@ -30,6 +35,8 @@ void CAIItemValueEditor::showEvent(QShowEvent* event)
         m_bInitialised = true;
         if (m_placement.isValid())
             setGeometry(m_placement);
+        if (m_pControl)
+            m_pControl->setGeometry(rect());
         if (GetValue())
             FillControl();
     }

@@ -55,10 +55,12 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CAIItemEditorFactory::Binding m_binding;
+    QWidget* m_pControl = nullptr;
     QRect m_placement;
-    bool m_bInitialised = false;
+    bool m_bInitialised = false;  // the size handling waits for the first showing
     MessageShower m_showMessage;
 };
