@@ -14,8 +14,16 @@
 
 #include <functional>
 
+#include <QAction>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "framework/ChildFrame.h"
 #include "model/FMDocUpdateContext.h"
+#include "resources/Commands.h"
+#include "shell/FMApp.h"
 #include "shell/FMMainView.h"
+#include "shell/MainFrame.h"
 
 using namespace aitest;
 
@@ -77,6 +85,30 @@ class AIItemsDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
+
+    // Model > AI Items runs the dialog on the active document over the main
+    // window; its model-tree windows pick columns and edit cells with the
+    // dialog and the editors.
+    void theProgramRunsTheDialog()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc* doc = app.GetActiveDocument();
+        QList<QPair<CFMDoc*, QWidget*>> runs;
+        app.SetAIItemsDialogRunner([&runs](CFMDoc& d, QWidget* parent) { runs << qMakePair(&d, parent); });
+        app.GetMainFrame().Action(ID_MODEL_AI_ITEMS)->trigger();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.front().first, doc);
+        QCOMPARE(runs.front().second, static_cast<QWidget*>(&app.GetMainFrame()));
+        auto* view = qobject_cast<CFMMainView*>(app.GetActiveFrame()->GetViewWidget());
+        QVERIFY(view && view->HasAIItemPicker());
+    }
+
     // Instances are left out; the newest item comes first, with its kind.
     void listsTheOrdinaryItemsNewestFirst()
     {
@@ -300,6 +332,9 @@ private slots:
         OnNextModalDialog([](QDialog& dialog) { static_cast<CAIItemsDialog&>(dialog).OkButton()->click(); });
         QCOMPARE(CAIItemsDialog::PickAIItem(m.doc, nullptr), std::nullopt);
     }
+
+private:
+    QTemporaryDir m_settings;
 };
 
 TESSEL_UI_TEST(AIItemsDialogTest)
