@@ -5,11 +5,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "aiitems/AIItemOptionsBindingTimeProppage.h"
+#include "aiitems/AIItemOptionsGeneralProppage.h"
+#include "aiitems/AIItemOptionsSelectableValuesProppage.h"
 #include "dialogs/ConstraintsSetProppage.h"
 #include "dialogs/FMFeatureOptionsGeneralProppage.h"
 #include "dialogs/FMFeatureReferenceOptionsProppage.h"
 #include "dialogs/FMGroupOptionsGeneralProppage.h"
 #include "dialogs/PropertyPage.h"
+#include "instances/IsInSpecializationAIItem.h"
 #include "resources/StringTable.h"
 
 CDynamicPropertySheet::CDynamicPropertySheet()
@@ -102,9 +106,7 @@ bool CDynamicPropertySheet::Confirm()
 {
     for (int i = 0; i < PageCount(); ++i) {
         CPropertyPage* page = m_pages[std::size_t(i)];
-        if (!page->IsCreated())
-            continue;
-        const CApplyResult result = page->Apply();
+        const CApplyResult result = page->IsCreated() ? page->Apply() : page->CheckWhenNotShown();
         if (result.accepted)
             continue;
         m_tabs->setCurrentIndex(i);
@@ -160,14 +162,38 @@ void CDynamicPropertySheet::AddConstraintSetPage(CConstraint& set)
     AddPage(std::move(page));
 }
 
-// The AI item pages are not written yet; until they are, these sheets show
-// no page for an AI item and OK changes nothing on it.
-void CDynamicPropertySheet::AddAIItemGeneralPage(CAIItem&) {}
-void CDynamicPropertySheet::AddSelectableOptionsPage(CSelectableAIItem&) {}
-void CDynamicPropertySheet::AddBindingTimePage(CIsInSpecializationAIItem&) {}
+void CDynamicPropertySheet::AddAIItemGeneralPage(CAIItem& item)
+{
+    auto page = std::make_unique<CAIItemOptionsGeneralProppage>();
+    page->SetItem(&item);
+    AddPage(std::move(page));
+}
+
+void CDynamicPropertySheet::AddSelectableOptionsPage(CSelectableAIItem& item)
+{
+    auto page = std::make_unique<CAIItemOptionsSelectableValuesProppage>();
+    page->SetItem(&item);
+    page->SetMessageShower([this](QWidget* parent, const QString& text) {
+        if (m_showMessage)
+            m_showMessage(parent, text);
+    });
+    AddPage(std::move(page));
+}
+
+void CDynamicPropertySheet::AddBindingTimePage(CIsInSpecializationAIItem& instance)
+{
+    auto page = std::make_unique<CAIItemOptionsBindingTimeProppage>();
+    page->SetItem(&instance);
+    AddPage(std::move(page));
+}
 
 void CDynamicPropertySheet::MakeLastPageStartPage()
 {
     if (PageCount() > 0)
         SetActivePage(PageCount() - 1);
+}
+
+bool ExecPropertySheet(CDynamicPropertySheet& sheet)
+{
+    return sheet.exec() == QDialog::Accepted;
 }

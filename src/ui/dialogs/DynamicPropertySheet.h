@@ -18,7 +18,8 @@ class QTabWidget;
 //
 // Protocol: the start page is created when the sheet is first shown, every
 // other page when its tab is first selected. OK runs the apply step of every
-// created page in page order; the first page that refuses becomes the current
+// created page in page order (a page never shown only checks what its object
+// cannot do without); the first page that refuses becomes the current
 // tab, its message is shown, and the sheet stays open (pages before it keep
 // what they applied). Cancel closes the sheet and applies nothing. The caller
 // reads the outcome from exec()'s result.
@@ -76,3 +77,8 @@ private:
     bool m_bStarted = false;  // the start page has been chosen
     MessageShower m_showMessage;
 };
+
+// Runs a sheet modally and says whether it was confirmed; tests put a runner
+// of their own in its place and fill the pages without a nested event loop.
+using CPropertySheetRunner = std::function<bool(CDynamicPropertySheet& sheet)>;
+bool ExecPropertySheet(CDynamicPropertySheet& sheet);

@@ -37,6 +37,10 @@ public:
     // pages that have been created. A page reads its controls here and
     // changes its object only when it accepts.
     virtual CApplyResult Apply() { return CApplyResult::Accept(); }
+    // What OK asks of a page that was never shown: nothing, unless the object
+    // could not do without what the page would have checked. A refusal brings
+    // the page forward with its message.
+    virtual CApplyResult CheckWhenNotShown() { return CApplyResult::Accept(); }
 
 protected:
     // The text in the document's code page. A text holding a character the

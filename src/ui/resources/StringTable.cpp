@@ -12,24 +12,38 @@ struct Entry {
 
 // Kept sorted by id; new texts go in at their place.
 constexpr Entry kStrings[] = {
+    {kIdsAIItemsColumn, "AI Items"},
     {kIdsInvalidCardinality,
      "Enter valid cardinality. This means number or * and minnimum lower or equal to maximum."},
     {kIdsModelElementProperties, "Model element properties"},
     {kIdsAIItemProperties, "AI Item properties"},
+    {kIdsSelectableValues, "Selectable values"},
+    {kIdsNewSelectableOption, "New selectable option"},
     {kIdsInstanceAIItemProperties, "Instance AI Item properties"},
     {kIdsConstraintSetProperties, "Constraint set properties"},
+    {kIdsNoBindingItem, "None"},
     {kIdsModelConcepts, "Model concepts"},
     {kIdsInvalidFeatureName,
      "Entered invalid feature name. Only alpha-numerical characters can be used as feature name."},
+    {kIdsNoSelectableOptions, "No selectable options defined. Define at least one!"},
+    {kIdsInvalidAIItemName, "Enter valid AI Item name. At least one character."},
     {kIdsInvalidConstraintSetName, "Enter valid constraint set name. At least one character."},
     {kIdsReferenceLoop, "Can not add reference. Adding this reference here causes loop in references tree."},
     {kIdsDuplicateFeatureName, "Allready used feature name. Two subfeatures can not have identical names."},
+    {kIdsAIItemTypeColumn, "Type"},
     {kIdsMainColumn, "Main column"},
     {kIdsTooManyColumns, "Can not add column. The model tree shows at most 32 columns, the main column included."},
     {kIdsNoElementSelected, "You must select en element."},
     {kIdsInsertUnderMirror,
      "Can not insert here. A reference shows the features of the concept it refers to; insert into that concept "
      "instead."},
+    {kIdsTextualKind, "Textual"},
+    {kIdsNumericKind, "Numeric"},
+    {kIdsBooleanKind, "Boolean"},
+    {kIdsIntegerKind, "Integer"},
+    {kIdsSelectableKind, "Selectable"},
+    {kIdsInvalidNumber, "Please enter a number."},
+    {kIdsInvalidWholeNumber, "Please enter an integer."},
 };
 
 static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),

@@ -22,6 +22,24 @@ enum : int {
     // selection is a reference or a proxy, whose children mirror a concept.
     kIdsNoElementSelected = 61701,
     kIdsInsertUnderMirror = 61702,
+
+    // AI items: their dialog, pages and in-place editors.
+    kIdsAIItemsColumn = 61446,
+    kIdsSelectableValues = 61450,
+    kIdsNewSelectableOption = 61451,
+    kIdsNoBindingItem = 61459,
+    kIdsNoSelectableOptions = 61483,
+    kIdsInvalidAIItemName = 61484,
+    kIdsAIItemTypeColumn = 61488,
+    // The kinds of AI item, as the dialog's "Type" column names them.
+    kIdsTextualKind = 61840,
+    kIdsNumericKind = 61841,
+    kIdsBooleanKind = 61842,
+    kIdsIntegerKind = 61843,
+    kIdsSelectableKind = 61844,
+    // What an editor says of a text that is no number, no whole number.
+    kIdsInvalidNumber = 61845,
+    kIdsInvalidWholeNumber = 61846,
 };
 
 // The text of a string id; empty for an id the table does not hold.

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+#include "aiitems/AIItemValueEditor.h"
+#include "aiitems/AIItemValueEditorFactory.h"
+#include "aiitems/AIItemsDialog.h"
 #include "constraints/ParserOutputView.h"
 #include "framework/Cp1252Text.h"
 #include "model/FMDoc.h"
@@ -22,6 +25,8 @@ namespace {
 CDocTemplate::ViewParts ModelTreeView(CFMDoc&)
 {
     auto* view = new CFMMainView;
+    view->SetAIItemPicker(&CAIItemsDialog::PickAIItem);
+    view->SetCellEditor(&CAIItemValueEditorFactory::MakeEditor, &CAIItemValueEditor::RunOnCell);
     return {view, view};
 }
 
@@ -49,7 +54,8 @@ CDocTemplate::ViewParts ReportView(CFMDoc&)
 CFMApp::CFMApp()
     : m_modelTemplate(ModelTreeView, AddModelToolBar),
       m_reportTemplate(ReportView),
-      m_mainFrame(std::make_unique<CMainFrame>(*this))
+      m_mainFrame(std::make_unique<CMainFrame>(*this)),
+      m_runAIItemsDialog(&CAIItemsDialog::Run)
 {
 }
 
@@ -261,4 +267,13 @@ void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
 }
 
-void CFMApp::RunAIItemsDialog(CFMDoc&) {}
+void CFMApp::RunAIItemsDialog(CFMDoc& doc)
+{
+    if (m_runAIItemsDialog)
+        m_runAIItemsDialog(doc, m_mainFrame.get());
+}
+
+void CFMApp::SetAIItemsDialogRunner(AIItemsDialogRunner run)
+{
+    m_runAIItemsDialog = std::move(run);
+}

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     void CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set) override;
     void CheckInstance(CFMDoc& doc, int instanceId) override;
     void RunAIItemsDialog(CFMDoc& doc) override;
+    // Replaces the modal AI items dialog, for tests.
+    using AIItemsDialogRunner = std::function<void(CFMDoc& doc, QWidget* parent)>;
+    void SetAIItemsDialogRunner(AIItemsDialogRunner run);
 
     // CFrameOwner
     bool CanCloseFrame(CChildFrame& frame) override;
@@ -75,4 +79,5 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_untitledCount = 0;
     bool m_bClosingDocument = false;
+    AIItemsDialogRunner m_runAIItemsDialog;
 };

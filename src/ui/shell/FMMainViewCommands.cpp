@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "aiitems/RunAIItemPropertySheet.h"
 #include "constraints/Constraint.h"
 #include "dialogs/DynamicPropertySheet.h"
 #include "instances/IsInSpecializationAIItem.h"
@@ -36,7 +37,7 @@ bool IsConcept(const CFMElement* e)
 CFMMainViewCommands::CFMMainViewCommands(CFMMainView& view)
     : QObject(&view)
     , m_view(view)
-    , m_runSheet(&CFMMainViewCommands::ExecSheet)
+    , m_runSheet(&ExecPropertySheet)
     , m_runPopup([](QMenu& popup, const QPoint& globalPos) { popup.exec(globalPos); })
 {
     MakeActions();
@@ -91,11 +92,6 @@ void CFMMainViewCommands::ShowPopup(const QPoint& globalPos)
     UpdateActions();
     if (m_runPopup)
         m_runPopup(*m_popup, globalPos);
-}
-
-bool CFMMainViewCommands::ExecSheet(CDynamicPropertySheet& sheet)
-{
-    return sheet.exec() == QDialog::Accepted;
 }
 
 void CFMMainViewCommands::UpdateActions()
@@ -271,14 +267,8 @@ void CFMMainViewCommands::OnCreateInstance()
     CFMDoc* doc = m_view.GetDocument();
     auto item = std::make_unique<CIsInSpecializationAIItem>();
     item->SetId(doc->NextId());
-    // The binding-time page lists the document's selectable items.
-    item->SetDocument(doc);
-    {
-        CDynamicPropertySheet sheet(kIdsInstanceAIItemProperties, &m_view);
-        item->AddPropertyPages(sheet);
-        if (!RunSheet(sheet))
-            return;
-    }
+    if (!RunAIItemPropertySheet(*item, *doc, &m_view, [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); }))
+        return;
     CIsInSpecializationAIItem* added = item.release();
     doc->AddAIItem(added);
     added->SetConcept(concept_);

@@ -6,9 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "dialogs/DynamicPropertySheet.h"
 #include "model/FMDocUpdateContext.h"
 
-class CDynamicPropertySheet;
 class CFMDoc;
 class CFMElement;
 class CFMMainView;
@@ -27,9 +27,6 @@ class CFMMainViewCommands : public QObject {
     Q_OBJECT
 
 public:
-    // Runs a sheet modally; true for OK. Tests fill the pages and confirm
-    // without a nested event loop.
-    using SheetRunner = std::function<bool(CDynamicPropertySheet& sheet)>;
     // Shows the popup at a point on the screen; tests record it instead.
     using PopupRunner = std::function<void(QMenu& popup, const QPoint& globalPos)>;
 
@@ -42,9 +39,8 @@ public:
     QMenu* PopupMenu() const { return m_popup; }
     void ShowPopup(const QPoint& globalPos);
 
-    void SetSheetRunner(SheetRunner runner) { m_runSheet = std::move(runner); }
+    void SetSheetRunner(CPropertySheetRunner runner) { m_runSheet = std::move(runner); }
     void SetPopupRunner(PopupRunner runner) { m_runPopup = std::move(runner); }
-    static bool ExecSheet(CDynamicPropertySheet& sheet);
 
     // "Create/Open diagram" is offered for a feature or for no selection.
     void UpdateActions();
@@ -75,6 +71,6 @@ private:
     CFMMainView& m_view;
     std::map<int, QAction*> m_actions;
     QMenu* m_popup = nullptr;
-    SheetRunner m_runSheet;
+    CPropertySheetRunner m_runSheet;
     PopupRunner m_runPopup;
 };

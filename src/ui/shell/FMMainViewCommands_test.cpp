@@ -412,11 +412,12 @@ private slots:
         QVERIFY(w.doc.GetAIItems().empty());
         QCOMPARE(w.captions, QStringList{QStringLiteral("Instance AI Item properties")});
 
-        w.fill = [](CDynamicPropertySheet&) {};
+        w.fill = CommandWindow::Named(QStringLiteral("Basic"), "aiItemName");
         w.Run(ID_MODEL_CREATE_INSTANCE);
         QCOMPARE(w.doc.GetAIItems().size(), std::size_t(1));
         auto* instance = static_cast<CIsInSpecializationAIItem*>(w.doc.GetAIItems().front());
         QVERIFY(instance->IsInstanceItem());
+        QCOMPARE(instance->Name(), std::string("Basic"));
         QCOMPARE(instance->GetId(), before + 2);
         QCOMPARE(instance->GetConcept(), static_cast<CFMElement*>(w.root));
         QVERIFY(instance->FindValueOf(wheel));
@@ -442,7 +443,7 @@ private slots:
     void insertFeatureThroughTheModalSheet()
     {
         CommandWindow w;
-        w.Commands().SetSheetRunner(&CFMMainViewCommands::ExecSheet);
+        w.Commands().SetSheetRunner(&ExecPropertySheet);
         w.Select(w.root);
         QTimer::singleShot(0, [] {
             auto* sheet = qobject_cast<CDynamicPropertySheet*>(QApplication::activeModalWidget());

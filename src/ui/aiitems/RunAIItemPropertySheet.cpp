@@ -1,0 +1,19 @@
+#include "aiitems/RunAIItemPropertySheet.h"
+
+#include "aiitems/AIItem.h"
+#include "dialogs/DynamicPropertySheet.h"
+#include "resources/StringTable.h"
+
+int AIItemSheetCaption(const CAIItem& item)
+{
+    return item.IsInstanceItem() ? kIdsInstanceAIItemProperties : kIdsAIItemProperties;
+}
+
+bool RunAIItemPropertySheet(CAIItem& item, CFMDoc& doc, QWidget* parent, const CPropertySheetRunner& run)
+{
+    if (!item.GetDocument())
+        item.SetDocument(&doc);
+    CDynamicPropertySheet sheet(AIItemSheetCaption(item), parent);
+    item.AddPropertyPages(sheet);
+    return run(sheet);
+}
