@@ -18,6 +18,13 @@ enum : int {
     kIdsMainColumn = 61491,
     // What "Add Column" says when every column is in use.
     kIdsTooManyColumns = 61700,
+    // The navigator's folders and items.
+    kIdsDiagramFor = 61453,
+    kIdsDiagramsFolder = 61454,
+    kIdsInstancesFolder = 61455,
+    kIdsConstraintsFolder = 61457,
+    kIdsOpenedDocument = 61465,
+    kIdsConceptsFolder = 61474,
 };
 
 // The text of a string id; empty for an id the table does not hold.
