@@ -182,9 +182,12 @@ void CNavigatorContensProppage::OnDocumentUpdate(CFMDoc* doc, CView*, long, CObj
     if (!FindDocumentItem(doc))
         InsertDocumentItem(doc);
     UpdateDocumentTitle(*doc);
+    // A deleted constraint set announces itself with the diagrams flag alone;
+    // the concepts' folders must let go of it as well, before it is freed.
     if (context->m_bDiagramsChanged) {
         SyncDiagrams(*doc);
         SyncConstraintSets(*doc, FindFolder(doc, kImageConstraintsFolder), nullptr);
+        SyncConcepts(*doc);
     }
     if (context->m_bInstancesChanged) {
         SyncInstances(*doc, FindFolder(doc, kImageInstancesFolder), nullptr);
