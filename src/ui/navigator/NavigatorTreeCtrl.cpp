@@ -1,6 +1,7 @@
 #include "navigator/NavigatorTreeCtrl.h"
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -50,6 +51,9 @@ CNavigatorTreeCtrl::CNavigatorTreeCtrl(QWidget* parent)
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
+    // Long texts scroll sideways, as the pane is narrow, rather than being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_popups = {
         MakePopup("NavigatorDiagrams", {ID_NAVIGATOR_OPEN_DIAGRAM, ID_NAVIGATOR_DELETE_DIAGRAM}),
         MakePopup("NavigatorInstance", {ID_NAVIGATOR_OPEN_INSTANCE, ID_NAVIGATOR_DELETE_INSTANCE,

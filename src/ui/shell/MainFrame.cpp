@@ -209,7 +209,7 @@ void CMainFrame::CreateNavigator()
 {
     m_pNavigator = new CNavigatorBar(this);
     addDockWidget(Qt::LeftDockWidgetArea, m_pNavigator);
-    resizeDocks({m_pNavigator}, {220}, Qt::Horizontal);
+    resizeDocks({m_pNavigator}, {240}, Qt::Horizontal);
 }
 
 void CMainFrame::ShowMenus()
