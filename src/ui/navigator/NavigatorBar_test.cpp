@@ -3,6 +3,7 @@
 #include "testing/UiTest.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -10,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "constraints/Constraint.h"
 #include "framework/View.h"
 #include "model/FMDoc.h"
+#include "model/FMDocUpdateContext.h"
 #include "navigator/NavigatorContensProppage.h"
 #include "navigator/NavigatorTreeCtrl.h"
 #include "navigator/NavigatorTreeItem.h"
@@ -114,6 +117,31 @@ private slots:
         doc.DeleteDiagram(diagram);
         doc.RemoveView(&view);
         QCOMPARE(view.counts, (QList<int>{2, 1}));
+    }
+
+    // Only the report window exists so far; the other open commands must
+    // leave the program standing.
+    void theCommandsOpenTheirWindowsThroughTheApplication()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        auto* set = new CConstraint;
+        set->SetName("Rules");
+        doc.AddConstraintSet(set);
+        CFMDocUpdateContext added;
+        added.m_bDiagramsChanged = true;
+        doc.UpdateAllViews(added);
+        CNavigatorTreeCtrl& tree = TreeOf(app);
+        QTreeWidgetItem* documentItem = tree.topLevelItem(0);
+
+        tree.SetCurrentItem(documentItem->child(2)->child(0));
+        tree.OnCheckConstraintsSyntax();
+        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 2);
+        tree.OnOpenConstraints();
+        tree.SetCurrentItem(documentItem->child(0)->child(0));
+        tree.OnOpenDiagram();
+        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 2);
     }
 
 private:

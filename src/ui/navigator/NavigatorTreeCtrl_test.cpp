@@ -239,6 +239,15 @@ private slots:
         });
         f.RightClick(f.Item({"Tessel1", "Constraints", "Rules"}));
         QCOMPARE(f.d.doc.GetConstraintSets().size(), std::size_t(1));
+
+        // The instance's sheet runs modally too.
+        QTimer::singleShot(0, [] {
+            auto* sheet = qobject_cast<CDynamicPropertySheet*>(QApplication::activeModalWidget());
+            QVERIFY(sheet);
+            QCOMPARE(sheet->windowTitle(), QStringLiteral("Instance AI Item properties"));
+            sheet->reject();
+        });
+        f.Run(f.Item({"Tessel1", "Instances", "Sedan"}), ID_NAVIGATOR_INSTANCE_PROPERTIES);
     }
 };
 
