@@ -143,6 +143,7 @@ void CNavigatorTreeCtrl::mousePressEvent(QMouseEvent* event)
         return QTreeWidget::mousePressEvent(event);
     // The tree's own handling of a right press would select the whole row;
     // the selection follows only a hit on the item itself.
+    setFocus(Qt::MouseFocusReason);
     OnRightButtonDown(event->position().toPoint(), event->globalPosition().toPoint());
     event->accept();
 }
