@@ -38,6 +38,17 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_MODEL_CREATE_INSTANCE, "Create Instance", "Create instance of selected concept"},
     CCommandInfo{ID_MODEL_CREATE_CONSTRAINT_SET, "Create constraint set",
                  "Creates new constraint set for selected concept"},
+    CCommandInfo{ID_NAVIGATOR_OPEN_DIAGRAM, "Open diagram", "Opens a new window on the diagram"},
+    CCommandInfo{ID_NAVIGATOR_DELETE_DIAGRAM, "Delete Diagram", "Deletes the diagram and closes its windows"},
+    CCommandInfo{ID_NAVIGATOR_OPEN_INSTANCE, "Open instance", "Opens a new window on the instance"},
+    CCommandInfo{ID_NAVIGATOR_OPEN_CONSTRAINTS, "Open constraints", "Opens the constraint set in an editor"},
+    CCommandInfo{ID_NAVIGATOR_DELETE_CONSTRAINTS, "Delete constraints", "Deletes the constraint set"},
+    CCommandInfo{ID_NAVIGATOR_INSTANCE_PROPERTIES, "Instance Properties", "Shows properties of the instance"},
+    CCommandInfo{ID_NAVIGATOR_CONSTRAINT_PROPERTIES, "Constraint properties",
+                 "Shows properties of the constraint set"},
+    CCommandInfo{ID_NAVIGATOR_CHECK_CONSTRAINTS_SYNTAX, "Check syntax", "Checks the syntax of the constraint set"},
+    CCommandInfo{ID_NAVIGATOR_CHECK_INSTANCE, "Check instance", "Checks the instance against its constraints"},
+    CCommandInfo{ID_NAVIGATOR_DELETE_INSTANCE, "Delete instance", "Deletes the instance"},
 };
 
 }  // namespace

@@ -40,6 +40,13 @@ enum : int {
     // What an editor says of a text that is no number, no whole number.
     kIdsInvalidNumber = 61845,
     kIdsInvalidWholeNumber = 61846,
+    // The navigator's folders and items.
+    kIdsDiagramFor = 61453,
+    kIdsDiagramsFolder = 61454,
+    kIdsInstancesFolder = 61455,
+    kIdsConstraintsFolder = 61457,
+    kIdsOpenedDocument = 61465,
+    kIdsConceptsFolder = 61474,
 };
 
 // The text of a string id; empty for an id the table does not hold.

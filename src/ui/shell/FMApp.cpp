@@ -16,6 +16,8 @@
 #include "framework/Cp1252Text.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
+#include "navigator/NavigatorBar.h"
+#include "navigator/NavigatorContensProppage.h"
 #include "shell/FMMainView.h"
 #include "shell/FMMainViewCommands.h"
 #include "shell/MainFrame.h"
@@ -214,6 +216,7 @@ void CFMApp::RetitleFrames(const CFMDoc& doc, const CChildFrame* closing)
     std::erase(frames, closing);
     for (std::size_t i = 0; i < frames.size(); ++i)
         frames[i]->UpdateTitle(frames.size() > 1 ? int(i + 1) : 0);
+    m_mainFrame->GetNavigatorBar()->GetPage()->UpdateDocumentTitle(doc);
 }
 
 void CFMApp::ShowError(const QString& text) const
@@ -244,9 +247,12 @@ void CFMApp::OnFrameClosed(CChildFrame& frame)
     std::erase_if(m_documents, [&doc](const auto& held) { return held.get() == &doc; });
 }
 
-void CFMApp::OnDocumentUpdate(CFMDoc&, CFMDocUpdateContext&)
+// The main frame goes first when the application ends; hints sent after that
+// have no navigator to reach.
+void CFMApp::OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context)
 {
-    // The navigator pane will follow the documents from here.
+    if (m_mainFrame)
+        m_mainFrame->GetNavigatorBar()->OnDocumentUpdate(&doc, nullptr, 0, &context);
 }
 
 void CFMApp::OpenDiagram(CFMDoc&, CFDDiagram*) {}

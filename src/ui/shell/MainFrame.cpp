@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "model/FMDoc.h"
+#include "navigator/NavigatorBar.h"
 #include "resources/Commands.h"
 #include "shell/AboutDialog.h"
 #include "shell/FMApp.h"
@@ -35,6 +36,7 @@ CMainFrame::CMainFrame(CFMApp& app, QWidget* parent)
     setCentralWidget(m_mdiArea);
     resize(1024, 720);
     CreateActions();
+    CreateNavigator();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -120,6 +122,7 @@ void CMainFrame::CreateMenus()
         auto* menu = new QMenu(tr("&View"), this);
         menu->addAction(Action(ID_VIEW_TOOLBAR));
         menu->addAction(Action(ID_VIEW_STATUS_BAR));
+        menu->addAction(m_pNavigator->toggleViewAction());
         return menu;
     };
     auto helpMenu = [this] {
@@ -200,6 +203,13 @@ void CMainFrame::CreateStatusBar()
     QAction* toggle = Action(ID_VIEW_STATUS_BAR);
     toggle->setChecked(true);
     connect(toggle, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+}
+
+void CMainFrame::CreateNavigator()
+{
+    m_pNavigator = new CNavigatorBar(this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pNavigator);
+    resizeDocks({m_pNavigator}, {240}, Qt::Horizontal);
 }
 
 void CMainFrame::ShowMenus()

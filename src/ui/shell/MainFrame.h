@@ -5,6 +5,7 @@
 #include <map>
 
 class CFMApp;
+class CNavigatorBar;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -25,6 +26,7 @@ public:
     ~CMainFrame() override;
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
+    CNavigatorBar* GetNavigatorBar() const { return m_pNavigator; }
     QAction* Action(int commandId) const;
     // 128 or 129: the menus on show.
     int CurrentMenuId() const { return m_currentMenu; }
@@ -41,6 +43,7 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateNavigator();
     void ShowMenus();
     void FillRecentFiles(QMenu* menu, QAction* end);
     void ShowAbout();
@@ -49,6 +52,7 @@ private:
     CFMApp& m_app;
     QMdiArea* m_mdiArea;
     QToolBar* m_toolBar = nullptr;
+    CNavigatorBar* m_pNavigator = nullptr;
     std::map<int, QAction*> m_actions;
     QList<QMenu*> m_noDocumentMenus;
     QList<QMenu*> m_documentMenus;

@@ -1,0 +1,83 @@
+// Bringing the navigator in line with a document that holds many constraint
+// sets, instances and concepts: one object is added, then the page hears the
+// hint that synchronises its folders. The tree is not shown, so the figures
+// are the synchronisation's own work, not painting.
+
+#include <benchmark/benchmark.h>
+
+
+#include <string>
+
+#include "constraints/Constraint.h"
+#include "instances/IsInSpecializationAIItem.h"
+#include "model/FMDoc.h"
+#include "model/FMDocUpdateContext.h"
+#include "model/FMFeature.h"
+#include "navigator/NavigatorContensProppage.h"
+
+namespace {
+
+// N constraint sets and 100 instances spread over 10 concepts. The instances
+// stay few because each one gives every element a value, which the model
+// builds at a cost that grows with the instances already there.
+void Fill(CFMDoc& doc, int count)
+{
+    std::vector<CFMFeature*> concepts;
+    for (int i = 0; i < 10; ++i) {
+        auto* c = new CFMFeature("C" + std::to_string(i));
+        doc.AddConcept(c);
+        concepts.push_back(c);
+    }
+    for (int i = 0; i < count; ++i) {
+        auto* set = new CConstraint;
+        set->SetName("S" + std::to_string(i));
+        set->SetConcept(concepts[std::size_t(i) % concepts.size()]);
+        doc.AddConstraintSet(set);
+    }
+    for (int i = 0; i < 100; ++i) {
+        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
+        instance->SetConcept(concepts[std::size_t(i) % concepts.size()]);
+        doc.AddAIItem(instance);
+    }
+}
+
+void BM_NavigatorSyncAfterOneNewSet(benchmark::State& state)
+{
+    CFMDoc doc;
+    doc.OnNewDocument();
+    Fill(doc, int(state.range(0)));
+    CNavigatorContensProppage page;
+    CFMDocUpdateContext everything(true);
+    page.OnDocumentUpdate(&doc, nullptr, 0, &everything);
+    CFMDocUpdateContext changed;
+    changed.m_bDiagramsChanged = true;
+    changed.m_bConceptsChanged = true;
+    for (auto _ : state) {
+        auto* set = new CConstraint;
+        doc.AddConstraintSet(set);
+        page.OnDocumentUpdate(&doc, nullptr, 0, &changed);
+        state.PauseTiming();
+        doc.DeleteConstraintSet(set);
+        page.OnDocumentUpdate(&doc, nullptr, 0, &changed);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NavigatorSyncAfterOneNewSet)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_NavigatorFirstFill(benchmark::State& state)
+{
+    CFMDoc doc;
+    doc.OnNewDocument();
+    Fill(doc, int(state.range(0)));
+    CFMDocUpdateContext everything(true);
+    for (auto _ : state) {
+        CNavigatorContensProppage page;
+        page.OnDocumentUpdate(&doc, nullptr, 0, &everything);
+        benchmark::DoNotOptimize(page.FindDocumentItem(&doc));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NavigatorFirstFill)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

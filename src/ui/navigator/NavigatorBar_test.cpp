@@ -1,0 +1,152 @@
+#include "navigator/NavigatorBar.h"
+
+#include "testing/UiTest.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "constraints/Constraint.h"
+#include "framework/View.h"
+#include "model/FMDoc.h"
+#include "model/FMDocUpdateContext.h"
+#include "navigator/NavigatorContensProppage.h"
+#include "navigator/NavigatorTreeCtrl.h"
+#include "navigator/NavigatorTreeItem.h"
+#include "shell/FMApp.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+QStringList TopLevelTexts(const CNavigatorTreeCtrl& tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        texts << tree.topLevelItem(i)->text(0);
+    return texts;
+}
+
+CNavigatorTreeCtrl& TreeOf(CFMApp& app)
+{
+    return *app.GetMainFrame().GetNavigatorBar()->GetPage()->GetTreeCtrl();
+}
+
+// Notes how many diagram items the navigator holds when the view hears a hint.
+struct DiagramCountingView : CView {
+    explicit DiagramCountingView(CNavigatorContensProppage& page) : page(page) {}
+    void OnUpdate(CView*, long, CObject*) override
+    {
+        counts << page.FindFolder(static_cast<CFMDoc*>(GetDocument()), kImageDiagramsFolder)->childCount();
+    }
+    CNavigatorContensProppage& page;
+    QList<int> counts;
+};
+
+}  // namespace
+
+class NavigatorBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
+
+    void thePaneStandsAtTheLeftAndTheViewMenuHidesAndShowsIt()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CNavigatorBar* bar = frame.GetNavigatorBar();
+        QCOMPARE(bar->windowTitle(), QStringLiteral("Navigator"));
+        QCOMPARE(frame.dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+        QCOMPARE(bar->GetSheet()->tabText(0), QStringLiteral("Contens"));
+        QVERIFY(bar->isVisible());
+
+        QMenu* view = nullptr;
+        for (QAction* menu : frame.menuBar()->actions())
+            if (menu->text() == QStringLiteral("&View"))
+                view = menu->menu();
+        QVERIFY(view);
+        QCOMPARE(view->actions().last(), bar->toggleViewAction());
+        view->actions().last()->trigger();
+        QVERIFY(!bar->isVisible());
+        view->actions().last()->trigger();
+        QVERIFY(bar->isVisible());
+    }
+
+    void theTreeHoldsOneItemPerOpenDocumentUnderItsTitle()
+    {
+        QTemporaryDir folder;
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CNavigatorTreeCtrl& tree = TreeOf(app);
+        QCOMPARE(TopLevelTexts(tree), QStringList{"Tessel1"});
+
+        CFMDoc* second = app.OnFileNew();
+        app.OpenNewWindow(*app.GetActiveFrame());
+        QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "Tessel2"}));
+
+        second->SetPathName(folder.filePath(QStringLiteral("cars")).toStdString());
+        QVERIFY(app.SaveDocument(*second, false));
+        QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars"}));
+        QVERIFY(app.OpenDocumentFile(folder.filePath(QStringLiteral("cars"))));
+        QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars", "cars"}));
+
+        QVERIFY(app.CloseDocument(*second));
+        QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars"}));
+        QCOMPARE(tree.topLevelItem(1)->childCount(), 4);
+    }
+
+    void theNavigatorHearsEveryHintBeforeTheViews()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        DiagramCountingView view(*app.GetMainFrame().GetNavigatorBar()->GetPage());
+        doc.AddView(&view);
+        CFDDiagram* diagram = doc.CreateDiagram(doc.GetConcepts().front());
+        doc.DeleteDiagram(diagram);
+        doc.RemoveView(&view);
+        QCOMPARE(view.counts, (QList<int>{2, 1}));
+    }
+
+    // Only the report window exists so far; the other open commands must
+    // leave the program standing.
+    void theCommandsOpenTheirWindowsThroughTheApplication()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        auto* set = new CConstraint;
+        set->SetName("Rules");
+        doc.AddConstraintSet(set);
+        CFMDocUpdateContext added;
+        added.m_bDiagramsChanged = true;
+        doc.UpdateAllViews(added);
+        CNavigatorTreeCtrl& tree = TreeOf(app);
+        QTreeWidgetItem* documentItem = tree.topLevelItem(0);
+
+        tree.SetCurrentItem(documentItem->child(2)->child(0));
+        tree.OnCheckConstraintsSyntax();
+        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 2);
+        tree.OnOpenConstraints();
+        tree.SetCurrentItem(documentItem->child(0)->child(0));
+        tree.OnOpenDiagram();
+        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 2);
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+TESSEL_UI_TEST(NavigatorBarTest)
+#include "NavigatorBar_test.moc"

@@ -1,0 +1,292 @@
+#include "navigator/NavigatorTreeCtrl.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "aiitems/AIItem.h"
+#include "constraints/Constraint.h"
+#include "dialogs/DynamicPropertySheet.h"
+#include "model/FMDoc.h"
+#include "navigator/NavigatorTreeItem.h"
+#include "resources/Commands.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+using Handler = void (CNavigatorTreeCtrl::*)();
+
+struct CommandHandler {
+    int id;
+    Handler handler;
+};
+
+constexpr CommandHandler kHandlers[] = {
+    {ID_NAVIGATOR_OPEN_DIAGRAM, &CNavigatorTreeCtrl::OnOpenDiagram},
+    {ID_NAVIGATOR_DELETE_DIAGRAM, &CNavigatorTreeCtrl::OnDeleteDiagram},
+    {ID_NAVIGATOR_OPEN_INSTANCE, &CNavigatorTreeCtrl::OnOpenInstance},
+    {ID_NAVIGATOR_DELETE_INSTANCE, &CNavigatorTreeCtrl::OnDeleteInstance},
+    {ID_NAVIGATOR_INSTANCE_PROPERTIES, &CNavigatorTreeCtrl::OnInstanceProperties},
+    {ID_NAVIGATOR_CHECK_INSTANCE, &CNavigatorTreeCtrl::OnCheckInstance},
+    {ID_NAVIGATOR_OPEN_CONSTRAINTS, &CNavigatorTreeCtrl::OnOpenConstraints},
+    {ID_NAVIGATOR_DELETE_CONSTRAINTS, &CNavigatorTreeCtrl::OnDeleteConstraints},
+    {ID_NAVIGATOR_CONSTRAINT_PROPERTIES, &CNavigatorTreeCtrl::OnConstraintProperties},
+    {ID_NAVIGATOR_CHECK_CONSTRAINTS_SYNTAX, &CNavigatorTreeCtrl::OnCheckConstraintsSyntax},
+};
+
+CAIItem* AsAIItem(void* object)
+{
+    return static_cast<CAIItem*>(object);
+}
+
+}  // namespace
+
+CNavigatorTreeCtrl::CNavigatorTreeCtrl(QWidget* parent)
+    : QTreeWidget(parent)
+    , m_showPopup([](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); })
+    , m_runSheet([](CDynamicPropertySheet& sheet) { sheet.exec(); })
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    // Long texts scroll sideways, as the pane is narrow, rather than being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_popups = {
+        MakePopup("NavigatorDiagrams", {ID_NAVIGATOR_OPEN_DIAGRAM, ID_NAVIGATOR_DELETE_DIAGRAM}),
+        MakePopup("NavigatorInstance", {ID_NAVIGATOR_OPEN_INSTANCE, ID_NAVIGATOR_DELETE_INSTANCE,
+                                        ID_NAVIGATOR_INSTANCE_PROPERTIES, ID_NAVIGATOR_CHECK_INSTANCE}),
+        MakePopup("NavigatorConstraints", {ID_NAVIGATOR_OPEN_CONSTRAINTS, ID_NAVIGATOR_DELETE_CONSTRAINTS,
+                                           ID_NAVIGATOR_CONSTRAINT_PROPERTIES, ID_NAVIGATOR_CHECK_CONSTRAINTS_SYNTAX}),
+    };
+}
+
+QMenu* CNavigatorTreeCtrl::MakePopup(const char* name, std::initializer_list<int> commands)
+{
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QString::fromLatin1(name));
+    for (int id : commands) {
+        const CCommandInfo* command = FindCommand(id);
+        QAction* action = popup->addAction(CommandText(*command));
+        action->setData(id);
+        action->setStatusTip(QString::fromLatin1(command->prompt));
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    return popup;
+}
+
+void CNavigatorTreeCtrl::RunCommand(int commandId)
+{
+    for (const CommandHandler& command : kHandlers)
+        if (command.id == commandId)
+            return (this->*command.handler)();
+}
+
+void CNavigatorTreeCtrl::SetImageList(CNavigatorImageList images)
+{
+    m_images = std::move(images);
+    viewport()->update();
+}
+
+QString CNavigatorTreeCtrl::RequestItemText(const CNavigatorTreeItem& item) const
+{
+    return m_supplyText ? m_supplyText(item) : QString();
+}
+
+CNavigatorTreeItem* CNavigatorTreeCtrl::AsItem(QTreeWidgetItem* item)
+{
+    return static_cast<CNavigatorTreeItem*>(item);
+}
+
+CFMDoc* CNavigatorTreeCtrl::GetDocumentOfItem(QTreeWidgetItem* item)
+{
+    for (; item; item = item->parent())
+        if (AsItem(item)->GetImage() == kImageDocument)
+            return static_cast<CFMDoc*>(AsItem(item)->GetData());
+    return nullptr;
+}
+
+CNavigatorTreeItem* CNavigatorTreeCtrl::GetSelectedItem() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : AsItem(selected.front());
+}
+
+CNavigatorTreeItem* CNavigatorTreeCtrl::GetCurrentItem() const
+{
+    return m_currentItem.isValid() ? AsItem(itemFromIndex(m_currentItem)) : nullptr;
+}
+
+void CNavigatorTreeCtrl::SetCurrentItem(QTreeWidgetItem* item)
+{
+    m_currentItem = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
+}
+
+// A row is hit on its icon or its text, not in the free space to the right of
+// them.
+bool CNavigatorTreeCtrl::HitsItem(QTreeWidgetItem* item, const QPoint& pos) const
+{
+    if (!item)
+        return false;
+    const QModelIndex index = indexFromItem(item);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect row = visualRect(index);
+    return pos.x() >= row.left() && pos.x() < row.left() + itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+void CNavigatorTreeCtrl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+        return QTreeWidget::mousePressEvent(event);
+    // The tree's own handling of a right press would select the whole row;
+    // the selection follows only a hit on the item itself.
+    setFocus(Qt::MouseFocusReason);
+    OnRightButtonDown(event->position().toPoint(), event->globalPosition().toPoint());
+    event->accept();
+}
+
+// The popup shows on the button press; the later context-menu event must not
+// reach the pane's parents.
+void CNavigatorTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
+
+void CNavigatorTreeCtrl::OnRightButtonDown(const QPoint& pos, const QPoint& globalPos)
+{
+    QTreeWidgetItem* hit = itemAt(pos);
+    if (HitsItem(hit, pos)) {
+        setCurrentItem(hit);
+        hit->setSelected(true);
+    }
+    CNavigatorTreeItem* current = GetSelectedItem();
+    SetCurrentItem(current);
+    if (!current || !current->GetData() || !current->parent())
+        return;
+    Popup popup;
+    switch (AsItem(current->parent())->GetImage()) {
+    case kImageDiagramsFolder:
+        popup = kDiagramPopup;
+        break;
+    case kImageInstancesFolder:
+        popup = kInstancePopup;
+        break;
+    case kImageConstraintsFolder:
+        popup = kConstraintsPopup;
+        break;
+    default:
+        return;
+    }
+    m_showPopup(*GetPopupMenu(popup), globalPos);
+}
+
+void CNavigatorTreeCtrl::OnDoubleClick()
+{
+    CNavigatorTreeItem* current = GetSelectedItem();
+    SetCurrentItem(current);
+    CFMDoc* doc = nullptr;
+    void* object = nullptr;
+    if (!CurrentTarget(doc, object) || !current->parent())
+        return;
+    switch (AsItem(current->parent())->GetImage()) {
+    case kImageDiagramsFolder:
+        doc->OpenDiagram(static_cast<CFDDiagram*>(object));
+        break;
+    case kImageInstancesFolder:
+        doc->OpenInstance(AsAIItem(object)->GetId());
+        break;
+    case kImageConstraintsFolder:
+        doc->OpenConstraintSet(static_cast<CConstraint*>(object));
+        break;
+    default:
+        break;
+    }
+}
+
+bool CNavigatorTreeCtrl::CurrentTarget(CFMDoc*& doc, void*& object) const
+{
+    CNavigatorTreeItem* current = GetCurrentItem();
+    if (!current)
+        return false;
+    doc = GetDocumentOfItem(current);
+    object = current->GetData();
+    return doc && object;
+}
+
+// The tree still expands or collapses a folder on a double-click.
+void CNavigatorTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnDoubleClick();
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+template <class Object>
+void CNavigatorTreeCtrl::OnTarget(const std::function<void(CFMDoc&, Object*)>& command)
+{
+    CFMDoc* doc = nullptr;
+    void* object = nullptr;
+    if (CurrentTarget(doc, object))
+        command(*doc, static_cast<Object*>(object));
+}
+
+void CNavigatorTreeCtrl::OnOpenDiagram()
+{
+    OnTarget<CFDDiagram>([](CFMDoc& doc, CFDDiagram* diagram) { doc.OpenDiagram(diagram); });
+}
+
+void CNavigatorTreeCtrl::OnDeleteDiagram()
+{
+    OnTarget<CFDDiagram>([](CFMDoc& doc, CFDDiagram* diagram) { doc.DeleteDiagram(diagram); });
+}
+
+void CNavigatorTreeCtrl::OnOpenInstance()
+{
+    OnTarget<CAIItem>([](CFMDoc& doc, CAIItem* instance) { doc.OpenInstance(instance->GetId()); });
+}
+
+void CNavigatorTreeCtrl::OnDeleteInstance()
+{
+    OnTarget<CAIItem>([](CFMDoc& doc, CAIItem* instance) { doc.RemoveAIItem(instance); });
+}
+
+void CNavigatorTreeCtrl::OnInstanceProperties()
+{
+    OnTarget<CAIItem>([this](CFMDoc&, CAIItem* instance) {
+        CDynamicPropertySheet sheet(kIdsInstanceAIItemProperties, nullptr, 0);
+        instance->AddPropertyPages(sheet);
+        m_runSheet(sheet);
+    });
+}
+
+void CNavigatorTreeCtrl::OnCheckInstance()
+{
+    OnTarget<CAIItem>([](CFMDoc& doc, CAIItem* instance) { doc.CheckInstance(instance->GetId()); });
+}
+
+void CNavigatorTreeCtrl::OnOpenConstraints()
+{
+    OnTarget<CConstraint>([](CFMDoc& doc, CConstraint* set) { doc.OpenConstraintSet(set); });
+}
+
+void CNavigatorTreeCtrl::OnDeleteConstraints()
+{
+    OnTarget<CConstraint>([](CFMDoc& doc, CConstraint* set) { doc.DeleteConstraintSet(set); });
+}
+
+void CNavigatorTreeCtrl::OnConstraintProperties()
+{
+    OnTarget<CConstraint>([this](CFMDoc&, CConstraint* set) {
+        CDynamicPropertySheet sheet(kIdsConstraintSetProperties, nullptr, 0);
+        set->AddPropertyPages(sheet);
+        m_runSheet(sheet);
+    });
+}
+
+void CNavigatorTreeCtrl::OnCheckConstraintsSyntax()
+{
+    OnTarget<CConstraint>([](CFMDoc& doc, CConstraint* set) { doc.CheckConstraintSetSyntax(set); });
+}
