@@ -7,6 +7,7 @@
 #include "dialogs/DynamicPropertySheet.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
+#include "resources/Commands.h"
 #include "resources/StringTable.h"
 #include "shell/FMMainView.h"
 #include "shell/FMTreeModel.h"
@@ -17,19 +18,17 @@ CFMMainViewHeaderCtrl::CFMMainViewHeaderCtrl(CFMMainView& view, QWidget* parent)
     , m_pPopup(new QMenu(this))
 {
     m_pPopup->setObjectName(QStringLiteral("FDMainViewHeader"));
-    const struct {
-        int id;
-        const char* text;
-        void (CFMMainViewHeaderCtrl::*handler)();
-    } commands[] = {
-        {kAddColumn, "Add Column", &CFMMainViewHeaderCtrl::OnAddColumn},
-        {kRemoveColumn, "Remove column", &CFMMainViewHeaderCtrl::OnRemoveColumn},
-        {kAIItemProperties, "AI Item properties", &CFMMainViewHeaderCtrl::OnAIItemProperties},
+    const std::pair<int, void (CFMMainViewHeaderCtrl::*)()> commands[] = {
+        {ID_HEADER_ADD_COLUMN, &CFMMainViewHeaderCtrl::OnAddColumn},
+        {ID_HEADER_REMOVE_COLUMN, &CFMMainViewHeaderCtrl::OnRemoveColumn},
+        {ID_HEADER_AI_ITEM_PROPERTIES, &CFMMainViewHeaderCtrl::OnAIItemProperties},
     };
-    for (const auto& command : commands) {
-        QAction* action = m_pPopup->addAction(QString::fromUtf8(command.text));
-        action->setData(command.id);
-        connect(action, &QAction::triggered, this, command.handler);
+    for (const auto& [id, handler] : commands) {
+        const CCommandInfo* command = FindCommand(id);
+        QAction* action = m_pPopup->addAction(CommandText(*command));
+        action->setData(id);
+        action->setStatusTip(QString::fromLatin1(command->prompt));
+        connect(action, &QAction::triggered, this, handler);
     }
 }
 

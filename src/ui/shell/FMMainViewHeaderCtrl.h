@@ -14,11 +14,6 @@ class CFMMainViewHeaderCtrl : public QHeaderView {
     Q_OBJECT
 
 public:
-    // Command ids of the popup.
-    static constexpr int kAddColumn = 32779;
-    static constexpr int kRemoveColumn = 32780;
-    static constexpr int kAIItemProperties = 32781;
-
     explicit CFMMainViewHeaderCtrl(CFMMainView& view, QWidget* parent = nullptr);
 
     CFMMainView& GetView() const { return m_view; }
