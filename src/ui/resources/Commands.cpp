@@ -38,6 +38,11 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_MODEL_CREATE_INSTANCE, "Create Instance", "Create instance of selected concept"},
     CCommandInfo{ID_MODEL_CREATE_CONSTRAINT_SET, "Create constraint set",
                  "Creates new constraint set for selected concept"},
+    // Diagram windows
+    CCommandInfo{ID_DIAGRAM_ADD_CHILDREN, "Add Children", "Adds the model children of the selected element"},
+    CCommandInfo{ID_DIAGRAM_DELETE_FROM_DIAGRAM, "Delete from diagram",
+                 "Removes the selected elements and what hangs below them from the diagram"},
+    CCommandInfo{ID_FILE_EXPORT_DIAGRAM, "&Export diagram...", "Save the active diagram as a PNG, SVG or PDF file"},
 };
 
 }  // namespace

@@ -35,6 +35,10 @@ enum CommandId : int {
     ID_MODEL_INSERT_REFERENCE = 32796,
     ID_MODEL_CREATE_INSTANCE = 32797,
     ID_MODEL_CREATE_CONSTRAINT_SET = 32798,
+    // Diagram windows
+    ID_DIAGRAM_ADD_CHILDREN = 32775,
+    ID_DIAGRAM_DELETE_FROM_DIAGRAM = 32776,
+    ID_FILE_EXPORT_DIAGRAM = 32850,
 };
 
 // How a command shows: its menu text (with "&" before the mnemonic and the

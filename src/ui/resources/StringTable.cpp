@@ -16,6 +16,8 @@ constexpr Entry kStrings[] = {
      "Enter valid cardinality. This means number or * and minnimum lower or equal to maximum."},
     {kIdsModelElementProperties, "Model element properties"},
     {kIdsAIItemProperties, "AI Item properties"},
+    {kIdsCannotDeleteDiagramRoot, "Can not delete root element of the diagram"},
+    {kIdsDiagramTitle, "Diagram for %1"},
     {kIdsInstanceAIItemProperties, "Instance AI Item properties"},
     {kIdsConstraintSetProperties, "Constraint set properties"},
     {kIdsModelConcepts, "Model concepts"},

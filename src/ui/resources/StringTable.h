@@ -8,6 +8,8 @@ enum : int {
     kIdsInvalidCardinality = 61447,
     kIdsModelElementProperties = 61448,
     kIdsAIItemProperties = 61449,
+    kIdsCannotDeleteDiagramRoot = 61452,
+    kIdsDiagramTitle = 61453,
     kIdsInstanceAIItemProperties = 61456,
     kIdsConstraintSetProperties = 61458,
     kIdsModelConcepts = 61473,

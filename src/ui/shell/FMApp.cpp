@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "constraints/ParserOutputView.h"
+#include "diagrams/FDMainView.h"
 #include "framework/Cp1252Text.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
@@ -34,6 +35,11 @@ CDocTemplate::ViewParts ReportView(CFMDoc&)
 CFMApp::CFMApp()
     : m_modelTemplate(ModelTreeView),
       m_reportTemplate(ReportView),
+      m_diagramTemplate([this](CFMDoc&) {
+          auto* view = new CFDMainView;
+          view->SetPrintSupport(&m_printSupport);
+          return CDocTemplate::ViewParts{view, view};
+      }),
       m_mainFrame(std::make_unique<CMainFrame>(*this))
 {
 }
@@ -175,7 +181,13 @@ CChildFrame* CFMApp::OpenFrame(const CDocTemplate& kind, CFMDoc& doc)
 
 void CFMApp::OpenNewWindow(CChildFrame& frame)
 {
-    OpenFrame(frame.GetTemplate(), frame.GetDocument());
+    CChildFrame* added = OpenFrame(frame.GetTemplate(), frame.GetDocument());
+    // A further diagram window shows the same diagram.
+    if (auto* diagramView = qobject_cast<CFDMainView*>(frame.GetViewWidget())) {
+        auto* view = static_cast<CFDMainView*>(added->GetViewWidget());
+        view->SetDiagram(diagramView->GetDiagram());
+        view->OnInitialUpdate();
+    }
 }
 
 std::vector<CChildFrame*> CFMApp::FramesOf(const CFMDoc& doc) const
@@ -228,7 +240,24 @@ void CFMApp::OnDocumentUpdate(CFMDoc&, CFMDocUpdateContext&)
     // The navigator pane will follow the documents from here.
 }
 
-void CFMApp::OpenDiagram(CFMDoc&, CFDDiagram*) {}
+// A diagram that has a window already gets that window in front; Window >
+// New Window makes further ones.
+void CFMApp::OpenDiagram(CFMDoc& doc, CFDDiagram* diagram)
+{
+    if (!diagram)
+        return;
+    for (CChildFrame* frame : FramesOf(doc)) {
+        auto* view = qobject_cast<CFDMainView*>(frame->GetViewWidget());
+        if (view && view->GetDiagram() == diagram) {
+            m_mainFrame->mdiArea()->setActiveSubWindow(frame);
+            return;
+        }
+    }
+    CChildFrame* frame = OpenFrame(m_diagramTemplate, doc);
+    auto* view = static_cast<CFDMainView*>(frame->GetViewWidget());
+    view->SetDiagram(diagram);
+    view->OnInitialUpdate();
+}
 
 void CFMApp::OpenInstance(CFMDoc&, int) {}
 

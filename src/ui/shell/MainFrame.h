@@ -4,6 +4,7 @@
 
 #include <map>
 
+class CFDMainView;
 class CFMApp;
 class QAction;
 class QMdiArea;
@@ -38,6 +39,8 @@ protected:
 private:
     QAction* MakeAction(int commandId);
     void CreateActions();
+    void CreateDiagramActions();
+    CFDMainView* ActiveDiagramView() const;
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
