@@ -142,12 +142,34 @@ void CFDMainView::OnDraw(CFDCanvas& canvas)
 }
 
 // The diagram is paper: white under the drawing's black pen, in any palette.
+// A group draws before its children, with their boxes of the drawing before;
+// when a box changed while drawing (a child just added or renamed), one more
+// paint shows the group's mark on the boxes as they are now.
 void CFDMainView::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
-    CFDPainterCanvas canvas(painter, NameFont(), FontDpi());
-    OnDraw(canvas);
+    const std::vector<FDRect> before = ElementBoxes();
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::white);
+        CFDPainterCanvas canvas(painter, NameFont(), FontDpi());
+        OnDraw(canvas);
+    }
+    if (ElementBoxes() != before)
+        Repaint();
+}
+
+std::vector<FDRect> CFDMainView::ElementBoxes() const
+{
+    std::vector<FDRect> boxes;
+    if (!m_pDiagram)
+        return boxes;
+    boxes.reserve(m_pDiagram->GetElementList().size());
+    for (CFDElement* element : m_pDiagram->GetElementList()) {
+        FDRect box;
+        element->GetRect(box);
+        boxes.push_back(box);
+    }
+    return boxes;
 }
 
 void CFDMainView::SelectAt(FDPoint p)

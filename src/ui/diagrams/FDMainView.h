@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "diagrams/FDGeometry.h"
 #include "framework/View.h"
@@ -87,6 +88,7 @@ protected:
 
 private:
     CChildFrame* GetFrame() const;
+    std::vector<FDRect> ElementBoxes() const;
     void Repaint() { update(); }
     void MarkModified();
     void CloseFrameLater();
