@@ -151,7 +151,7 @@ void CFDMainView::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::white);
-        CFDPainterCanvas canvas(painter, NameFont(), FontDpi());
+        CFDPainterCanvas canvas(painter, NameFont(), FontDpi(), &m_textCache);
         OnDraw(canvas);
     }
     if (ElementBoxes() != before)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "diagrams/FDGeometry.h"
+#include "diagrams/FDTextCache.h"
 #include "framework/View.h"
 
 class CChildFrame;
@@ -98,6 +99,7 @@ private:
     bool m_bPressPending = false;
     FDPoint m_lastPoint;
 
+    CFDTextCache m_textCache;
     CFDPrintSupport* m_pPrinting = nullptr;
     QMenu* m_pPopup = nullptr;
     MessageShower m_showMessage;

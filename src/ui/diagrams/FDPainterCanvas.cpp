@@ -3,12 +3,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
-#include <QStringList>
 
 #include <cmath>
 #include <numbers>
 
-#include "framework/Cp1252Text.h"
 
 namespace {
 
@@ -34,14 +32,29 @@ int ScreenAngle16(QPointF centre, FDPoint p)
 
 }  // namespace
 
-CFDPainterCanvas::CFDPainterCanvas(QPainter& painter, const QFont& nameFont, qreal fontDpi)
-    : m_painter(painter), m_fontDpi(fontDpi), m_brush(Qt::white), m_font(InPixels(nameFont, fontDpi))
+CFDPainterCanvas::CFDPainterCanvas(QPainter& painter, const QFont& nameFont, qreal fontDpi,
+                                   CFDTextCache* textCache)
+    : m_painter(painter),
+      m_fontDpi(fontDpi),
+      m_ownTextCache(textCache ? std::nullopt : std::make_optional<CFDTextCache>()),
+      m_textCache(textCache ? *textCache : *m_ownTextCache),
+      m_brush(Qt::white)
 {
+    // In the painter's coordinates, with a pixel more for the pen.
+    const QPaintDevice* device = m_painter.device();
+    m_visible = m_painter.worldTransform()
+                    .inverted()
+                    .mapRect(QRect(0, 0, device->width(), device->height()))
+                    .adjusted(-1, -1, 1, 1);
     m_painter.save();
-    m_painter.setPen(QPen(Qt::black, 1));
+    // On a page the pen is a pixel of the screen, scaled like the rest; on
+    // the screen the painter's fast cosmetic pen draws the same pixel.
+    QPen pen(Qt::black, 1);
+    pen.setCosmetic(m_painter.worldTransform().isIdentity());
+    m_painter.setPen(pen);
     m_painter.setBrush(m_brush);
-    m_painter.setFont(m_font);
-    m_painter.setBackground(Qt::white);
+    m_painter.setBackground(m_background);
+    UseFont(AddFont(std::nullopt, InPixels(nameFont, fontDpi)));
 }
 
 CFDPainterCanvas::~CFDPainterCanvas()
@@ -65,39 +78,76 @@ QFont CFDPainterCanvas::InPixels(const QFont& font, qreal fontDpi)
     return q;
 }
 
+const CFDPainterCanvas::CFontEntry& CFDPainterCanvas::AddFont(std::optional<FDFont> source, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    m_fonts.push_back({std::move(source), font, &m_textCache.ForFont(font), metrics.height(), metrics.ascent()});
+    return m_fonts.back();
+}
+
+void CFDPainterCanvas::UseFont(const CFontEntry& font)
+{
+    if (m_font == &font)
+        return;
+    m_font = &font;
+    m_painter.setFont(font.font);
+}
+
 FDSize CFDPainterCanvas::MeasureText(const std::string& text)
 {
-    const QFontMetrics metrics = m_painter.fontMetrics();
-    return {metrics.horizontalAdvance(FromModelText(text)), metrics.height()};
+    return {m_font->texts->Get(text).width, m_font->height};
 }
 
 void CFDPainterCanvas::DrawRectangle(const FDRect& rect)
 {
-    m_painter.drawRect(OutlineRect(rect));
+    const QRect outline = OutlineRect(rect);
+    if (IsVisible(outline))
+        m_painter.drawRect(outline);
 }
 
 // Each line is drawn on the background colour, as wide as its text, so that
-// a label standing on an edge stays readable.
+// a label standing on an edge stays readable. Texts mostly fit their boxes,
+// which are measured from them; only those that do not are clipped, since
+// clipping costs more than drawing the text.
 void CFDPainterCanvas::DrawCenteredText(const std::string& text, const FDRect& rect)
 {
-    const QFontMetrics metrics = m_painter.fontMetrics();
     const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    m_painter.save();
-    m_painter.setClipRect(box);
-    int top = box.top();
-    for (const QString& line : FromModelText(text).split(QStringLiteral("\r\n"))) {
-        const int width = metrics.horizontalAdvance(line);
-        const int left = box.left() + (box.width() - width) / 2;
-        m_painter.fillRect(QRect(left, top, width, metrics.height()), m_painter.background());
-        m_painter.drawText(QPoint(left, top + metrics.ascent()), line);
-        top += metrics.height();
+    if (!IsVisible(box))
+        return;
+    std::vector<CFDTextCache::CEntry*> lines;
+    for (std::string_view rest = text;;) {
+        const std::size_t end = rest.find("\r\n");
+        lines.push_back(&m_font->texts->Get(rest.substr(0, end)));
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 2);
     }
-    m_painter.restore();
+    bool bFits = int(lines.size()) * m_font->height <= box.height();
+    for (const CFDTextCache::CEntry* line : lines)
+        bFits = bFits && line->width <= box.width();
+    if (!bFits) {
+        m_painter.save();
+        m_painter.setClipRect(box);
+    }
+    int top = box.top();
+    for (CFDTextCache::CEntry* line : lines) {
+        DrawTextLine(*line, QPoint(box.left() + (box.width() - line->width) / 2, top));
+        top += m_font->height;
+    }
+    if (!bFits)
+        m_painter.restore();
+}
+
+void CFDPainterCanvas::DrawTextLine(CFDTextCache::CEntry& line, QPoint topLeft)
+{
+    m_painter.fillRect(QRect(topLeft, QSize(line.width, m_font->height)), m_background);
+    m_painter.drawStaticText(topLeft, m_font->texts->Layout(line));
 }
 
 void CFDPainterCanvas::DrawLine(FDPoint from, FDPoint to)
 {
-    m_painter.drawLine(from.x, from.y, to.x, to.y);
+    if (IsVisible(QRect(QPoint(from.x, from.y), QPoint(to.x, to.y)).normalized()))
+        m_painter.drawLine(from.x, from.y, to.x, to.y);
 }
 
 void CFDPainterCanvas::DrawPolygon(std::span<const FDPoint> points)
@@ -105,6 +155,8 @@ void CFDPainterCanvas::DrawPolygon(std::span<const FDPoint> points)
     QPolygon polygon;
     for (FDPoint p : points)
         polygon << QPoint(p.x, p.y);
+    if (!IsVisible(polygon.boundingRect()))
+        return;
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.drawPolygon(polygon, Qt::OddEvenFill);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -112,6 +164,8 @@ void CFDPainterCanvas::DrawPolygon(std::span<const FDPoint> points)
 
 void CFDPainterCanvas::DrawEllipse(const FDRect& bounds)
 {
+    if (!IsVisible(OutlineRect(bounds)))
+        return;
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.drawEllipse(OutlineRect(bounds));
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -122,6 +176,8 @@ void CFDPainterCanvas::DrawEllipse(const FDRect& bounds)
 void CFDPainterCanvas::DrawPie(const FDRect& bounds, FDPoint start, FDPoint end)
 {
     const QRect outline = OutlineRect(bounds);
+    if (!IsVisible(outline))
+        return;
     const QPointF centre = QRectF(outline).center();
     constexpr int kFullCircle16 = 360 * 16;
     const int from = ScreenAngle16(centre, start);
@@ -135,23 +191,25 @@ void CFDPainterCanvas::DrawPie(const FDRect& bounds, FDPoint start, FDPoint end)
 
 void CFDPainterCanvas::SelectBrush(const FDBrush& brush)
 {
-    m_brush = brush.bHollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.color));
+    m_brush = BrushFor(brush);
     m_painter.setBrush(m_brush);
+}
+
+const QBrush& CFDPainterCanvas::BrushFor(const FDBrush& brush)
+{
+    for (const auto& [made, q] : m_brushes)
+        if (made == brush)
+            return q;
+    m_brushes.emplace_back(brush, brush.bHollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.color)));
+    return m_brushes.back().second;
 }
 
 void CFDPainterCanvas::SelectFont(const FDFont& font)
 {
-    for (const auto& [made, q] : m_fonts)
-        if (made == font)
-            return UseFont(q);
-    m_fonts.emplace_back(font, ToQFont(font, m_fontDpi));
-    UseFont(m_fonts.back().second);
-}
-
-void CFDPainterCanvas::UseFont(const QFont& font)
-{
-    m_font = font;
-    m_painter.setFont(m_font);
+    for (const CFontEntry& entry : m_fonts)
+        if (entry.source == font)
+            return UseFont(entry);
+    UseFont(AddFont(font, ToQFont(font, m_fontDpi)));
 }
 
 void CFDPainterCanvas::SaveState()
@@ -161,9 +219,9 @@ void CFDPainterCanvas::SaveState()
 
 void CFDPainterCanvas::RestoreState()
 {
-    auto [brush, font] = std::move(m_saved.back());
+    auto [brush, font] = m_saved.back();
     m_saved.pop_back();
     m_brush = brush;
     m_painter.setBrush(m_brush);
-    UseFont(font);
+    UseFont(*font);
 }

@@ -3,10 +3,13 @@
 #include <QBrush>
 #include <QFont>
 
+#include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "diagrams/FDCanvas.h"
+#include "diagrams/FDTextCache.h"
 
 class QPainter;
 
@@ -17,8 +20,9 @@ class QPainter;
 // so that a diagram has the same layout everywhere it is drawn.
 class CFDPainterCanvas : public CFDCanvas {
 public:
-    // `nameFont` is the canvas's own font, which names are drawn in.
-    CFDPainterCanvas(QPainter& painter, const QFont& nameFont, qreal fontDpi);
+    // `nameFont` is the canvas's own font, which names are drawn in. Without
+    // a `textCache` of the caller's, the canvas keeps one for its own life.
+    CFDPainterCanvas(QPainter& painter, const QFont& nameFont, qreal fontDpi, CFDTextCache* textCache = nullptr);
     ~CFDPainterCanvas() override;
 
     // The font a diagram font stands for: its face, or the look-alike the
@@ -40,13 +44,32 @@ public:
     void RestoreState() override;
 
 private:
-    void UseFont(const QFont& font);
+    // A font with what measuring and drawing need of it, worked out once.
+    struct CFontEntry {
+        std::optional<FDFont> source;  // none for the name font
+        QFont font;
+        CFDTextCache::CFontTexts* texts = nullptr;
+        int height = 0;
+        int ascent = 0;
+    };
+
+    const CFontEntry& AddFont(std::optional<FDFont> source, const QFont& font);
+    void UseFont(const CFontEntry& font);
+    void DrawTextLine(CFDTextCache::CEntry& line, QPoint topLeft);
+    // Drawing outside the device is skipped; the layout is done all the same.
+    bool IsVisible(const QRect& area) const { return m_visible.intersects(area); }
+    const QBrush& BrushFor(const FDBrush& brush);
 
     QPainter& m_painter;
     qreal m_fontDpi;
+    std::optional<CFDTextCache> m_ownTextCache;
+    CFDTextCache& m_textCache;
+    const QColor m_background{Qt::white};
+    QRect m_visible;
     QBrush m_brush;
-    QFont m_font;
-    std::vector<std::pair<QBrush, QFont>> m_saved;
-    // The diagram switches between a few fonts all the time; each is made once.
-    std::vector<std::pair<FDFont, QFont>> m_fonts;
+    std::vector<std::pair<FDBrush, QBrush>> m_brushes;
+    // Entries keep their place, so that pointers to them stay valid.
+    std::deque<CFontEntry> m_fonts;
+    const CFontEntry* m_font = nullptr;
+    std::vector<std::pair<QBrush, const CFontEntry*>> m_saved;
 };
