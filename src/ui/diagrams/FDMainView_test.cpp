@@ -424,6 +424,35 @@ private slots:
         QCOMPARE(dialogs, 3);
     }
 
+    void aPageShowsTheDiagramAtScreenSizeOrShrunkToFit()
+    {
+        DiagramDoc d;
+        // Scaled down, the box's thin corner may fall on a neighbouring pixel.
+        auto blackAt = [](const QImage& page, QPoint p) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (qGray(page.pixel(p + QPoint(dx, dy))) < 224)
+                        return true;
+            return false;
+        };
+        QImage page(400, 300, QImage::Format_RGB32);
+        page.setDotsPerMeterX(3780);  // 96 dots per inch, as the view
+        page.setDotsPerMeterY(3780);
+        page.fill(Qt::white);
+        CFDPrintSupport::DrawPage(page, *d.diagram, d.view.NameFont(), 96);
+        QVERIFY(blackAt(page, QPoint(100, 40)));
+
+        // Twice as wide as the page: everything at half size.
+        d.Show(d.f1, {760, 40, 0, 0});
+        const FDRect drawn = d.diagram->GetDrawnBounds();
+        page.fill(Qt::white);
+        CFDPrintSupport::DrawPage(page, *d.diagram, d.view.NameFont(), 96);
+        const qreal fit = 400.0 / drawn.right;
+        QVERIFY(blackAt(page, QPoint(qRound(100 * fit), qRound(40 * fit))));
+        QVERIFY(blackAt(page, QPoint(qRound(760 * fit), qRound(40 * fit))));
+        QVERIFY(!blackAt(page, QPoint(100, 40)));
+    }
+
     void exportWritesTheDrawnDiagramInTheFormatOfItsSuffix()
     {
         QTemporaryDir folder;

@@ -6,6 +6,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 #include "diagrams/FDDiagram.h"
 #include "diagrams/FDPainterCanvas.h"
 
@@ -47,12 +49,23 @@ void CFDPrintSupport::PrintPreview(CFDDiagram& diagram, const QFont& nameFont, q
     m_runDialog(dialog);
 }
 
-void CFDPrintSupport::DrawPage(QPagedPaintDevice& page, CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi)
+// The diagram keeps its origin at the page's top-left corner, as on the
+// screen; the extent of its last drawing (made with the same fonts) decides
+// whether it must shrink.
+void CFDPrintSupport::DrawPage(QPaintDevice& page, CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi)
 {
     QPainter painter;
     if (!painter.begin(&page))
         return;
-    painter.scale(page.logicalDpiX() / fontDpi, page.logicalDpiY() / fontDpi);
+    const qreal sx = page.logicalDpiX() / fontDpi;
+    const qreal sy = page.logicalDpiY() / fontDpi;
+    const FDRect drawn = diagram.GetDrawnBounds();
+    qreal fit = 1;
+    if (drawn.right > 0)
+        fit = std::min(fit, page.width() / (drawn.right * sx));
+    if (drawn.bottom > 0)
+        fit = std::min(fit, page.height() / (drawn.bottom * sy));
+    painter.scale(sx * fit, sy * fit);
     CFDPainterCanvas canvas(painter, nameFont, fontDpi);
     diagram.Draw(canvas);
 }

@@ -7,14 +7,15 @@
 
 class CFDDiagram;
 class QDialog;
-class QPagedPaintDevice;
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
 // Printing diagrams: the program's one printer with its settings, the print
 // setup, print and print preview dialogs, and the page, which is drawn by the
 // same code as the screen. The diagram comes out at the size it has on the
-// screen, whatever the printer's resolution.
+// screen, whatever the printer's resolution, unless it is larger than the
+// page, when it is shrunk to fit.
 class CFDPrintSupport {
 public:
     CFDPrintSupport();
@@ -32,9 +33,9 @@ public:
     bool Print(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, QWidget* parent);
     void PrintPreview(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, QWidget* parent);
 
-    // One page holding the diagram at its screen size: `fontDpi` pixels of
-    // the diagram make an inch of the page.
-    static void DrawPage(QPagedPaintDevice& page, CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi);
+    // One page holding the diagram at its screen size, `fontDpi` pixels of
+    // the diagram to an inch of the page, or smaller, so that all of it fits.
+    static void DrawPage(QPaintDevice& page, CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi);
 
 private:
     std::unique_ptr<QPrinter> m_printer;
