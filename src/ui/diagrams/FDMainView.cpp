@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -271,7 +270,7 @@ void CFDMainView::mouseReleaseEvent(QMouseEvent* event)
 void CFDMainView::OnAddChildren()
 {
     CFDElement* selected = GetSingleSelection();
-    if (!selected)
+    if (!selected || !selected->GetModelElement())
         return;
     FDRect r;
     selected->GetRect(r);

@@ -105,7 +105,7 @@ void CMainFrame::CreateActions()
 void CMainFrame::CreateDiagramActions()
 {
     auto onDiagram = [this](int id, void (CFDMainView::*command)()) {
-        connect(Action(id) ? Action(id) : MakeAction(id), &QAction::triggered, this, [this, command] {
+        connect(MakeAction(id), &QAction::triggered, this, [this, command] {
             if (CFDMainView* view = ActiveDiagramView())
                 (view->*command)();
         });
