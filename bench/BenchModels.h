@@ -17,3 +17,18 @@ void AddItemOfEveryKind(CFMDoc& doc);
 // features of its own and a group of three more, so 100,000 features stand
 // five levels deep and 200,000 six.
 CFMFeature* BuildConcept(CFMDoc& doc, const char* name, int features);
+
+class CFDDiagram;
+
+// A diagram of `pConcept` (built by BuildConcept after AddItemOfEveryKind)
+// showing its first `elements` elements in depth-first order. Every feature
+// shows its textual value near its box; every group chooses, through the
+// selectable item, a shape of its own (one group in seven has none). The
+// boxes are placed by one of the two functions below.
+CFDDiagram* BuildDiagram(CFMDoc& doc, CFMFeature* pConcept, int elements);
+// As a user lays a tree out: leaves `dx` apart, each parent centred over its
+// children, levels `dy` apart.
+void PlaceAsTree(CFDDiagram& diagram, int dx, int dy);
+// Packed: in list order on a grid of `columns` columns `dx` apart and rows
+// `dy` apart, so that many edges run far across the drawing.
+void PlaceOnGrid(CFDDiagram& diagram, int columns, int dx, int dy);

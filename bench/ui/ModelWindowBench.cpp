@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QTest>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,13 +101,3 @@ void BM_InsertFeatureInLargeTree(benchmark::State& state)
 BENCHMARK(BM_InsertFeatureInLargeTree)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

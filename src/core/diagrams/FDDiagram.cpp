@@ -27,6 +27,20 @@ bool CFDDiagram::Append(CFDElement* element)
     return true;
 }
 
+void CFDDiagram::Draw(CFDCanvas& canvas)
+{
+    for (CFDElement* element : m_elements)
+        element->Draw(canvas);
+}
+
+FDRect CFDDiagram::GetDrawnBounds() const
+{
+    FDRect bounds;
+    for (CFDElement* element : m_elements)
+        element->AddDrawnArea(bounds);
+    return bounds;
+}
+
 CFDElement* CFDDiagram::FindElementFor(const CFMElement* modelElement) const
 {
     auto it = m_byModelElement.find(modelElement);

@@ -4,6 +4,7 @@
 
 #include "diagrams/FDElement.h"
 
+class CFDCanvas;
 class CFDElementFeature;
 
 // A feature diagram: a feature and whichever of its descendants the user added,
@@ -31,6 +32,11 @@ public:
     // Removes and deletes the element with its diagram subtree.
     // `bWithParent` is true when the call comes from the removal of its parent.
     void RemoveElement(CFDElement* element, bool bWithParent);
+
+    // Every element, front to back; later ones paint over earlier ones.
+    void Draw(CFDCanvas& canvas);
+    // What the last drawing covered: boxes, labels, values and group marks.
+    FDRect GetDrawnBounds() const;
 
     void Serialize(CArchive& ar) override;
     void ForgetLinks() override;

@@ -6,6 +6,7 @@
 #include "framework/Object.h"
 #include "framework/PtrList.h"
 
+class CFDCanvas;
 class CFDElement;
 class CFMElement;
 
@@ -22,6 +23,11 @@ public:
     explicit CFDElement(CFMElement* modelElement) : m_pModelElement(modelElement) {}
 
     virtual void GetLabel(std::string& out);
+    // Lays the element out and draws it; the boxes hit testing and dragging
+    // see are those of the last drawing.
+    virtual void Draw(CFDCanvas& /*canvas*/) {}
+    // Grows `bounds` by what the last drawing of the element covered.
+    virtual void AddDrawnArea(FDRect& bounds) const { bounds.UnionWith(m_rect); }
     virtual void Move(FDPoint from, FDPoint to);
     virtual void GetRect(FDRect& out) const { out = m_rect; }
     virtual void SetRect(const FDRect& rect) { m_rect = rect; }

@@ -1,5 +1,11 @@
 #include "diagrams/FDElementFeature.h"
 
+#include "aiitems/AIItem.h"
+#include "diagrams/FDCanvas.h"
+#include "diagrams/FDDrawStateGuard.h"
+#include "diagrams/FDDrawingResources.h"
+#include "model/FMElement.h"
+
 TESSEL_IMPLEMENT_SERIAL(CFDElementFeature, CFDElement, 1)
 
 bool CFDElementFeature::HitTest(FDPoint p) const
@@ -25,4 +31,106 @@ void CFDElementFeature::Move(FDPoint from, FDPoint to)
     } else if (m_valuesRect.Contains(from)) {
         m_valuesRect.Offset(dx, dy);
     }
+}
+
+void CFDElementFeature::AddDrawnArea(FDRect& bounds) const
+{
+    CFDElement::AddDrawnArea(bounds);
+    bounds.UnionWith(m_labelRect);
+    bounds.UnionWith(m_valuesRect);
+}
+
+void CFDElementFeature::Draw(CFDCanvas& canvas)
+{
+    DrawBox(canvas);
+    DrawEdge(canvas);
+    DrawCardinalityLabel(canvas);
+    DrawValues(canvas);
+}
+
+// The box takes the name's extent with a margin of 5 pixels on every side;
+// only its top-left corner is the user's.
+void CFDElementFeature::DrawBox(CFDCanvas& canvas)
+{
+    std::string name;
+    GetLabel(name);
+    const FDSize extent = canvas.MeasureText(name);
+    constexpr int32_t kMargin = 5;
+    m_rect.right = m_rect.left + extent.cx + 2 * kMargin;
+    m_rect.bottom = m_rect.top + extent.cy + 2 * kMargin;
+    const FDRect text{m_rect.left + kMargin, m_rect.top + kMargin, m_rect.left + kMargin + extent.cx,
+                      m_rect.top + kMargin + extent.cy};
+
+    const CFDDrawingResources& resources = CFDDrawingResources::Get();
+    CFDDrawStateGuard guard(canvas);
+    canvas.SelectBrush(FDBrush::Solid(IsSelected() ? resources.GetSelectedFillColor() : resources.GetFillColor()));
+    canvas.DrawRectangle(m_rect);
+    canvas.DrawCenteredText(name, text);
+}
+
+void CFDElementFeature::DrawEdge(CFDCanvas& canvas)
+{
+    CFDElement* parent = GetParentElement();
+    if (!parent)
+        return;
+    FDPoint entry;
+    GetEntryPoint(entry);
+    FDPoint exit;
+    parent->GetExitPoint(exit, entry.x, entry.y);
+    canvas.DrawLine(exit, entry);
+}
+
+// The label first sits up and to the right of where the edge meets the box;
+// after that it keeps the corner the user dragged it to.
+void CFDElementFeature::DrawCardinalityLabel(CFDCanvas& canvas)
+{
+    CFMElement* model = GetModelElement();
+    if (!model)
+        return;
+    CFDDrawStateGuard guard(canvas);
+    canvas.SelectFont(CFDDrawingResources::Get().GetLabelFont());
+    const std::string cardinality = model->GetCardinality()->ToString();
+    const FDSize extent = canvas.MeasureText(cardinality);
+    if (m_labelRect.IsNull()) {
+        FDPoint entry;
+        GetEntryPoint(entry);
+        m_labelRect.left = entry.x + 1;
+        m_labelRect.top = entry.y - extent.cy - 1;
+    }
+    m_labelRect.right = m_labelRect.left + extent.cx;
+    m_labelRect.bottom = m_labelRect.top + extent.cy;
+    canvas.DrawCenteredText(cardinality, m_labelRect);
+}
+
+void CFDElementFeature::DrawValues(CFDCanvas& canvas)
+{
+    CFMElement* model = GetModelElement();
+    if (!model)
+        return;
+    std::string text;
+    int32_t lines = 0;
+    for (CAIItemValue* value : model->GetValues()) {
+        CAIItem* item = value->GetItem();
+        if (!item || !item->GetDiagramFlags().m_bShowValueNearFeature)
+            continue;
+        std::string line;
+        value->GetDiagramText(line);
+        if (line.empty())
+            continue;
+        if (lines++ > 0)
+            text += "\r\n";
+        text += line;
+    }
+    if (lines == 0) {
+        // Values that appear again start anew below the box.
+        m_valuesRect = FDRect();
+        return;
+    }
+    CFDDrawStateGuard guard(canvas);
+    canvas.SelectFont(CFDDrawingResources::Get().GetValueFont());
+    const FDSize extent = canvas.MeasureText(text);
+    const FDPoint corner = m_valuesRect.IsNull() ? FDPoint{m_rect.left, m_rect.bottom}
+                                                 : FDPoint{m_valuesRect.left, m_valuesRect.top};
+    m_valuesRect = {corner.x, corner.y, corner.x + extent.cx, corner.y + extent.cy * lines};
+    canvas.DrawCenteredText(text, m_valuesRect);
 }

@@ -10,6 +10,10 @@ class CFDElementFeature : public CFDElement {
 public:
     using CFDElement::CFDElement;
 
+    // The box around the name, the edge from the parent, the cardinality
+    // label and the values of the AI items shown near features.
+    void Draw(CFDCanvas& canvas) override;
+    void AddDrawnArea(FDRect& bounds) const override;
     // Once selected, the element is also hit on its label and its values.
     bool HitTest(FDPoint p) const override;
     // Moves the whole element when dragged by its box, otherwise only the label
@@ -22,6 +26,11 @@ public:
     void SetValuesRect(const FDRect& rect) { m_valuesRect = rect; }
 
 private:
+    void DrawBox(CFDCanvas& canvas);
+    void DrawEdge(CFDCanvas& canvas);
+    void DrawCardinalityLabel(CFDCanvas& canvas);
+    void DrawValues(CFDCanvas& canvas);
+
     FDRect m_labelRect;
     FDRect m_valuesRect;
 };

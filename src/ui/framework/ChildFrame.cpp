@@ -34,9 +34,19 @@ QToolBar* CChildFrame::AddToolBar(const QString& title)
 
 void CChildFrame::UpdateTitle(int number)
 {
+    if (!m_viewTitle.isEmpty()) {
+        setWindowTitle(m_viewTitle);
+        return;
+    }
     QString title = FromModelText(m_doc.GetTitle());
     if (number > 0)
         title += QStringLiteral(":%1").arg(number);
+    setWindowTitle(title);
+}
+
+void CChildFrame::SetViewTitle(const QString& title)
+{
+    m_viewTitle = title;
     setWindowTitle(title);
 }
 

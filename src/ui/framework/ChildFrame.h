@@ -34,8 +34,10 @@ public:
     QToolBar* AddToolBar(const QString& title);
 
     // Shows the document's title, with a window number when the document has
-    // several windows.
+    // several windows, unless the view has given a title of its own.
     void UpdateTitle(int number);
+    // A title the view chooses (a diagram window names its diagram).
+    void SetViewTitle(const QString& title);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,4 +50,5 @@ private:
     CFrameOwner& m_owner;
     QMainWindow* m_body;
     bool m_bAttached = true;  // the view is one of the document's views
+    QString m_viewTitle;
 };

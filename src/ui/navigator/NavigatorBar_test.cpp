@@ -1,3 +1,4 @@
+#include "diagrams/FDMainView.h"
 #include "navigator/NavigatorBar.h"
 
 #include "testing/UiTest.h"
@@ -119,8 +120,7 @@ private slots:
         QCOMPARE(view.counts, (QList<int>{2, 1}));
     }
 
-    // Only the report window exists so far; the other open commands must
-    // leave the program standing.
+    // Each open command opens its window through the application.
     void theCommandsOpenTheirWindowsThroughTheApplication()
     {
         CFMApp app;
@@ -141,7 +141,8 @@ private slots:
         tree.OnOpenConstraints();
         tree.SetCurrentItem(documentItem->child(0)->child(0));
         tree.OnOpenDiagram();
-        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 3);
+        QVERIFY(qobject_cast<CFDMainView*>(app.GetActiveFrame()->GetViewWidget()));
     }
 
 private:

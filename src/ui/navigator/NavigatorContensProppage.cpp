@@ -73,7 +73,7 @@ QString DiagramText(const CFDDiagram& diagram)
 {
     const CFDElement* top = diagram.GetRootElement();
     CFMElement* shown = top ? top->GetModelElement() : nullptr;
-    return LoadString(kIdsDiagramFor).arg(shown ? FromModelText(shown->FullName()) : QString());
+    return LoadString(kIdsDiagramTitle).arg(shown ? FromModelText(shown->FullName()) : QString());
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ enum CommandId : int {
     ID_NAVIGATOR_CHECK_CONSTRAINTS_SYNTAX = 32793,
     ID_NAVIGATOR_CHECK_INSTANCE = 32794,
     ID_NAVIGATOR_DELETE_INSTANCE = 32800,
+    // Diagram windows
+    ID_DIAGRAM_ADD_CHILDREN = 32775,
+    ID_DIAGRAM_DELETE_FROM_DIAGRAM = 32776,
+    ID_FILE_EXPORT_DIAGRAM = 32850,
 };
 
 // How a command shows: its menu text (with "&" before the mnemonic and the

@@ -8,6 +8,8 @@ enum : int {
     kIdsInvalidCardinality = 61447,
     kIdsModelElementProperties = 61448,
     kIdsAIItemProperties = 61449,
+    kIdsCannotDeleteDiagramRoot = 61452,
+    kIdsDiagramTitle = 61453,
     kIdsInstanceAIItemProperties = 61456,
     kIdsConstraintSetProperties = 61458,
     kIdsModelConcepts = 61473,
@@ -41,7 +43,6 @@ enum : int {
     kIdsInvalidNumber = 61845,
     kIdsInvalidWholeNumber = 61846,
     // The navigator's folders and items.
-    kIdsDiagramFor = 61453,
     kIdsDiagramsFolder = 61454,
     kIdsInstancesFolder = 61455,
     kIdsConstraintsFolder = 61457,

@@ -13,6 +13,7 @@
 #include "aiitems/AIItemValueEditorFactory.h"
 #include "aiitems/AIItemsDialog.h"
 #include "constraints/ParserOutputView.h"
+#include "diagrams/FDMainView.h"
 #include "framework/Cp1252Text.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
@@ -56,6 +57,11 @@ CDocTemplate::ViewParts ReportView(CFMDoc&)
 CFMApp::CFMApp()
     : m_modelTemplate(ModelTreeView, AddModelToolBar),
       m_reportTemplate(ReportView),
+      m_diagramTemplate([this](CFMDoc&) {
+          auto* view = new CFDMainView;
+          view->SetPrintSupport(&m_printSupport);
+          return CDocTemplate::ViewParts{view, view};
+      }),
       m_mainFrame(std::make_unique<CMainFrame>(*this)),
       m_runAIItemsDialog(&CAIItemsDialog::Run)
 {
@@ -198,7 +204,13 @@ CChildFrame* CFMApp::OpenFrame(const CDocTemplate& kind, CFMDoc& doc)
 
 void CFMApp::OpenNewWindow(CChildFrame& frame)
 {
-    OpenFrame(frame.GetTemplate(), frame.GetDocument());
+    CChildFrame* added = OpenFrame(frame.GetTemplate(), frame.GetDocument());
+    // A further diagram window shows the same diagram.
+    if (auto* diagramView = qobject_cast<CFDMainView*>(frame.GetViewWidget())) {
+        auto* view = static_cast<CFDMainView*>(added->GetViewWidget());
+        view->SetDiagram(diagramView->GetDiagram());
+        view->OnInitialUpdate();
+    }
 }
 
 std::vector<CChildFrame*> CFMApp::FramesOf(const CFMDoc& doc) const
@@ -255,7 +267,24 @@ void CFMApp::OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context)
         m_mainFrame->GetNavigatorBar()->OnDocumentUpdate(&doc, nullptr, 0, &context);
 }
 
-void CFMApp::OpenDiagram(CFMDoc&, CFDDiagram*) {}
+// A diagram that has a window already gets that window in front; Window >
+// New Window makes further ones.
+void CFMApp::OpenDiagram(CFMDoc& doc, CFDDiagram* diagram)
+{
+    if (!diagram)
+        return;
+    for (CChildFrame* frame : FramesOf(doc)) {
+        auto* view = qobject_cast<CFDMainView*>(frame->GetViewWidget());
+        if (view && view->GetDiagram() == diagram) {
+            m_mainFrame->mdiArea()->setActiveSubWindow(frame);
+            return;
+        }
+    }
+    CChildFrame* frame = OpenFrame(m_diagramTemplate, doc);
+    auto* view = static_cast<CFDMainView*>(frame->GetViewWidget());
+    view->SetDiagram(diagram);
+    view->OnInitialUpdate();
+}
 
 void CFMApp::OpenInstance(CFMDoc&, int) {}
 

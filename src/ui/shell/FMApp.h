@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "diagrams/FDPrintSupport.h"
 #include "framework/ChildFrame.h"
 #include "framework/DocTemplate.h"
 #include "model/FMDocHost.h"
@@ -36,6 +37,9 @@ public:
     // The kinds of window; only the model tree opens with a document.
     const CDocTemplate& GetModelTemplate() const { return m_modelTemplate; }
     const CDocTemplate& GetReportTemplate() const { return m_reportTemplate; }
+    const CDocTemplate& GetDiagramTemplate() const { return m_diagramTemplate; }
+    // The printer and its settings, shared by every diagram window.
+    CFDPrintSupport& GetPrintSupport() { return m_printSupport; }
 
     CFMDoc* OnFileNew();
     // Opens the file in a model-tree window, or shows why it cannot.
@@ -75,6 +79,8 @@ private:
 
     CDocTemplate m_modelTemplate;
     CDocTemplate m_reportTemplate;
+    CFDPrintSupport m_printSupport;
+    CDocTemplate m_diagramTemplate;
     std::vector<std::unique_ptr<CFMDoc>> m_documents;
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_untitledCount = 0;

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "diagrams/FDMainView.h"
 #include "model/FMDoc.h"
 #include "navigator/NavigatorBar.h"
 #include "resources/Commands.h"
@@ -99,6 +100,29 @@ void CMainFrame::CreateActions()
         if (CFMDoc* doc = m_app.GetActiveDocument())
             doc->OnAIItems();
     });
+    CreateDiagramActions();
+}
+
+// Printing and export act on the active diagram window.
+void CMainFrame::CreateDiagramActions()
+{
+    auto onDiagram = [this](int id, void (CFDMainView::*command)()) {
+        connect(MakeAction(id), &QAction::triggered, this, [this, command] {
+            if (CFDMainView* view = ActiveDiagramView())
+                (view->*command)();
+        });
+    };
+    onDiagram(ID_FILE_PRINT, &CFDMainView::OnFilePrint);
+    onDiagram(ID_FILE_PRINT_PREVIEW, &CFDMainView::OnFilePrintPreview);
+    onDiagram(ID_FILE_EXPORT_DIAGRAM, &CFDMainView::OnExportDiagram);
+    connect(MakeAction(ID_FILE_PRINT_SETUP), &QAction::triggered, this,
+            [this] { m_app.GetPrintSupport().PrintSetup(this); });
+}
+
+CFDMainView* CMainFrame::ActiveDiagramView() const
+{
+    auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
+    return frame ? qobject_cast<CFDMainView*>(frame->GetViewWidget()) : nullptr;
 }
 
 void CMainFrame::CreateMenus()
@@ -112,6 +136,14 @@ void CMainFrame::CreateMenus()
             menu->addAction(Action(ID_FILE_SAVE));
             menu->addAction(Action(ID_FILE_SAVE_AS));
         }
+        menu->addSeparator();
+        if (bDocument) {
+            menu->addAction(Action(ID_FILE_PRINT));
+            menu->addAction(Action(ID_FILE_PRINT_PREVIEW));
+        }
+        menu->addAction(Action(ID_FILE_PRINT_SETUP));
+        if (bDocument)
+            menu->addAction(Action(ID_FILE_EXPORT_DIAGRAM));
         menu->addSeparator();
         QAction* recentEnd = menu->addSeparator();
         connect(menu, &QMenu::aboutToShow, this, [this, menu, recentEnd] { FillRecentFiles(menu, recentEnd); });
@@ -216,8 +248,10 @@ void CMainFrame::ShowMenus()
 {
     const bool bDocument = m_mdiArea->activeSubWindow() != nullptr;
     const int wanted = bDocument ? 129 : 128;
-    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_MODEL_AI_ITEMS, ID_WINDOW_NEW})
+    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_MODEL_AI_ITEMS, ID_WINDOW_NEW})
         Action(id)->setEnabled(bDocument);
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_EXPORT_DIAGRAM})
+        Action(id)->setEnabled(ActiveDiagramView() != nullptr);
     if (wanted == m_currentMenu)
         return;
     m_currentMenu = wanted;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+class CFDMainView;
 class CFMApp;
 class CNavigatorBar;
 class QAction;
@@ -40,6 +41,8 @@ protected:
 private:
     QAction* MakeAction(int commandId);
     void CreateActions();
+    void CreateDiagramActions();
+    CFDMainView* ActiveDiagramView() const;
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();

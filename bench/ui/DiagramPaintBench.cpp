@@ -1,0 +1,65 @@
+// Repainting a diagram of 5,000 elements as the diagram window does while
+// the user drags: every element is drawn (and so laid out) with QPainter on
+// an offscreen image; dragging stays smooth while a repaint takes under
+// 16 ms. Three cases:
+// - tree/window: laid out as a tree, in a full-HD window that shows a part;
+// - grid/window: packed on a grid that fills the window, with many long
+//   edges running across it;
+// - grid/whole: the packed grid on an image that holds all of it.
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "../BenchModels.h"
+#include "diagrams/FDDiagram.h"
+#include "diagrams/FDPainterCanvas.h"
+#include "diagrams/FDTextCache.h"
+#include "model/FMDoc.h"
+
+namespace {
+
+constexpr int kColumns = 70;
+constexpr int kDx = 60;
+constexpr int kDy = 40;
+
+enum Case { kTreeInWindow, kGridInWindow, kWholeGrid };
+
+void BM_RepaintDiagram(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    const auto drawn = static_cast<Case>(state.range(1));
+    CFMDoc doc;
+    doc.OnNewDocument();
+    AddItemOfEveryKind(doc);
+    CFDDiagram* diagram = BuildDiagram(doc, BuildConcept(doc, "Big", elements), elements);
+    if (drawn == kTreeInWindow)
+        PlaceAsTree(*diagram, 60, 80);
+    else
+        PlaceOnGrid(*diagram, kColumns, kDx, kDy);
+    const int rows = (elements + kColumns - 1) / kColumns;
+    const QSize size = drawn == kWholeGrid ? QSize(20 + kDx * kColumns, 80 + kDy * rows) : QSize(1920, 1080);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const QFont nameFont = QGuiApplication::font();
+    // As in the diagram window, texts are laid out once for all repaints.
+    CFDTextCache texts;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        CFDPainterCanvas canvas(painter, nameFont, 96, &texts);
+        diagram->Draw(canvas);
+    }
+    const char* names[] = {"tree/window", "grid/window", "grid/whole"};
+    state.SetLabel(QStringLiteral("%1 %2x%3").arg(names[drawn]).arg(size.width()).arg(size.height()).toStdString());
+    state.SetItemsProcessed(state.iterations() * diagram->GetElementList().size());
+}
+BENCHMARK(BM_RepaintDiagram)
+    ->Args({5'000, kTreeInWindow})
+    ->Args({5'000, kGridInWindow})
+    ->Args({5'000, kWholeGrid})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "diagrams/FDDrawingResources.h"
+
+const CFDDrawingResources& CFDDrawingResources::Get()
+{
+    static const CFDDrawingResources resources;
+    return resources;
+}

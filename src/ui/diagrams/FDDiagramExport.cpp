@@ -1,0 +1,91 @@
+#include "diagrams/FDDiagramExport.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "diagrams/FDDiagram.h"
+#include "diagrams/FDPainterCanvas.h"
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CFDDiagramExport", text);
+}
+
+// Draws the diagram with its drawn area's top-left corner at the margin.
+void DrawInto(QPaintDevice& device, CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, qreal scale)
+{
+    QPainter painter(&device);
+    painter.scale(scale, scale);
+    const FDRect bounds = diagram.GetDrawnBounds();
+    painter.translate(CFDDiagramExport::kMargin - bounds.left, CFDDiagramExport::kMargin - bounds.top);
+    CFDPainterCanvas canvas(painter, nameFont, fontDpi);
+    diagram.Draw(canvas);
+}
+
+}  // namespace
+
+QString CFDDiagramExport::FileFilters()
+{
+    return tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
+}
+
+// Two drawings: the first may place labels and values that were never placed
+// (after loading, say), which the second then takes in.
+QSize CFDDiagramExport::LayOut(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    for (int pass = 0; pass < 2; ++pass) {
+        QPainter painter(&scratch);
+        CFDPainterCanvas canvas(painter, nameFont, fontDpi);
+        diagram.Draw(canvas);
+    }
+    const FDRect bounds = diagram.GetDrawnBounds();
+    return QSize(bounds.right - bounds.left + 2 * kMargin, bounds.bottom - bounds.top + 2 * kMargin);
+}
+
+bool CFDDiagramExport::Export(CFDDiagram& diagram, const QString& path, const QFont& nameFont, qreal fontDpi,
+                              QString& error)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf")) {
+        error = tr("Choose a file name ending in .png, .svg or .pdf.");
+        return false;
+    }
+    const QSize size = LayOut(diagram, nameFont, fontDpi);
+    bool bWritten = false;
+    if (suffix == QLatin1String("png")) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const int dotsPerMeter = int(std::lround(fontDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        DrawInto(image, diagram, nameFont, fontDpi, 1.0);
+        bWritten = image.save(path, "PNG");
+    } else if (suffix == QLatin1String("svg")) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(int(fontDpi));
+        svg.setTitle(tr("Feature diagram"));
+        DrawInto(svg, diagram, nameFont, fontDpi, 1.0);
+        bWritten = QFileInfo(path).size() > 0;
+    } else {
+        QPdfWriter pdf(path);
+        pdf.setPageSize(QPageSize(QSizeF(size) / fontDpi, QPageSize::Inch));
+        pdf.setPageMargins(QMarginsF());
+        pdf.setTitle(tr("Feature diagram"));
+        DrawInto(pdf, diagram, nameFont, fontDpi, pdf.resolution() / fontDpi);
+        bWritten = QFileInfo(path).size() > 0;
+    }
+    if (!bWritten)
+        error = tr("The diagram could not be written to %1.").arg(path);
+    return bWritten;
+}

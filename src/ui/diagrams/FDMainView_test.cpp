@@ -1,0 +1,499 @@
+#include "diagrams/FDMainView.h"
+
+#include "testing/TestModel.h"
+#include "testing/UiTest.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+#include "aiitems/AIItemKinds.h"
+#include "diagrams/FDDiagram.h"
+#include "diagrams/FDDiagramExport.h"
+#include "diagrams/FDElementFeature.h"
+#include "diagrams/FDPrintSupport.h"
+#include "framework/ChildFrame.h"
+#include "model/FMDocUpdateContext.h"
+#include "resources/Commands.h"
+#include "shell/FMApp.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+void Send(QWidget& target, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+FDRect BoxOf(const CFDElement* e)
+{
+    FDRect box;
+    e->GetRect(box);
+    return box;
+}
+
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// The root "Root" with the features F1 and F2 and the group G of H1 and H2,
+// and a view of the new document's diagram, laid out by a first paint: the
+// root's box stands at (100, 40).
+struct DiagramDoc : TestModel {
+    DiagramDoc()
+    {
+        f1 = AddFeature(root, "F1");
+        f2 = AddFeature(root, "F2");
+        g = AddGroup(root, CFMCardinality(1, 1));
+        h1 = AddFeature(g, "H1");
+        h2 = AddFeature(g, "H2");
+        diagram = doc.FindDiagram(root, nullptr);
+        diagram->GetRootElement()->SetRect({100, 40, 0, 0});
+        doc.SetModifiedFlag(false);
+
+        doc.AddView(&view);
+        view.resize(640, 480);
+        view.SetDiagram(diagram);
+        view.OnInitialUpdate();
+        view.SetMessageShower([this](QWidget*, const QString& text) { messages << text; });
+        Paint();
+    }
+    ~DiagramDoc() { doc.RemoveView(&view); }
+
+    void Paint() { view.grab(); }
+
+    CFDElement* Show(CFMElement* m, FDRect box)
+    {
+        CFDElement* e = diagram->AddElementFor(m);
+        e->SetRect(box);
+        Paint();
+        return e;
+    }
+
+    std::vector<bool> Selection() const
+    {
+        std::vector<bool> selected;
+        for (CFDElement* e : diagram->GetElementList())
+            selected.push_back(e->IsSelected());
+        return selected;
+    }
+
+    void Click(QPoint at)
+    {
+        Send(view, QEvent::MouseButtonPress, Qt::LeftButton, at);
+        Send(view, QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    }
+
+    void Drag(QPoint from, std::vector<QPoint> steps)
+    {
+        Send(view, QEvent::MouseButtonPress, Qt::LeftButton, from);
+        for (QPoint step : steps)
+            Send(view, QEvent::MouseMove, Qt::LeftButton, step);
+        Send(view, QEvent::MouseButtonRelease, Qt::LeftButton, steps.back());
+    }
+
+    CFMFeature* f1 = nullptr;
+    CFMFeature* f2 = nullptr;
+    CFMGroup* g = nullptr;
+    CFMFeature* h1 = nullptr;
+    CFMFeature* h2 = nullptr;
+    CFDDiagram* diagram = nullptr;
+    CFDMainView view;
+    QStringList messages;
+};
+
+}  // namespace
+
+class FDMainViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clicksSelectWhatTheyHitAndNothingElse()
+    {
+        DiagramDoc d;
+        CFDElement* rootElement = d.diagram->GetRootElement();
+        CFDElement* e1 = d.Show(d.f1, {300, 200, 0, 0});
+        d.Click(QPoint(301, 201));
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, true}));
+        QVERIFY(!d.view.IsPressPending());
+        d.Click(QPoint(101, 41));
+        QCOMPARE(d.Selection(), (std::vector<bool>{true, false}));
+        d.Click(QPoint(5, 5));
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, false}));
+        QCOMPARE(d.view.GetSingleSelection(), nullptr);
+        rootElement->SetSelected(true);
+        QCOMPARE(d.view.GetSingleSelection(), rootElement);
+        e1->SetSelected(true);
+        QCOMPARE(d.view.GetSingleSelection(), nullptr);
+        QVERIFY(!d.doc.IsModified());
+    }
+
+    void pressingAndMovingDragsTheSelectionFromTheFirstMovement()
+    {
+        DiagramDoc d;
+        auto* e1 = static_cast<CFDElementFeature*>(d.Show(d.f1, {300, 200, 0, 0}));
+        auto* e2 = d.Show(d.f2, {400, 200, 0, 0});
+        const FDRect box = BoxOf(e1);
+        const FDRect label = e1->GetLabelRect();
+        e2->SetSelected(true);
+
+        // A press on an unselected element selects it alone and drags it.
+        Send(d.view, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(301, 201));
+        QVERIFY(d.view.IsPressPending());
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, false, true}));
+        Send(d.view, QEvent::MouseMove, Qt::LeftButton, QPoint(302, 201));
+        QVERIFY(d.view.IsDragging());
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, true, false}));
+        Send(d.view, QEvent::MouseMove, Qt::LeftButton, QPoint(311, 221));
+        Send(d.view, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(311, 221));
+        QVERIFY(!d.view.IsDragging() && !d.view.IsPressPending());
+        FDRect moved = box;
+        moved.Offset(10, 20);
+        QCOMPARE(BoxOf(e1), moved);
+        FDRect movedLabel = label;
+        movedLabel.Offset(10, 20);
+        QCOMPARE(e1->GetLabelRect(), movedLabel);
+        QVERIFY(d.doc.IsModified());
+
+        // Once selected, its label is dragged on its own.
+        d.Drag(QPoint(movedLabel.left, movedLabel.top), {QPoint(movedLabel.left + 5, movedLabel.top - 5)});
+        QCOMPARE(BoxOf(e1), moved);
+        movedLabel.Offset(5, -5);
+        QCOMPARE(e1->GetLabelRect(), movedLabel);
+
+        // A drag from empty space deselects and moves nothing.
+        d.doc.SetModifiedFlag(false);
+        d.Drag(QPoint(5, 5), {QPoint(50, 50)});
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, false, false}));
+        QCOMPARE(BoxOf(e1), moved);
+        QVERIFY(!d.doc.IsModified());
+    }
+
+    void aRightClickSelectsBeforeThePopupShows()
+    {
+        DiagramDoc d;
+        CFDElement* e1 = d.Show(d.f1, {300, 200, 0, 0});
+        d.diagram->GetRootElement()->SetSelected(true);
+        QStringList offered;
+        d.view.SetPopupRunner([&](QMenu& menu, const QPoint&) {
+            QCOMPARE(menu.objectName(), QStringLiteral("FDMainView"));
+            for (QAction* action : menu.actions())
+                offered << action->text();
+            QCOMPARE(d.Selection(), (std::vector<bool>{false, true}));
+            menu.actions().at(1)->trigger();
+        });
+        Send(d.view, QEvent::MouseButtonPress, Qt::RightButton, QPoint(301, 201));
+        QCOMPARE(offered, (QStringList{"Add Children", "Delete from diagram"}));
+        QVERIFY(!d.diagram->GetElementList().Contains(e1));
+        QVERIFY(d.messages.isEmpty());
+    }
+
+    void addChildrenBringsAGroupsChildrenAlongOnOneBox()
+    {
+        DiagramDoc d;
+        CFDElement* rootElement = d.diagram->GetRootElement();
+        d.view.OnAddChildren();
+        QCOMPARE(d.diagram->GetElementList().size(), std::size_t(1));  // nothing selected
+
+        rootElement->SetSelected(true);
+        d.view.OnAddChildren();
+        QCOMPARE(d.diagram->GetElementList().size(), std::size_t(6));
+        FDRect expected = BoxOf(rootElement);
+        expected.Offset(0, 50);
+        std::vector<CFMElement*> shown;
+        for (CFDElement* e : d.diagram->GetElementList()) {
+            shown.push_back(e->GetModelElement());
+            if (e != rootElement)
+                QCOMPARE(BoxOf(e), expected);
+        }
+        // The model's children stand newest first: G, F2, F1; H2 before H1.
+        QCOMPARE(shown, (std::vector<CFMElement*>{d.root, d.g, d.h2, d.h1, d.f2, d.f1}));
+        QVERIFY(d.doc.IsModified());
+
+        d.doc.SetModifiedFlag(false);
+        d.view.OnAddChildren();
+        QCOMPARE(d.diagram->GetElementList().size(), std::size_t(6));
+        QVERIFY(!d.doc.IsModified());
+    }
+
+    void deleteFromDiagramKeepsTheRootAndTakesTheRestWithItsSubtree()
+    {
+        DiagramDoc d;
+        CFDElement* rootElement = d.diagram->GetRootElement();
+        rootElement->SetSelected(true);
+        d.view.OnAddChildren();
+        CFDElement* group = d.diagram->FindElementFor(d.g);
+        d.diagram->FindElementFor(d.h1)->SetSelected(true);
+        group->SetSelected(true);  // as a loaded file may have it
+        d.view.OnDeleteFromDiagram();
+
+        QCOMPARE(d.messages, QStringList{"Can not delete root element of the diagram"});
+        std::vector<CFMElement*> shown;
+        for (CFDElement* e : d.diagram->GetElementList())
+            shown.push_back(e->GetModelElement());
+        QCOMPARE(shown, (std::vector<CFMElement*>{d.root, d.f2, d.f1}));
+        QVERIFY(rootElement->IsSelected());
+        QVERIFY(d.doc.IsModified());
+
+        d.messages.clear();
+        d.doc.SetModifiedFlag(false);
+        d.view.OnDeleteFromDiagram();
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.diagram->GetElementList().size(), std::size_t(3));
+        QVERIFY(!d.doc.IsModified());
+    }
+
+    void theRefusalIsARealMessageBox()
+    {
+        TestModel m;
+        CFDMainView view;
+        CFDDiagram* diagram = m.doc.FindDiagram(m.root, nullptr);
+        view.SetDiagram(diagram);
+        diagram->GetRootElement()->SetSelected(true);
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        view.OnDeleteFromDiagram();
+        QCOMPARE(shown, QStringLiteral("Can not delete root element of the diagram"));
+        QCOMPARE(diagram->GetElementList().size(), std::size_t(1));
+    }
+
+    void updatesRepaintOnTheirFlagsAndADeletedDiagramIsDropped()
+    {
+        DiagramDoc d;
+        d.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.view));
+        PaintCounter paints(d.view);
+        const struct {
+            bool CFMDocUpdateContext::*flag;
+            bool bRepaints;
+        } cases[] = {
+            {&CFMDocUpdateContext::m_bAIItemsChanged, true},  {&CFMDocUpdateContext::m_bValuesChanged, true},
+            {&CFMDocUpdateContext::m_bElementChanged, true},  {&CFMDocUpdateContext::m_bTreeChanged, true},
+            {&CFMDocUpdateContext::m_bConceptsChanged, false}, {&CFMDocUpdateContext::m_bDiagramsChanged, false},
+            {&CFMDocUpdateContext::m_bInstancesChanged, false},
+        };
+        for (const auto& c : cases) {
+            QApplication::processEvents();
+            paints.count = 0;
+            CFMDocUpdateContext hint;
+            hint.*c.flag = true;
+            d.doc.UpdateAllViews(hint);
+            QApplication::processEvents();
+            QCOMPARE(paints.count > 0, c.bRepaints);
+        }
+        paints.count = 0;
+        d.doc.UpdateAllViews(nullptr, 0, nullptr);
+        QApplication::processEvents();
+        QVERIFY(paints.count > 0);
+
+        CFMDocUpdateContext deleted;
+        deleted.m_pDeletedDiagram = d.diagram;
+        d.doc.UpdateAllViews(deleted);
+        QCOMPARE(d.view.GetDiagram(), nullptr);
+        // Without a diagram the view draws nothing and does nothing.
+        d.Paint();
+        d.view.OnUpdate(nullptr, 0, nullptr);
+        d.view.OnAddChildren();
+        d.view.OnDeleteFromDiagram();
+        d.Click(QPoint(101, 41));
+    }
+
+    // Through the program: the document opens the window, which names its
+    // diagram, and closes it when the diagram goes.
+    void openDiagramOpensOneWindowPerDiagramTitledByItsRoot()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        CFMElement* root = doc.GetConcepts().front();
+        CFDDiagram* diagram = doc.FindDiagram(root, nullptr);
+        QMdiArea* area = app.GetMainFrame().mdiArea();
+
+        doc.OpenDiagram(diagram);
+        QCOMPARE(area->subWindowList().size(), 2);
+        CChildFrame* frame = app.GetActiveFrame();
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Diagram for Root"));
+        auto* view = qobject_cast<CFDMainView*>(frame->GetViewWidget());
+        QVERIFY(view);
+        QCOMPARE(view->GetDiagram(), diagram);
+
+        area->activateNextSubWindow();
+        QVERIFY(app.GetActiveFrame() != frame);
+        doc.OpenDiagram(diagram);
+        QCOMPARE(area->subWindowList().size(), 2);
+        QCOMPARE(app.GetActiveFrame(), frame);
+
+        root->SetName("Car");
+        CFMDocUpdateContext renamed;
+        renamed.m_bElementChanged = true;
+        doc.UpdateAllViews(renamed);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Diagram for Car"));
+
+        app.OpenNewWindow(*frame);
+        QCOMPARE(area->subWindowList().size(), 3);
+        auto* second = qobject_cast<CFDMainView*>(app.GetActiveFrame()->GetViewWidget());
+        QCOMPARE(second->GetDiagram(), diagram);
+        QCOMPARE(app.GetActiveFrame()->windowTitle(), QStringLiteral("Diagram for Car"));
+
+        auto* feature = new CFMFeature("Wheel");
+        doc.AddConcept(feature);
+        doc.OpenDiagram(doc.CreateDiagram(feature));
+        QCOMPARE(area->subWindowList().size(), 4);
+        QCOMPARE(app.GetActiveFrame()->windowTitle(), QStringLiteral("Diagram for Wheel"));
+
+        doc.DeleteDiagram(diagram);
+        QCOMPARE(view->GetDiagram(), nullptr);
+        QCOMPARE(second->GetDiagram(), nullptr);
+        QTRY_COMPARE(area->subWindowList().size(), 2);
+        doc.DeleteElement(feature, false);
+        QTRY_COMPARE(area->subWindowList().size(), 1);
+        QCOMPARE(app.GetDocuments().size(), std::size_t(1));
+    }
+
+    void printCommandsNeedADiagramWindow()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        CFMDoc& doc = *app.GetActiveDocument();
+        auto enabled = [&frame] {
+            QList<bool> states;
+            for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_EXPORT_DIAGRAM, ID_FILE_PRINT_SETUP})
+                states << frame.Action(id)->isEnabled();
+            return states;
+        };
+        QCOMPARE(enabled(), (QList<bool>{false, false, false, true}));
+        doc.OpenDiagram(doc.GetDiagrams().front());
+        QTRY_COMPARE(enabled(), (QList<bool>{true, true, true, true}));
+        frame.mdiArea()->activateNextSubWindow();
+        QTRY_COMPARE(enabled(), (QList<bool>{false, false, false, true}));
+    }
+
+    void printingDrawsTheDiagramOnOnePage()
+    {
+        QTemporaryDir folder;
+        DiagramDoc d;
+        CFDPrintSupport printing;
+        d.view.SetPrintSupport(&printing);
+        const QString path = folder.filePath(QStringLiteral("page.pdf"));
+        int dialogs = 0;
+        printing.SetDialogRunner([&](QDialog& dialog) {
+            ++dialogs;
+            if (!qobject_cast<QPrintDialog*>(&dialog))
+                return int(QDialog::Rejected);
+            printing.GetPrinter().setOutputFormat(QPrinter::PdfFormat);
+            printing.GetPrinter().setOutputFileName(path);
+            return dialogs == 1 ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        });
+        d.view.OnFilePrint();
+        QVERIFY(!QFile::exists(path));
+        d.view.OnFilePrint();
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.read(5) == "%PDF-");
+        printing.PrintSetup(&d.view);
+        QCOMPARE(dialogs, 3);
+    }
+
+    void aPageShowsTheDiagramAtScreenSizeOrShrunkToFit()
+    {
+        DiagramDoc d;
+        // Scaled down, the box's thin corner may fall on a neighbouring pixel.
+        auto blackAt = [](const QImage& page, QPoint p) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (qGray(page.pixel(p + QPoint(dx, dy))) < 224)
+                        return true;
+            return false;
+        };
+        QImage page(400, 300, QImage::Format_RGB32);
+        page.setDotsPerMeterX(3780);  // 96 dots per inch, as the view
+        page.setDotsPerMeterY(3780);
+        page.fill(Qt::white);
+        CFDPrintSupport::DrawPage(page, *d.diagram, d.view.NameFont(), 96);
+        QVERIFY(blackAt(page, QPoint(100, 40)));
+
+        // Twice as wide as the page: everything at half size.
+        d.Show(d.f1, {760, 40, 0, 0});
+        const FDRect drawn = d.diagram->GetDrawnBounds();
+        page.fill(Qt::white);
+        CFDPrintSupport::DrawPage(page, *d.diagram, d.view.NameFont(), 96);
+        const qreal fit = 400.0 / drawn.right;
+        QVERIFY(blackAt(page, QPoint(qRound(100 * fit), qRound(40 * fit))));
+        QVERIFY(blackAt(page, QPoint(qRound(760 * fit), qRound(40 * fit))));
+        QVERIFY(!blackAt(page, QPoint(100, 40)));
+    }
+
+    void exportWritesTheDrawnDiagramInTheFormatOfItsSuffix()
+    {
+        QTemporaryDir folder;
+        DiagramDoc d;
+        d.Show(d.f1, {300, 200, 0, 0});
+        QString asked;
+        d.view.SetFileNameAsker([&](QWidget*, const QString&) { return asked; });
+
+        asked = folder.filePath(QStringLiteral("d.png"));
+        d.view.OnExportDiagram();
+        QImage image(asked);
+        // From the root's label above (100, 40) to F1's box at (300, 200), with
+        // a margin of 10 all round.
+        const FDRect bounds = d.diagram->GetDrawnBounds();
+        QCOMPARE(image.size(), QSize(bounds.right - bounds.left + 20, bounds.bottom - bounds.top + 20));
+        QVERIFY(bounds.left == 100 && bounds.right > 300);
+        const QPoint rootCorner(10 + 100 - bounds.left, 10 + 40 - bounds.top);
+        QCOMPARE(image.pixelColor(rootCorner), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(rootCorner + QPoint(2, 2)), QColor(Qt::white));
+
+        const QList<QPair<QString, QByteArray>> files = {{"d.svg", "<?xml"}, {"d.pdf", "%PDF-"}};
+        for (const auto& [name, start] : files) {
+            asked = folder.filePath(name);
+            d.view.OnExportDiagram();
+            QFile file(asked);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.read(start.size()), start);
+        }
+        QVERIFY(d.messages.isEmpty());
+
+        asked = folder.filePath(QStringLiteral("d.bmp"));
+        d.view.OnExportDiagram();
+        QCOMPARE(d.messages, QStringList{"Choose a file name ending in .png, .svg or .pdf."});
+        QVERIFY(!QFile::exists(asked));
+        asked = folder.filePath(QStringLiteral("missing/d.png"));
+        d.view.OnExportDiagram();
+        QCOMPARE(d.messages.size(), 2);
+        QVERIFY(d.messages.back().startsWith(QStringLiteral("The diagram could not be written")));
+    }
+};
+
+TESSEL_UI_TEST(FDMainViewTest)
+
+#include "FDMainView_test.moc"

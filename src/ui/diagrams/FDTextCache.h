@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QStaticText>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Texts measured and laid out once: shaping a text costs far more than
+// drawing it, and a diagram draws the same names, labels and values at every
+// repaint. A diagram window keeps one cache for all its repaints. Texts are
+// model texts, converted to Unicode once, when they are first met.
+class CFDTextCache {
+public:
+    struct CEntry {
+        QString text;
+        int width = 0;
+        std::optional<QStaticText> layout;  // made when the text is first drawn
+    };
+
+    // The texts of one font.
+    class CFontTexts {
+    public:
+        explicit CFontTexts(const QFont& font) : m_font(font) {}
+        CEntry& Get(std::string_view text);
+        // The line laid out for drawing.
+        const QStaticText& Layout(CEntry& entry);
+
+    private:
+        struct Hash : std::hash<std::string_view> {
+            using is_transparent = void;
+        };
+        // Texts that went out of the diagram stay until there are this many.
+        static constexpr std::size_t kMaxEntries = 100'000;
+
+        QFont m_font;
+        std::unordered_map<std::string, CEntry, Hash, std::equal_to<>> m_entries;
+    };
+
+    // Stays valid as long as the cache.
+    CFontTexts& ForFont(const QFont& font);
+
+private:
+    std::unordered_map<QString, CFontTexts> m_fonts;
+};
