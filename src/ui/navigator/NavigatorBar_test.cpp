@@ -1,4 +1,3 @@
-#include "diagrams/FDMainView.h"
 #include "navigator/NavigatorBar.h"
 
 #include "testing/UiTest.h"
@@ -13,6 +12,7 @@
 #include <QTest>
 
 #include "constraints/Constraint.h"
+#include "diagrams/FDMainView.h"
 #include "framework/View.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
