@@ -37,6 +37,13 @@ public:
     // several windows.
     void UpdateTitle(int number);
 
+    // The frame that hosts a view widget, if any.
+    static CChildFrame* FrameOf(const QWidget* viewWidget);
+    // Asks the frame hosting `viewWidget` to close once the current event is
+    // handled: a view that learns from a hint that its object is gone must
+    // not be freed while the hint is still going round.
+    static void PostClose(const QWidget* viewWidget);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -35,6 +35,8 @@ enum CommandId : int {
     ID_MODEL_INSERT_REFERENCE = 32796,
     ID_MODEL_CREATE_INSTANCE = 32797,
     ID_MODEL_CREATE_CONSTRAINT_SET = 32798,
+    // Ctrl+Space in the constraint editor: the completion list.
+    ID_CONSTRAINTS_COMPLETION = 32790,
 };
 
 // How a command shows: its menu text (with "&" before the mnemonic and the

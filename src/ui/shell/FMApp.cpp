@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
+#include "constraints/FMMainConstraintsView.h"
 #include "constraints/ParserOutputView.h"
 #include "framework/Cp1252Text.h"
+#include "instances/FMMainInstanceView.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
 #include "shell/FMMainView.h"
@@ -29,11 +31,41 @@ CDocTemplate::ViewParts ReportView(CFMDoc&)
     return {view, view};
 }
 
+CDocTemplate::ViewParts InstanceView(CFMDoc&)
+{
+    auto* view = new CFMMainInstanceView;
+    return {view, view};
+}
+
+CDocTemplate::ViewParts ConstraintsView(CFMDoc&)
+{
+    auto* view = new CFMMainConstraintsView;
+    return {view, view};
+}
+
+// The editor writes its text back when its window stops being the active one.
+void FollowActivation(CChildFrame& frame)
+{
+    auto* editor = static_cast<CFMMainConstraintsView*>(frame.GetViewWidget());
+    QObject::connect(&frame, &QMdiSubWindow::windowStateChanged, editor,
+                     [editor](Qt::WindowStates before, Qt::WindowStates now) {
+                         if ((before ^ now) & Qt::WindowActive)
+                             editor->OnActivateView(bool(now & Qt::WindowActive));
+                     });
+}
+
+CFMMainConstraintsView* EditorIn(const CChildFrame& frame)
+{
+    return qobject_cast<CFMMainConstraintsView*>(frame.GetViewWidget());
+}
+
 }  // namespace
 
 CFMApp::CFMApp()
     : m_modelTemplate(ModelTreeView),
       m_reportTemplate(ReportView),
+      m_instanceTemplate(InstanceView),
+      m_constraintsTemplate(ConstraintsView, FollowActivation),
       m_mainFrame(std::make_unique<CMainFrame>(*this))
 {
 }
@@ -111,6 +143,7 @@ void CFMApp::OnFileOpen()
 
 bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
 {
+    WriteBackEditors(doc);
     QString path = QString::fromStdString(doc.GetPathName());
     if (bAskForName || path.isEmpty()) {
         const QString suggested = path.isEmpty() ? FromModelText(doc.GetTitle()) : path;
@@ -195,6 +228,13 @@ void CFMApp::RetitleFrames(const CFMDoc& doc, const CChildFrame* closing)
         frames[i]->UpdateTitle(frames.size() > 1 ? int(i + 1) : 0);
 }
 
+void CFMApp::WriteBackEditors(const CFMDoc& doc) const
+{
+    for (CChildFrame* frame : FramesOf(doc))
+        if (CFMMainConstraintsView* editor = EditorIn(*frame))
+            editor->WriteBack();
+}
+
 void CFMApp::ShowError(const QString& text) const
 {
     QMessageBox::warning(m_mainFrame.get(), QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
@@ -203,6 +243,8 @@ void CFMApp::ShowError(const QString& text) const
 // The last window of a document closes the document, after asking to save it.
 bool CFMApp::CanCloseFrame(CChildFrame& frame)
 {
+    if (CFMMainConstraintsView* editor = EditorIn(frame))
+        editor->WriteBack();
     if (m_bClosingDocument || FramesOf(frame.GetDocument()).size() > 1)
         return true;
     return SaveModified(frame.GetDocument());
@@ -230,18 +272,32 @@ void CFMApp::OnDocumentUpdate(CFMDoc&, CFMDocUpdateContext&)
 
 void CFMApp::OpenDiagram(CFMDoc&, CFDDiagram*) {}
 
-void CFMApp::OpenInstance(CFMDoc&, int) {}
+// Every call opens a window of its own, also for an instance or a set that
+// has one already.
+void CFMApp::OpenInstance(CFMDoc& doc, int instanceId)
+{
+    CChildFrame* frame = OpenFrame(m_instanceTemplate, doc);
+    static_cast<CFMMainInstanceView*>(frame->GetViewWidget())->SetInstance(instanceId);
+}
 
-void CFMApp::OpenConstraintSet(CFMDoc&, CConstraint*) {}
+void CFMApp::OpenConstraintSet(CFMDoc& doc, CConstraint* set)
+{
+    CChildFrame* frame = OpenFrame(m_constraintsTemplate, doc);
+    auto* editor = static_cast<CFMMainConstraintsView*>(frame->GetViewWidget());
+    editor->SetConstraintSet(set);
+    editor->OnInitialUpdate();
+}
 
 void CFMApp::CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set)
 {
+    WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunSyntaxCheck(doc, set);
 }
 
 void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
 {
+    WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
 }

@@ -35,6 +35,8 @@ public:
     // The kinds of window; only the model tree opens with a document.
     const CDocTemplate& GetModelTemplate() const { return m_modelTemplate; }
     const CDocTemplate& GetReportTemplate() const { return m_reportTemplate; }
+    const CDocTemplate& GetInstanceTemplate() const { return m_instanceTemplate; }
+    const CDocTemplate& GetConstraintsTemplate() const { return m_constraintsTemplate; }
 
     CFMDoc* OnFileNew();
     // Opens the file in a model-tree window, or shows why it cannot.
@@ -68,9 +70,14 @@ private:
     std::vector<CChildFrame*> FramesOf(const CFMDoc& doc) const;
     void RetitleFrames(const CFMDoc& doc, const CChildFrame* closing = nullptr);
     void ShowError(const QString& text) const;
+    // Every constraint editor of the document puts its text into its set, so
+    // that what is saved or checked is what the user sees.
+    void WriteBackEditors(const CFMDoc& doc) const;
 
     CDocTemplate m_modelTemplate;
     CDocTemplate m_reportTemplate;
+    CDocTemplate m_instanceTemplate;
+    CDocTemplate m_constraintsTemplate;
     std::vector<std::unique_ptr<CFMDoc>> m_documents;
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_untitledCount = 0;
