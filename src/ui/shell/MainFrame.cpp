@@ -279,7 +279,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 QPlainTextEdit* CMainFrame::ActiveTextView() const
 {
-    CChildFrame* frame = m_app.GetActiveFrame();
+    auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
     return frame ? qobject_cast<QPlainTextEdit*>(frame->GetViewWidget()) : nullptr;
 }
 
