@@ -28,26 +28,38 @@ CFMMainInstanceViewTreeCtrl::CFMMainInstanceViewTreeCtrl(CFMMainInstanceView& vi
     setItemDelegate(new CRowPartsDelegate(this));
 }
 
-CFMMainInstanceViewTreeCtrl::ItemPart CFMMainInstanceViewTreeCtrl::HitTestItem(const QModelIndex& item,
-                                                                               const QPoint& point) const
+QRect CFMMainInstanceViewTreeCtrl::ItemPartRect(const QModelIndex& item, ItemPart part) const
 {
     const QModelIndex cell = item.siblingAtColumn(0);
+    if (!cell.isValid() || part == ItemPart::Nowhere)
+        return {};
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualRect(cell);
-    if (!cell.isValid() || !option.rect.contains(point))
-        return ItemPart::Nowhere;
     option = static_cast<const CRowPartsDelegate*>(itemDelegate())->OptionFor(cell, option);
     const QStyle* s = style();
-    if (s->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this).contains(point))
-        return ItemPart::CheckBox;
-    if (s->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this).contains(point))
-        return ItemPart::Icon;
-    // The label ends with its text, not with the column.
-    QRect label = s->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
-    const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
-    label.setWidth(std::min(label.width(), option.fontMetrics.horizontalAdvance(option.text) + 2 * margin));
-    return label.contains(point) ? ItemPart::Label : ItemPart::Nowhere;
+    switch (part) {
+    case ItemPart::CheckBox:
+        return s->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+    case ItemPart::Icon:
+        return s->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    default: {
+        // The label ends with its text, not with the column.
+        QRect label = s->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+        const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+        label.setWidth(std::min(label.width(), option.fontMetrics.horizontalAdvance(option.text) + 2 * margin));
+        return label;
+    }
+    }
+}
+
+CFMMainInstanceViewTreeCtrl::ItemPart CFMMainInstanceViewTreeCtrl::HitTestItem(const QModelIndex& item,
+                                                                               const QPoint& point) const
+{
+    for (ItemPart part : {ItemPart::CheckBox, ItemPart::Icon, ItemPart::Label})
+        if (ItemPartRect(item, part).contains(point))
+            return part;
+    return ItemPart::Nowhere;
 }
 
 void CFMMainInstanceViewTreeCtrl::mousePressEvent(QMouseEvent* event)

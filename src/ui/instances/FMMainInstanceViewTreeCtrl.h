@@ -16,6 +16,9 @@ public:
     // Where a point lies on the main column's cell of a row.
     enum class ItemPart { Nowhere, CheckBox, Icon, Label };
     ItemPart HitTestItem(const QModelIndex& item, const QPoint& point) const;
+    // Where a part of the row lies, in viewport coordinates; empty for
+    // Nowhere or an invalid item.
+    QRect ItemPartRect(const QModelIndex& item, ItemPart part) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
