@@ -50,6 +50,20 @@ void CChildFrame::SetViewTitle(const QString& title)
     setWindowTitle(title);
 }
 
+CChildFrame* CChildFrame::FrameOf(const QWidget* viewWidget)
+{
+    for (QWidget* w = viewWidget ? viewWidget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CChildFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+void CChildFrame::PostClose(const QWidget* viewWidget)
+{
+    if (CChildFrame* frame = FrameOf(viewWidget))
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_owner.CanCloseFrame(*this)) {

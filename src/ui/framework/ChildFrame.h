@@ -39,6 +39,13 @@ public:
     // A title the view chooses (a diagram window names its diagram).
     void SetViewTitle(const QString& title);
 
+    // The frame that hosts a view widget, if any.
+    static CChildFrame* FrameOf(const QWidget* viewWidget);
+    // Asks the frame hosting `viewWidget` to close once the current event is
+    // handled: a view that learns from a hint that its object is gone must
+    // not be freed while the hint is still going round.
+    static void PostClose(const QWidget* viewWidget);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

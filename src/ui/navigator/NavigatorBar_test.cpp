@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "constraints/Constraint.h"
+#include "constraints/FMMainConstraintsView.h"
 #include "diagrams/FDMainView.h"
 #include "framework/View.h"
 #include "model/FMDoc.h"
@@ -139,9 +140,11 @@ private slots:
         tree.OnCheckConstraintsSyntax();
         QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 2);
         tree.OnOpenConstraints();
+        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 3);
+        QVERIFY(qobject_cast<CFMMainConstraintsView*>(app.GetActiveFrame()->GetViewWidget()));
         tree.SetCurrentItem(documentItem->child(0)->child(0));
         tree.OnOpenDiagram();
-        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 3);
+        QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().size(), 4);
         QVERIFY(qobject_cast<CFDMainView*>(app.GetActiveFrame()->GetViewWidget()));
     }
 

@@ -54,6 +54,8 @@ enum CommandId : int {
     ID_DIAGRAM_ADD_CHILDREN = 32775,
     ID_DIAGRAM_DELETE_FROM_DIAGRAM = 32776,
     ID_FILE_EXPORT_DIAGRAM = 32850,
+    // Ctrl+Space in the constraint editor: the completion list.
+    ID_CONSTRAINTS_COMPLETION = 32790,
 };
 
 // How a command shows: its menu text (with "&" before the mnemonic and the

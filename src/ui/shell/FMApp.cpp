@@ -12,9 +12,11 @@
 #include "aiitems/AIItemValueEditor.h"
 #include "aiitems/AIItemValueEditorFactory.h"
 #include "aiitems/AIItemsDialog.h"
+#include "constraints/FMMainConstraintsView.h"
 #include "constraints/ParserOutputView.h"
 #include "diagrams/FDMainView.h"
 #include "framework/Cp1252Text.h"
+#include "instances/FMMainInstanceView.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
 #include "navigator/NavigatorBar.h"
@@ -25,12 +27,18 @@
 
 namespace {
 
-CDocTemplate::ViewParts ModelTreeView(CFMDoc&)
+// The model tree and the instance view derived from it pick AI items for
+// new columns and edit their cells in place.
+CDocTemplate::ViewParts TreeViewParts(CFMMainView* view)
 {
-    auto* view = new CFMMainView;
     view->SetAIItemPicker(&CAIItemsDialog::PickAIItem);
     view->SetCellEditor(&CAIItemValueEditorFactory::MakeEditor, &CAIItemValueEditor::RunOnCell);
     return {view, view};
+}
+
+CDocTemplate::ViewParts ModelTreeView(CFMDoc&)
+{
+    return TreeViewParts(new CFMMainView);
 }
 
 // Every model-tree window has the model toolbar of its own view's commands.
@@ -52,6 +60,33 @@ CDocTemplate::ViewParts ReportView(CFMDoc&)
     return {view, view};
 }
 
+CDocTemplate::ViewParts InstanceView(CFMDoc&)
+{
+    return TreeViewParts(new CFMMainInstanceView);
+}
+
+CDocTemplate::ViewParts ConstraintsView(CFMDoc&)
+{
+    auto* view = new CFMMainConstraintsView;
+    return {view, view};
+}
+
+// The editor writes its text back when its window stops being the active one.
+void FollowActivation(CChildFrame& frame)
+{
+    auto* editor = static_cast<CFMMainConstraintsView*>(frame.GetViewWidget());
+    QObject::connect(&frame, &QMdiSubWindow::windowStateChanged, editor,
+                     [editor](Qt::WindowStates before, Qt::WindowStates now) {
+                         if ((before ^ now) & Qt::WindowActive)
+                             editor->OnActivateView(bool(now & Qt::WindowActive));
+                     });
+}
+
+CFMMainConstraintsView* EditorIn(const CChildFrame& frame)
+{
+    return qobject_cast<CFMMainConstraintsView*>(frame.GetViewWidget());
+}
+
 }  // namespace
 
 CFMApp::CFMApp()
@@ -62,6 +97,8 @@ CFMApp::CFMApp()
           view->SetPrintSupport(&m_printSupport);
           return CDocTemplate::ViewParts{view, view};
       }),
+      m_instanceTemplate(InstanceView),
+      m_constraintsTemplate(ConstraintsView, FollowActivation),
       m_mainFrame(std::make_unique<CMainFrame>(*this)),
       m_runAIItemsDialog(&CAIItemsDialog::Run)
 {
@@ -140,6 +177,7 @@ void CFMApp::OnFileOpen()
 
 bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
 {
+    WriteBackEditors(doc);
     QString path = QString::fromStdString(doc.GetPathName());
     if (bAskForName || path.isEmpty()) {
         const QString suggested = path.isEmpty() ? FromModelText(doc.GetTitle()) : path;
@@ -231,6 +269,13 @@ void CFMApp::RetitleFrames(const CFMDoc& doc, const CChildFrame* closing)
     m_mainFrame->GetNavigatorBar()->GetPage()->UpdateDocumentTitle(doc);
 }
 
+void CFMApp::WriteBackEditors(const CFMDoc& doc) const
+{
+    for (CChildFrame* frame : FramesOf(doc))
+        if (CFMMainConstraintsView* editor = EditorIn(*frame))
+            editor->WriteBack();
+}
+
 void CFMApp::ShowError(const QString& text) const
 {
     QMessageBox::warning(m_mainFrame.get(), QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
@@ -239,6 +284,8 @@ void CFMApp::ShowError(const QString& text) const
 // The last window of a document closes the document, after asking to save it.
 bool CFMApp::CanCloseFrame(CChildFrame& frame)
 {
+    if (CFMMainConstraintsView* editor = EditorIn(frame))
+        editor->WriteBack();
     if (m_bClosingDocument || FramesOf(frame.GetDocument()).size() > 1)
         return true;
     return SaveModified(frame.GetDocument());
@@ -286,18 +333,32 @@ void CFMApp::OpenDiagram(CFMDoc& doc, CFDDiagram* diagram)
     view->OnInitialUpdate();
 }
 
-void CFMApp::OpenInstance(CFMDoc&, int) {}
+// Every call opens a window of its own, also for an instance or a set that
+// has one already.
+void CFMApp::OpenInstance(CFMDoc& doc, int instanceId)
+{
+    CChildFrame* frame = OpenFrame(m_instanceTemplate, doc);
+    static_cast<CFMMainInstanceView*>(frame->GetViewWidget())->SetInstance(instanceId);
+}
 
-void CFMApp::OpenConstraintSet(CFMDoc&, CConstraint*) {}
+void CFMApp::OpenConstraintSet(CFMDoc& doc, CConstraint* set)
+{
+    CChildFrame* frame = OpenFrame(m_constraintsTemplate, doc);
+    auto* editor = static_cast<CFMMainConstraintsView*>(frame->GetViewWidget());
+    editor->SetConstraintSet(set);
+    editor->OnInitialUpdate();
+}
 
 void CFMApp::CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set)
 {
+    WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunSyntaxCheck(doc, set);
 }
 
 void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
 {
+    WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
 }

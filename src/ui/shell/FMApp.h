@@ -40,6 +40,8 @@ public:
     const CDocTemplate& GetDiagramTemplate() const { return m_diagramTemplate; }
     // The printer and its settings, shared by every diagram window.
     CFDPrintSupport& GetPrintSupport() { return m_printSupport; }
+    const CDocTemplate& GetInstanceTemplate() const { return m_instanceTemplate; }
+    const CDocTemplate& GetConstraintsTemplate() const { return m_constraintsTemplate; }
 
     CFMDoc* OnFileNew();
     // Opens the file in a model-tree window, or shows why it cannot.
@@ -76,11 +78,16 @@ private:
     std::vector<CChildFrame*> FramesOf(const CFMDoc& doc) const;
     void RetitleFrames(const CFMDoc& doc, const CChildFrame* closing = nullptr);
     void ShowError(const QString& text) const;
+    // Every constraint editor of the document puts its text into its set, so
+    // that what is saved or checked is what the user sees.
+    void WriteBackEditors(const CFMDoc& doc) const;
 
     CDocTemplate m_modelTemplate;
     CDocTemplate m_reportTemplate;
     CFDPrintSupport m_printSupport;
     CDocTemplate m_diagramTemplate;
+    CDocTemplate m_instanceTemplate;
+    CDocTemplate m_constraintsTemplate;
     std::vector<std::unique_ptr<CFMDoc>> m_documents;
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_untitledCount = 0;

@@ -1,16 +1,20 @@
 #include "shell/MainFrame.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "diagrams/FDMainView.h"
+#include "framework/ChildFrame.h"
 #include "model/FMDoc.h"
 #include "navigator/NavigatorBar.h"
 #include "resources/Commands.h"
@@ -42,7 +46,10 @@ CMainFrame::CMainFrame(CFMApp& app, QWidget* parent)
     CreateToolBar();
     CreateStatusBar();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ShowMenus);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::FollowTextView);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
     ShowMenus();
+    FollowTextView();
 }
 
 // The document windows go with the MDI area after this frame's own parts:
@@ -96,6 +103,16 @@ void CMainFrame::CreateActions()
         MakeAction(id)->setCheckable(true);
     for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS})
         MakeAction(id);
+    auto onText = [this](int id, void (QPlainTextEdit::*apply)()) {
+        connect(Action(id), &QAction::triggered, this, [this, apply] {
+            if (QPlainTextEdit* text = ActiveTextView())
+                (text->*apply)();
+        });
+    };
+    onText(ID_EDIT_UNDO, &QPlainTextEdit::undo);
+    onText(ID_EDIT_CUT, &QPlainTextEdit::cut);
+    onText(ID_EDIT_COPY, &QPlainTextEdit::copy);
+    onText(ID_EDIT_PASTE, &QPlainTextEdit::paste);
     connect(Action(ID_MODEL_AI_ITEMS), &QAction::triggered, this, [this] {
         if (CFMDoc* doc = m_app.GetActiveDocument())
             doc->OnAIItems();
@@ -302,6 +319,38 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+QPlainTextEdit* CMainFrame::ActiveTextView() const
+{
+    auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
+    return frame ? qobject_cast<QPlainTextEdit*>(frame->GetViewWidget()) : nullptr;
+}
+
+void CMainFrame::FollowTextView()
+{
+    for (const QMetaObject::Connection& connection : m_textViewConnections)
+        disconnect(connection);
+    m_textViewConnections.clear();
+    if (QPlainTextEdit* text = ActiveTextView()) {
+        m_textViewConnections = {
+            connect(text, &QPlainTextEdit::undoAvailable, this, &CMainFrame::UpdateEditActions),
+            connect(text, &QPlainTextEdit::selectionChanged, this, &CMainFrame::UpdateEditActions),
+        };
+    }
+    UpdateEditActions();
+}
+
+// A read-only text (a report) can only be copied from.
+void CMainFrame::UpdateEditActions()
+{
+    QPlainTextEdit* text = ActiveTextView();
+    const bool bWritable = text && !text->isReadOnly();
+    const bool bSelection = text && text->textCursor().hasSelection();
+    Action(ID_EDIT_UNDO)->setEnabled(bWritable && text->document()->isUndoAvailable());
+    Action(ID_EDIT_CUT)->setEnabled(bWritable && bSelection);
+    Action(ID_EDIT_COPY)->setEnabled(bSelection);
+    Action(ID_EDIT_PASTE)->setEnabled(bWritable && text->canPaste());
 }
 
 void CMainFrame::restoreIdleMessage(const QString& message)

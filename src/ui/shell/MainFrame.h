@@ -10,6 +10,7 @@ class CNavigatorBar;
 class QAction;
 class QMdiArea;
 class QMenu;
+class QPlainTextEdit;
 class QToolBar;
 
 // The main window: document windows live in the MDI area in its middle, with
@@ -51,6 +52,10 @@ private:
     void FillRecentFiles(QMenu* menu, QAction* end);
     void ShowAbout();
     void restoreIdleMessage(const QString& message);
+    // The Edit commands act in the active window's text, if it shows one.
+    QPlainTextEdit* ActiveTextView() const;
+    void FollowTextView();
+    void UpdateEditActions();
 
     CFMApp& m_app;
     QMdiArea* m_mdiArea;
@@ -60,4 +65,5 @@ private:
     QList<QMenu*> m_noDocumentMenus;
     QList<QMenu*> m_documentMenus;
     int m_currentMenu = 0;
+    QList<QMetaObject::Connection> m_textViewConnections;
 };

@@ -1,0 +1,156 @@
+#include "constraints/FMMainConstraintsView.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+
+#include "constraints/Constraint.h"
+#include "constraints/ConstraintCompletionDlg.h"
+#include "dialogs/DynamicPropertySheet.h"
+#include "framework/ChildFrame.h"
+#include "framework/Cp1252Text.h"
+#include "model/FMDoc.h"
+#include "model/FMDocUpdateContext.h"
+#include "resources/Commands.h"
+
+namespace {
+
+// How far below the caret's top the completion list opens, at the least.
+constexpr int kCompletionOffset = 15;
+
+}  // namespace
+
+CFMMainConstraintsView::CFMMainConstraintsView(QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_showMessage(&CDynamicPropertySheet::ShowMessageBox)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* complete = new QAction(this);
+    complete->setData(int(ID_CONSTRAINTS_COMPLETION));
+    complete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space));
+    complete->setShortcutContext(Qt::WidgetShortcut);
+    connect(complete, &QAction::triggered, this, &CFMMainConstraintsView::OnCompletion);
+    addAction(complete);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_bLoading && m_pSet && GetDocument())
+            GetDocument()->SetModifiedFlag();
+    });
+}
+
+// The popup goes first: it must not outlive the editor it types into.
+CFMMainConstraintsView::~CFMMainConstraintsView()
+{
+    delete m_completion;
+}
+
+CFMDoc* CFMMainConstraintsView::GetDocument() const
+{
+    return static_cast<CFMDoc*>(CView::GetDocument());
+}
+
+void CFMMainConstraintsView::OnInitialUpdate()
+{
+    if (m_pSet)
+        LoadText();
+}
+
+void CFMMainConstraintsView::LoadText()
+{
+    m_bLoading = true;
+    setPlainText(FromModelText(m_pSet->GetText()));
+    m_bLoading = false;
+}
+
+void CFMMainConstraintsView::OnUpdate(CView*, long, CObject* hintObject)
+{
+    if (!m_pSet)
+        return;
+    const CFMDocUpdateContext context = CFMDocUpdateContext::FromHint(hintObject);
+    if (context.m_pDeletedConstraint == m_pSet) {
+        m_pSet = nullptr;
+        delete m_completion;
+        CChildFrame::PostClose(this);
+        return;
+    }
+    if (context.m_bConstraintTextChanged)
+        LoadText();
+}
+
+void CFMMainConstraintsView::OnActivateView(bool bActivate)
+{
+    if (!bActivate)
+        WriteBack();
+}
+
+void CFMMainConstraintsView::WriteBack()
+{
+    CFMDoc* doc = GetDocument();
+    if (!m_pSet || !doc)
+        return;
+    std::optional<std::string> text = ToModelText(toPlainText());
+    if (!text || *text == m_pSet->GetText())
+        return;
+    m_pSet->SetText(std::move(*text));
+    CFMDocUpdateContext context;
+    context.m_bConstraintTextChanged = true;
+    doc->UpdateAllViews(this, 0, &context);
+}
+
+void CFMMainConstraintsView::OnCompletion()
+{
+    CFMDoc* doc = GetDocument();
+    if (!doc || m_completion)
+        return;
+    const QRect caret = cursorRect();
+    const QPoint at = viewport()->mapToGlobal(
+        QPoint(caret.left(), caret.top() + std::max(kCompletionOffset, caret.height())));
+    m_completion = new CConstraintCompletionDlg(*this);
+    m_completion->move(at);
+    m_completion->Fill(*doc);
+    m_completion->show();
+}
+
+CConstraintCompletionDlg* CFMMainConstraintsView::GetCompletionDlg() const
+{
+    return m_completion;
+}
+
+bool CFMMainConstraintsView::AcceptsText(const QString& text)
+{
+    QString unstorable;
+    if (ToModelText(text, &unstorable))
+        return true;
+    if (m_showMessage)
+        m_showMessage(this, UnstorableCharacterMessage(unstorable));
+    return false;
+}
+
+void CFMMainConstraintsView::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->text().isEmpty() && !AcceptsText(event->text())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CFMMainConstraintsView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() && !AcceptsText(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void CFMMainConstraintsView::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasText() && !AcceptsText(source->text()))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
