@@ -329,7 +329,7 @@ private slots:
 
     // Through the program: the document opens the window, which names its
     // diagram, and closes it when the diagram goes.
-    void openDiagramOpensOneWindowPerDiagramTitledByItsRoot()
+    void openDiagramOpensAWindowPerCallTitledByItsRoot()
     {
         CFMApp app;
         QVERIFY(app.InitInstance({}));
@@ -346,11 +346,14 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->GetDiagram(), diagram);
 
-        area->activateNextSubWindow();
-        QVERIFY(app.GetActiveFrame() != frame);
+        // A diagram that has a window already gets another one.
         doc.OpenDiagram(diagram);
+        QCOMPARE(area->subWindowList().size(), 3);
+        CChildFrame* other = app.GetActiveFrame();
+        QVERIFY(other != frame);
+        QCOMPARE(qobject_cast<CFDMainView*>(other->GetViewWidget())->GetDiagram(), diagram);
+        delete other;
         QCOMPARE(area->subWindowList().size(), 2);
-        QCOMPARE(app.GetActiveFrame(), frame);
 
         root->SetName("Car");
         CFMDocUpdateContext renamed;

@@ -316,17 +316,12 @@ void CFMApp::OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context)
 
 // A diagram that has a window already gets that window in front; Window >
 // New Window makes further ones.
+// Every call opens a window of its own, also for a diagram that has one
+// already: the user may look at two parts of a large diagram at once.
 void CFMApp::OpenDiagram(CFMDoc& doc, CFDDiagram* diagram)
 {
     if (!diagram)
         return;
-    for (CChildFrame* frame : FramesOf(doc)) {
-        auto* view = qobject_cast<CFDMainView*>(frame->GetViewWidget());
-        if (view && view->GetDiagram() == diagram) {
-            m_mainFrame->mdiArea()->setActiveSubWindow(frame);
-            return;
-        }
-    }
     CChildFrame* frame = OpenFrame(m_diagramTemplate, doc);
     auto* view = static_cast<CFDMainView*>(frame->GetViewWidget());
     view->SetDiagram(diagram);
