@@ -17,6 +17,7 @@
 #include "diagrams/FDMainView.h"
 #include "framework/Cp1252Text.h"
 #include "instances/FMMainInstanceView.h"
+#include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDoc.h"
 #include "model/FMDocUpdateContext.h"
 #include "navigator/NavigatorBar.h"
@@ -240,14 +241,21 @@ CChildFrame* CFMApp::OpenFrame(const CDocTemplate& kind, CFMDoc& doc)
     return frame;
 }
 
+// A further window of a diagram, an instance or a constraint set shows the
+// same object.
 void CFMApp::OpenNewWindow(CChildFrame& frame)
 {
-    CChildFrame* added = OpenFrame(frame.GetTemplate(), frame.GetDocument());
-    // A further diagram window shows the same diagram.
-    if (auto* diagramView = qobject_cast<CFDMainView*>(frame.GetViewWidget())) {
-        auto* view = static_cast<CFDMainView*>(added->GetViewWidget());
-        view->SetDiagram(diagramView->GetDiagram());
-        view->OnInitialUpdate();
+    CFMDoc& doc = frame.GetDocument();
+    QWidget* shown = frame.GetViewWidget();
+    if (auto* diagramView = qobject_cast<CFDMainView*>(shown)) {
+        OpenDiagram(doc, diagramView->GetDiagram());
+    } else if (auto* instanceView = qobject_cast<CFMMainInstanceView*>(shown); instanceView && instanceView->GetInstance()) {
+        OpenInstance(doc, instanceView->GetInstance()->GetId());
+    } else if (CFMMainConstraintsView* editor = EditorIn(frame); editor && editor->GetConstraintSet()) {
+        editor->WriteBack();
+        OpenConstraintSet(doc, editor->GetConstraintSet());
+    } else {
+        OpenFrame(frame.GetTemplate(), doc);
     }
 }
 

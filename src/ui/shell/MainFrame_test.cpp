@@ -17,7 +17,14 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <functional>
+
+#include "constraints/Constraint.h"
+#include "constraints/FMMainConstraintsView.h"
+#include "diagrams/FDMainView.h"
 #include "framework/ChildFrame.h"
+#include "instances/FMMainInstanceView.h"
+#include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDoc.h"
 #include "model/FMFeature.h"
 #include "resources/Commands.h"
@@ -178,6 +185,48 @@ private slots:
         AnswerNextMessageBox(QMessageBox::No);
         QVERIFY(app.GetMainFrame().mdiArea()->subWindowList().front()->close());
         QVERIFY(app.GetDocuments().empty());
+    }
+
+    // Window > New Window on a window of one object shows that object again.
+    void newWindowShowsTheSameObject()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        CFMElement* root = doc.GetConcepts().front();
+        auto* instance = new CIsInSpecializationAIItem;
+        instance->SetId(doc.NextId());
+        doc.AddAIItem(instance);
+        instance->SetConcept(root);
+        auto* set = new CConstraint;
+        doc.AddConstraintSet(set);
+
+        const auto shown = [](CChildFrame* frame) -> const void* {
+            QWidget* view = frame->GetViewWidget();
+            if (auto* diagram = qobject_cast<CFDMainView*>(view))
+                return diagram->GetDiagram();
+            if (auto* instanceView = qobject_cast<CFMMainInstanceView*>(view))
+                return instanceView->GetInstance();
+            if (auto* editor = qobject_cast<CFMMainConstraintsView*>(view))
+                return editor->GetConstraintSet();
+            return nullptr;
+        };
+        const std::function<void()> opens[] = {
+            [&] { doc.OpenDiagram(doc.FindDiagram(root, nullptr)); },
+            [&] { doc.OpenInstance(instance->GetId()); },
+            [&] { doc.OpenConstraintSet(set); },
+        };
+        for (const auto& open : opens) {
+            open();
+            CChildFrame* first = app.GetActiveFrame();
+            QVERIFY(shown(first));
+            app.GetMainFrame().Action(ID_WINDOW_NEW)->trigger();
+            CChildFrame* second = app.GetActiveFrame();
+            QVERIFY(second != first);
+            QCOMPARE(&second->GetTemplate(), &first->GetTemplate());
+            QCOMPARE(shown(second), shown(first));
+        }
+        doc.SetModifiedFlag(false);
     }
 
     void exitAsksForEveryModifiedDocumentAndCancelKeepsAll()
