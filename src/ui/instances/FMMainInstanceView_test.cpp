@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,8 @@
 
 #include "aiitems/AIItemKinds.h"
 #include "aiitems/AIItemValue.h"
+#include "aiitems/AIItemValueEditor.h"
+#include "aiitems/AIItemValueEditorFactory.h"
 #include "framework/ChildFrame.h"
 #include "instances/FMMainInstanceViewTreeCtrl.h"
 #include "instances/IsInSpecializationAIItem.h"
@@ -234,6 +237,24 @@ private slots:
         v.Click(m.radio, Part::CheckBox);
         QCOMPARE(m.Count(m.radio), 0);
         QVERIFY(!v.Checked(m.radio));
+    }
+
+    // A count is typed into its cell as any value is; the box follows.
+    void aCountTypedInTheCellTicksTheBox()
+    {
+        CarModel m;
+        ShownInstance v(m.doc, m.instance->GetId());
+        QVERIFY(v.ready);
+        v.view.SetCellEditor(&CAIItemValueEditorFactory::MakeEditor, [](CAIItemEditor& editor, const QRect&) {
+            auto& dialog = dynamic_cast<CAIItemValueEditor&>(editor);
+            dialog.findChild<QLineEdit*>(QStringLiteral("integerValue"))->setText(QStringLiteral("2"));
+            dialog.accept();
+        });
+        const QModelIndex radio = v.Find(m.radio);
+        v.Tree().selectionModel()->setCurrentIndex(radio, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(v.view.EditCell(v.Tree().visualRect(radio.siblingAtColumn(1)).center()));
+        QCOMPARE(m.Count(m.radio), 2);
+        QVERIFY(v.Checked(m.radio));
     }
 
     // Each occurrence of the concept Wheel has counts of its own.
