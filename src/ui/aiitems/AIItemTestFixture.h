@@ -27,17 +27,6 @@ inline const QString kInvalidItemName = QStringLiteral("Enter valid AI Item name
 inline const QString kNoOptions = QStringLiteral("No selectable options defined. Define at least one!");
 
 struct Model : TestModel {
-    // An item as a confirmed sheet of the AI items dialog leaves it.
-    template <class Item = CTextualAIItem>
-    Item* AddItem(const std::string& name)
-    {
-        auto* item = new Item;
-        item->SetName(name);
-        item->SetId(doc.NextId());
-        doc.AddAIItem(item);
-        return item;
-    }
-
     CSelectableAIItem* AddSelectable(const std::string& name, std::initializer_list<const char*> options)
     {
         auto* item = new CSelectableAIItem;

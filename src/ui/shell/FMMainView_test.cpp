@@ -33,16 +33,6 @@ namespace {
 
 // The test document, with the AI items and hints the tree reacts to.
 struct TreeDoc : TestModel {
-    template <class Item = CTextualAIItem>
-    Item* AddItem(const std::string& name)
-    {
-        auto* item = new Item;
-        item->SetName(name);
-        item->SetId(doc.NextId());
-        doc.AddAIItem(item);
-        return item;
-    }
-
     void Announce(bool CFMDocUpdateContext::*flag)
     {
         CFMDocUpdateContext context;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "aiitems/AIItemKinds.h"
 #include "model/FMDoc.h"
 #include "model/FMFeature.h"
 #include "model/FMFeatureReference.h"
@@ -55,6 +56,17 @@ struct TestModel {
         parent->AddChild(r, true);
         doc.AddElement(r);
         return r;
+    }
+
+    // An AI item as a confirmed sheet of the AI items dialog leaves it.
+    template <class Item = CTextualAIItem>
+    Item* AddItem(const std::string& name)
+    {
+        auto* item = new Item;
+        item->SetName(name);
+        item->SetId(doc.NextId());
+        doc.AddAIItem(item);
+        return item;
     }
 
     CFMDoc doc;
