@@ -198,9 +198,16 @@ void CArchive::WriteObject(const CObject* object)
         Put(name.data(), name.size());
         m_storedClasses.Insert(c, m_nextIndex++);
     }
+    // The reader refuses deeper nesting, so such a file could not be opened
+    // again: it is not written at all.
+    if (m_depth >= kMaxNesting)
+        throw CArchiveException("objects nested more than " + std::to_string(kMaxNesting) +
+                                " deep, which could not be read again");
     object->m_storingArchive = m_storingId;
     object->m_storedIndex = m_nextIndex++;
+    ++m_depth;
     const_cast<CObject*>(object)->Serialize(*this);
+    --m_depth;
 }
 
 const CRuntimeClass* CArchive::ReadClassRecord(std::size_t at)

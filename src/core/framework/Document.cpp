@@ -72,7 +72,14 @@ bool CDocument::OnOpenDocument(const std::string& path)
 bool CDocument::OnSaveDocument(const std::string& path)
 {
     m_fileError.clear();
-    if (!WriteFileAtomically(path, SaveToBytes(), m_fileError))
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = SaveToBytes();
+    } catch (const CArchiveException& e) {
+        m_fileError = "cannot save '" + path + "': " + e.what();
+        return false;
+    }
+    if (!WriteFileAtomically(path, bytes, m_fileError))
         return false;
     SetPathName(path);
     SetModifiedFlag(false);

@@ -1287,6 +1287,25 @@ TEST_F(DocumentFileOnDiskTest, FailedSaveToAFolderLeavesItAndTheFlag)
     EXPECT_THAT(Entries(folder), ElementsAre("a folder"));
 }
 
+// A tree deeper than the reader takes is not written: the save fails with
+// the reason, and the file saved before stays as it was.
+TEST_F(DocumentFileOnDiskTest, ATreeTooDeepToReadAgainIsNotSaved)
+{
+    ASSERT_TRUE(doc.OnNewDocument());
+    const std::string path = PathOf("deep");
+    ASSERT_TRUE(doc.OnSaveDocument(path)) << doc.GetFileError();
+    const std::vector<uint8_t> before = Contents(path);
+
+    CFMElement* deepest = AddConcept("Deep");
+    for (int i = 0; i < CArchive::kMaxNesting; ++i)
+        deepest = AddFeature(deepest, "F" + std::to_string(i));
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_THAT(doc.GetFileError(), HasSubstr("could not be read again"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_THAT(Entries(folder), ElementsAre("deep"));
+}
+
 TEST_F(DocumentFileOnDiskTest, FailedSaveIntoAReadOnlyFolderKeepsTheOldFile)
 {
     if (::geteuid() == 0)
