@@ -14,6 +14,13 @@ namespace {
 
 using Drawing = std::function<void(QPainter&)>;
 
+// The colour of pages and boxes: the palette's base, so that a dark palette
+// gets dark pages under its light ink.
+QColor Paper()
+{
+    return QGuiApplication::palette().color(QPalette::Base);
+}
+
 // Draws on a 16 by 16 grid at every device scale the icon may be shown at.
 QIcon Drawn(const Drawing& draw)
 {
@@ -41,7 +48,7 @@ void Page(QPainter& p, qreal x, qreal y)
     page.lineTo(x + 9, y + 12);
     page.lineTo(x, y + 12);
     page.closeSubpath();
-    p.fillPath(page, QColor(250, 250, 250));
+    p.fillPath(page, Paper());
     p.drawPath(page);
 }
 
@@ -63,7 +70,7 @@ void Feature(QPainter& p, const QRectF& box, bool bFilled)
 // The box of a feature in a diagram.
 void Box(QPainter& p, qreal x, qreal y)
 {
-    p.setBrush(QColor(250, 250, 250));
+    p.setBrush(Paper());
     p.drawRect(QRectF(x, y, 5, 4));
 }
 
@@ -87,7 +94,7 @@ QIcon ToolBarIcon(int commandId)
         return Drawn([](QPainter& p) {
             p.setBrush(QColor(80, 120, 200));
             p.drawRoundedRect(QRectF(2, 2, 12, 12), 1.5, 1.5);
-            p.setBrush(QColor(250, 250, 250));
+            p.setBrush(Paper());
             p.drawRect(QRectF(4.5, 2, 7, 4.5));
         });
     case ID_EDIT_CUT:
@@ -178,7 +185,7 @@ QIcon ToolBarIcon(int commandId)
         });
     case ID_MODEL_PROPERTIES:
         return Drawn([](QPainter& p) {
-            p.setBrush(QColor(250, 250, 250));
+            p.setBrush(Paper());
             p.drawRoundedRect(QRectF(2, 1.5, 12, 13), 1, 1);
             for (qreal y : {5.0, 8.0, 11.0}) {
                 p.drawLine(QPointF(4.5, y), QPointF(6, y));
