@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 
 #include "aiitems/AIItem.h"
+#include "aiitems/RunAIItemPropertySheet.h"
 #include "constraints/Constraint.h"
 #include "dialogs/DynamicPropertySheet.h"
 #include "model/FMDoc.h"
+#include "model/FMDocUpdateContext.h"
 #include "navigator/NavigatorTreeItem.h"
 #include "resources/Commands.h"
 #include "resources/StringTable.h"
@@ -45,7 +47,7 @@ CAIItem* AsAIItem(void* object)
 CNavigatorTreeCtrl::CNavigatorTreeCtrl(QWidget* parent)
     : QTreeWidget(parent)
     , m_showPopup([](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); })
-    , m_runSheet([](CDynamicPropertySheet& sheet) { sheet.exec(); })
+    , m_runSheet(&ExecPropertySheet)
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -255,10 +257,15 @@ void CNavigatorTreeCtrl::OnDeleteInstance()
 
 void CNavigatorTreeCtrl::OnInstanceProperties()
 {
-    OnTarget<CAIItem>([this](CFMDoc&, CAIItem* instance) {
-        CDynamicPropertySheet sheet(kIdsInstanceAIItemProperties, nullptr, 0);
-        instance->AddPropertyPages(sheet);
-        m_runSheet(sheet);
+    OnTarget<CAIItem>([this](CFMDoc& doc, CAIItem* instance) {
+        if (!RunAIItemPropertySheet(*instance, doc, nullptr, m_runSheet))
+            return;
+        // The name or binding time the user changed is work to keep; the
+        // columns of the instance show its new name.
+        doc.SetModifiedFlag();
+        CFMDocUpdateContext context;
+        context.m_bAIItemsChanged = true;
+        doc.UpdateAllViews(context);
     });
 }
 
@@ -279,10 +286,13 @@ void CNavigatorTreeCtrl::OnDeleteConstraints()
 
 void CNavigatorTreeCtrl::OnConstraintProperties()
 {
-    OnTarget<CConstraint>([this](CFMDoc&, CConstraint* set) {
+    OnTarget<CConstraint>([this](CFMDoc& doc, CConstraint* set) {
         CDynamicPropertySheet sheet(kIdsConstraintSetProperties, nullptr, 0);
         set->AddPropertyPages(sheet);
-        m_runSheet(sheet);
+        if (!m_runSheet(sheet))
+            return;
+        doc.SetModifiedFlag();
+        viewport()->update();
     });
 }
 

@@ -3,6 +3,8 @@
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
 
+#include "dialogs/DynamicPropertySheet.h"
+
 #include <array>
 #include <functional>
 
@@ -27,7 +29,6 @@ public:
     // How a popup is shown and how a property sheet runs; both are modal in
     // production and replaced in tests.
     using PopupShower = std::function<void(QMenu& menu, const QPoint& globalPos)>;
-    using SheetRunner = std::function<void(CDynamicPropertySheet& sheet)>;
     // Supplies the text of a data item each time the tree shows it.
     using TextSupplier = std::function<QString(const CNavigatorTreeItem& item)>;
 
@@ -49,7 +50,7 @@ public:
     QMenu* GetPopupMenu(Popup popup) const { return m_popups[std::size_t(popup - 1)]; }
 
     void SetPopupShower(PopupShower shower) { m_showPopup = std::move(shower); }
-    void SetSheetRunner(SheetRunner runner) { m_runSheet = std::move(runner); }
+    void SetSheetRunner(CPropertySheetRunner runner) { m_runSheet = std::move(runner); }
 
     // The commands of the popups.
     void OnOpenDiagram();
@@ -86,5 +87,5 @@ private:
     QPersistentModelIndex m_currentItem;
     std::array<QMenu*, 3> m_popups{};
     PopupShower m_showPopup;
-    SheetRunner m_runSheet;
+    CPropertySheetRunner m_runSheet;
 };

@@ -37,6 +37,7 @@ struct Fixture {
         tree().SetPopupShower([this](QMenu& menu, const QPoint&) { popups << menu.objectName(); });
         tree().SetSheetRunner([this](CDynamicPropertySheet& sheet) {
             sheets << QStringLiteral("%1 (%2 pages)").arg(sheet.windowTitle()).arg(sheet.PageCount());
+            return bConfirmSheets;
         });
         page.resize(300, 500);
         page.show();
@@ -69,6 +70,7 @@ struct Fixture {
     CConstraint* rules = nullptr;
     QStringList popups;
     QStringList sheets;
+    bool bConfirmSheets = false;
 };
 
 }  // namespace
@@ -193,11 +195,31 @@ private slots:
     void thePropertiesCommandsRunTheirSheets()
     {
         Fixture f;
+        f.d.doc.SetModifiedFlag(false);
         f.Run(f.Item({"Tessel1", "Instances", "Sedan"}), ID_NAVIGATOR_INSTANCE_PROPERTIES);
         f.Run(f.Item({"Tessel1", "Concepts", "Car", "Constraints", "Rules"}), ID_NAVIGATOR_CONSTRAINT_PROPERTIES);
         QCOMPARE(f.sheets.size(), 2);
         QVERIFY(f.sheets[0].startsWith(QStringLiteral("Instance AI Item properties (")));
         QCOMPARE(f.sheets[1], QStringLiteral("Constraint set properties (1 pages)"));
+        QVERIFY(!f.d.doc.IsModified());
+    }
+
+    // A confirmed sheet may have renamed its object: the document must be
+    // saved again.
+    void confirmedPropertiesMarkTheDocumentModified()
+    {
+        const std::pair<QStringList, int> cases[] = {
+            {{"Tessel1", "Instances", "Sedan"}, ID_NAVIGATOR_INSTANCE_PROPERTIES},
+            {{"Tessel1", "Constraints", "Rules"}, ID_NAVIGATOR_CONSTRAINT_PROPERTIES},
+        };
+        for (const auto& [path, command] : cases) {
+            Fixture f;
+            f.d.doc.SetModifiedFlag(false);
+            f.bConfirmSheets = true;
+            f.Run(f.Item(path), command);
+            QCOMPARE(f.sheets.size(), 1);
+            QVERIFY(f.d.doc.IsModified());
+        }
     }
 
     void aDoubleClickOpensTheItemAsItsFolderSays()
@@ -224,7 +246,7 @@ private slots:
     {
         Fixture f;
         f.tree().SetPopupShower([](QMenu& menu, const QPoint& pos) { menu.exec(pos); });
-        f.tree().SetSheetRunner([](CDynamicPropertySheet& sheet) { sheet.exec(); });
+        f.tree().SetSheetRunner(&ExecPropertySheet);
         QTimer::singleShot(0, [] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
