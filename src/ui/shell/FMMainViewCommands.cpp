@@ -238,11 +238,15 @@ void CFMMainViewCommands::OnProperties()
     CFMElement* element = RequireSelection();
     if (!element)
         return;
+    bool bConfirmed = false;
     {
         CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
         element->AddPropertyPages(sheet);
-        RunSheet(sheet);
+        bConfirmed = RunSheet(sheet);
     }
+    // A renamed element or a new cardinality is work to keep.
+    if (bConfirmed)
+        m_view.GetDocument()->SetModifiedFlag();
     Announce(&CFMDocUpdateContext::m_bElementChanged);
 }
 

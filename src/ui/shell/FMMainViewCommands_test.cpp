@@ -361,12 +361,14 @@ private slots:
         for (bool bConfirm : {true, false}) {
             CommandWindow w;
             CFMFeature* wheel = w.AddFeature(w.root, "Wheel");
+            w.doc.SetModifiedFlag(false);
             w.Select(wheel);
             if (bConfirm)
                 w.fill = CommandWindow::Named(QStringLiteral("Tyre"));
             w.Run(ID_MODEL_PROPERTIES);
             QVERIFY(w.hints.Heard(&CFMDocUpdateContext::m_bElementChanged));
             QCOMPARE(wheel->Name(), std::string(bConfirm ? "Tyre" : "Wheel"));
+            QCOMPARE(w.doc.IsModified(), bConfirm);
         }
     }
 

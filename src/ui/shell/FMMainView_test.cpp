@@ -507,9 +507,11 @@ private slots:
         QCOMPARE(caption, QStringLiteral("AI Item properties"));
         QVERIFY(other.hints.empty());
 
+        d.doc.SetModifiedFlag(false);
         item->SetName("Price");
         CloseNextDialog(QDialog::Accepted);
         v.Header().OnAIItemProperties();
+        QVERIFY(d.doc.IsModified());
         QCOMPARE(other.hints.size(), std::size_t(1));
         QVERIFY(other.hints.front().m_bAIItemsChanged);
         QVERIFY(!other.hints.front().m_bTreeChanged);
