@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <map>
 #include <memory>
@@ -18,11 +19,13 @@
 #include "aiitems/AIItemValue.h"
 #include "aiitems/AIItemValueEditor.h"
 #include "aiitems/AIItemValueEditorFactory.h"
+#include "dialogs/DynamicPropertySheet.h"
 #include "framework/ChildFrame.h"
 #include "instances/FMMainInstanceViewTreeCtrl.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDocUpdateContext.h"
 #include "shell/FMApp.h"
+#include "shell/FMMainViewCommands.h"
 #include "shell/FMTreeModel.h"
 #include "shell/MainFrame.h"
 
@@ -255,6 +258,35 @@ private slots:
         QVERIFY(v.view.EditCell(v.Tree().visualRect(radio.siblingAtColumn(1)).center()));
         QCOMPARE(m.Count(m.radio), 2);
         QVERIFY(v.Checked(m.radio));
+    }
+
+    // The reference's sheet gives it another concept: the rows of the old
+    // concept's mirror go, the new one's come.
+    void aReferenceGivenAnotherConceptShowsItsTree()
+    {
+        CarModel m;
+        CFMFeature* seat = m.AddConcept("Seat");
+        m.AddFeature(seat, "Belt");
+        ShownInstance v(m.doc, m.instance->GetId());
+        QVERIFY(v.ready);
+        v.view.SetMessageShower([](QWidget*, const QString&) {});
+        v.view.GetCommands().SetSheetRunner([](CDynamicPropertySheet& sheet) {
+            sheet.show();
+            auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("modelConcepts"));
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == QStringLiteral("Seat"))
+                    list->setCurrentItem(list->topLevelItem(i));
+            return sheet.Confirm();
+        });
+        v.Tree().selectionModel()->setCurrentIndex(v.Find(m.front),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        v.view.GetCommands().OnProperties();
+        QCOMPARE(m.front->GetReferencedConcept(), static_cast<CFMElement*>(seat));
+        v.Tree().expandAll();
+        const QModelIndex reference = v.Find(m.front);
+        QCOMPARE(v.Model().rowCount(reference), 1);
+        QCOMPARE(v.Model().ElementAt(v.Model().index(0, 0, reference)), m.RimOf(m.front));
+        QCOMPARE(m.RimOf(m.front)->Name(), std::string("Belt"));
     }
 
     // Each occurrence of the concept Wheel has counts of its own.

@@ -247,7 +247,11 @@ void CFMMainViewCommands::OnProperties()
     // A renamed element or a new cardinality is work to keep.
     if (bConfirmed)
         m_view.GetDocument()->SetModifiedFlag();
-    Announce(&CFMDocUpdateContext::m_bElementChanged);
+    // A reference given another concept has dropped the mirror of the old
+    // one: the trees that show it must let go of those rows.
+    const bool bMirrorChanged = bConfirmed && element->GetElementType() == kElementReference;
+    Announce(&CFMDocUpdateContext::m_bElementChanged,
+             bMirrorChanged ? &CFMDocUpdateContext::m_bTreeChanged : nullptr);
 }
 
 void CFMMainViewCommands::OnDiagram()
