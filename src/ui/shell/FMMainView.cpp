@@ -113,13 +113,15 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
                 SyncTree(doc->GetRoot(), {});
             } while (m_bSyncAgain);
             m_bSyncing = false;
+            // Only a tree in step with the model names live elements: a hint
+            // sent in the middle of a deletion finds rows of freed ones.
+            m_pCommands->UpdateActions();
         }
     }
     if (context.m_bTreeChanged || context.m_bElementChanged || context.m_bValuesChanged)
         Repaint();
     if (context.m_bAIItemsChanged)
         RefreshColumns();
-    m_pCommands->UpdateActions();
 }
 
 QModelIndex CFMMainView::InsertElementItem(CFMElement* e, const QModelIndex& parentItem)

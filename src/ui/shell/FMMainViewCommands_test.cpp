@@ -356,6 +356,26 @@ private slots:
         QCOMPARE(Outline(w.window->Model()), QStringLiteral("Root"));
     }
 
+    // The deleted element's diagram goes in the middle of the deletion, and
+    // its hint reaches a window whose selected row stands for a child that
+    // is freed already: that window must not read the row before its tree
+    // is in step again.
+    void deletingWithADiagramLeavesOtherWindowsSound()
+    {
+        CommandWindow w;
+        CFMFeature* body = w.AddFeature(w.root, "Body");
+        CFMFeature* door = w.AddFeature(body, "Door");
+        w.doc.CreateDiagram(body);
+        w.Select(body);
+        ShownView other(w.doc);
+        Select(other, door);
+        QCOMPARE(other.view.GetSelectedElement(), static_cast<CFMElement*>(door));
+
+        w.Run(ID_MODEL_DELETE);
+        QCOMPARE(Outline(other.Model()), QStringLiteral("Root"));
+        QVERIFY(other.view.GetCommands().Action(ID_MODEL_DIAGRAM)->isEnabled());
+    }
+
     void propertiesAnnounceTheElementWhateverTheSheetSays()
     {
         for (bool bConfirm : {true, false}) {
