@@ -2,15 +2,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <functional>
 
+#include "resources/DrawnIcon.h"
+
 namespace {
-
-constexpr qreal kScales[] = {1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0};
-
-using Drawing = std::function<void(QPainter&, const QColor& ink)>;
 
 // A light wash of the ink, so that filled shapes read as surfaces on either
 // palette without a colour of their own.
@@ -81,7 +78,7 @@ void Dot(QPainter& p, const QColor& ink, const QPointF& centre, qreal radius)
 
 const QRectF kEmblemPatch(8.0, 8.0, 8.0, 8.0);
 
-Drawing Picture(int index)
+CPictureDrawing Picture(int index)
 {
     switch (index) {
     case 1:  // document
@@ -139,20 +136,6 @@ Drawing Picture(int index)
     }
 }
 
-QPixmap Draw(const Drawing& draw, const QColor& ink, qreal scale)
-{
-    QPixmap pixmap(QSize(16, 16) * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    if (!draw)
-        return pixmap;
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ink, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    draw(p, ink);
-    return pixmap;
-}
-
 }  // namespace
 
 CNavigatorImageList MakeNavigatorImages(const QPalette& palette)
@@ -160,13 +143,8 @@ CNavigatorImageList MakeNavigatorImages(const QPalette& palette)
     const QColor ink = palette.color(QPalette::Active, QPalette::Text);
     const QColor selectedInk = palette.color(QPalette::Active, QPalette::HighlightedText);
     CNavigatorImageList images;
-    for (int i = 0; i < kNavigatorImageCount; ++i) {
-        const Drawing draw = Picture(i);
-        for (qreal scale : kScales) {
-            images[std::size_t(i)].addPixmap(Draw(draw, ink, scale), QIcon::Normal);
-            images[std::size_t(i)].addPixmap(Draw(draw, selectedInk, scale), QIcon::Selected);
-        }
-    }
+    for (int i = 0; i < kNavigatorImageCount; ++i)
+        images[std::size_t(i)] = DrawnIcon(Picture(i), ink, 1.1, selectedInk);
     return images;
 }
 

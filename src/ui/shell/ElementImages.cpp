@@ -2,14 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QtMath>
 
 #include <cmath>
 
-namespace {
+#include "resources/DrawnIcon.h"
 
-constexpr qreal kScales[] = {1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0};
+namespace {
 
 // Where the parts of the pictures stand on the 16 by 16 grid.
 constexpr QPointF kCircleCentre(6.0, 7.5);
@@ -100,26 +99,20 @@ void DrawSquare(QPainter& p, const QColor& ink)
     p.fillRect(QRectF(0.5, 0.5, 3.5, 3.5), ink);
 }
 
-QPixmap Draw(const Picture& picture, const QColor& ink, qreal scale)
+CPictureDrawing Drawing(const Picture& picture)
 {
-    QPixmap pixmap(QSize(16, 16) * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
     if (picture.shape == Picture::kNone)
-        return pixmap;
-
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ink, 1.25, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (picture.shape == Picture::kCircle)
-        DrawCircle(p, ink, picture.filled);
-    else
-        DrawArc(p, ink, picture.filled);
-    if (picture.markE)
-        DrawE(p, ink);
-    if (picture.square)
-        DrawSquare(p, ink);
-    return pixmap;
+        return {};
+    return [picture](QPainter& p, const QColor& ink) {
+        if (picture.shape == Picture::kCircle)
+            DrawCircle(p, ink, picture.filled);
+        else
+            DrawArc(p, ink, picture.filled);
+        if (picture.markE)
+            DrawE(p, ink);
+        if (picture.square)
+            DrawSquare(p, ink);
+    };
 }
 
 }  // namespace
@@ -129,12 +122,8 @@ CElementImageList MakeElementImages(const QPalette& palette)
     const QColor ink = palette.color(QPalette::Active, QPalette::Text);
     const QColor selectedInk = palette.color(QPalette::Active, QPalette::HighlightedText);
     CElementImageList images;
-    for (int i = 0; i < kElementImageCount; ++i) {
-        for (qreal scale : kScales) {
-            images[std::size_t(i)].addPixmap(Draw(kPictures[i], ink, scale), QIcon::Normal);
-            images[std::size_t(i)].addPixmap(Draw(kPictures[i], selectedInk, scale), QIcon::Selected);
-        }
-    }
+    for (int i = 0; i < kElementImageCount; ++i)
+        images[std::size_t(i)] = DrawnIcon(Drawing(kPictures[i]), ink, 1.25, selectedInk);
     return images;
 }
 

@@ -4,15 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QPixmap>
 
 #include <functional>
 
 #include "resources/Commands.h"
+#include "resources/DrawnIcon.h"
 
 namespace {
-
-using Drawing = std::function<void(QPainter&)>;
 
 // The colour of pages and boxes: the palette's base, so that a dark palette
 // gets dark pages under its light ink.
@@ -21,22 +19,11 @@ QColor Paper()
     return QGuiApplication::palette().color(QPalette::Base);
 }
 
-// Draws on a 16 by 16 grid at every device scale the icon may be shown at.
-QIcon Drawn(const Drawing& draw)
+// In the window text's colour, as toolbars show it.
+QIcon Drawn(const std::function<void(QPainter&)>& draw)
 {
-    QIcon icon;
-    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
-    for (qreal scale : {1.0, 1.5, 2.0, 3.0}) {
-        QPixmap pixmap(QSize(16, 16) * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        draw(painter);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return DrawnIcon([draw](QPainter& p, const QColor&) { draw(p); },
+                     QGuiApplication::palette().color(QPalette::WindowText), 1.2);
 }
 
 void Page(QPainter& p, qreal x, qreal y)
