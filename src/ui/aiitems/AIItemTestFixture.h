@@ -16,6 +16,7 @@
 #include "aiitems/AIItemKinds.h"
 #include "aiitems/SelectableAIItem.h"
 #include "dialogs/DynamicPropertySheet.h"
+#include "dialogs/PropertyPageTestFixture.h"
 #include "framework/Cp1252Text.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "resources/StringTable.h"
@@ -88,30 +89,7 @@ inline QString ChosenOption(const CSelectableAIItem& item, CAIItemValue* value)
 }
 
 // A shown sheet on an item's pages.
-struct Sheet {
-    explicit Sheet(CAIItem& item, int captionId = kIdsAIItemProperties)
-        : sheet(captionId)
-    {
-        item.AddPropertyPages(sheet);
-        Attach(sheet, messages);
-        sheet.show();
-    }
-
-    static void Attach(CDynamicPropertySheet& sheet, QStringList& messages)
-    {
-        sheet.SetMessageShower([&messages](QWidget*, const QString& text) { messages << text; });
-    }
-
-    template <class Page>
-    Page* Show(int index)
-    {
-        sheet.SetActivePage(index);
-        return qobject_cast<Page*>(sheet.Page(index));
-    }
-
-    CDynamicPropertySheet sheet;
-    QStringList messages;
-};
+using pagetest::Sheet;
 
 // Runs `step` on the next modal dialog once it shows.
 template <class Step>

@@ -1,8 +1,8 @@
 #pragma once
 
-// Test helpers for the element and constraint-set pages: a document built
-// through its own operations, as the editing commands build it, and a sheet
-// on one of its objects that records its messages instead of showing them.
+// Test helpers for the property pages: a document built through its own
+// operations, as the editing commands build it, and a sheet on one of its
+// objects that records its messages instead of showing them.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "aiitems/AIItem.h"
 #include "constraints/Constraint.h"
 #include "dialogs/DynamicPropertySheet.h"
 #include "model/FMDoc.h"
@@ -94,6 +95,19 @@ struct Sheet {
         Open();
     }
 
+    explicit Sheet(CAIItem& item, int captionId = kIdsAIItemProperties)
+        : sheet(captionId)
+    {
+        item.AddPropertyPages(sheet);
+        Open();
+    }
+
+    // Writes down the messages of a sheet made elsewhere.
+    static void Attach(CDynamicPropertySheet& sheet, QStringList& messages)
+    {
+        sheet.SetMessageShower([&messages](QWidget*, const QString& text) { messages << text; });
+    }
+
     // Makes page `index` current, which creates it on its first display.
     template <class Page>
     Page* Show(int index)
@@ -108,7 +122,7 @@ struct Sheet {
 private:
     void Open()
     {
-        sheet.SetMessageShower([this](QWidget*, const QString& text) { messages << text; });
+        Attach(sheet, messages);
         sheet.show();
     }
 };
