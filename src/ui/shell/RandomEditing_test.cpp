@@ -1,0 +1,357 @@
+// Random editing across every kind of window on one document, from fixed
+// seeds. Each step is followed by checks that no window holds a row or a box
+// of an element the document no longer has, and that the document survives
+// a save and a load unchanged. Deletions announce their hints in the middle
+// of the work, so this is where windows meet elements that are being freed;
+// the sanitizer run of the tests turns any such read into a failure.
+
+#include "shell/FMApp.h"
+
+#include "testing/UiTest.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <random>
+#include <unordered_set>
+#include <vector>
+
+#include "aiitems/AIItemKinds.h"
+#include "constraints/Constraint.h"
+#include "constraints/FMMainConstraintsView.h"
+#include "diagrams/FDDiagram.h"
+#include "diagrams/FDElement.h"
+#include "diagrams/FDMainView.h"
+#include "dialogs/DynamicPropertySheet.h"
+#include "framework/ChildFrame.h"
+#include "instances/FMMainInstanceView.h"
+#include "instances/IsInSpecializationAIItem.h"
+#include "model/FMDoc.h"
+#include "model/FMDocUpdateContext.h"
+#include "resources/Commands.h"
+#include "shell/FMMainView.h"
+#include "shell/FMMainViewCommands.h"
+#include "shell/FMMainViewTreeCtrl.h"
+#include "shell/FMTreeModel.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+class CRandomEditor {
+public:
+    CRandomEditor(CFMApp& app, unsigned seed) : m_app(app), m_rng(seed) {}
+
+    CFMDoc& Doc() const { return *m_app.GetDocuments().front(); }
+
+    void Step()
+    {
+        Equip();
+        const std::function<void()> operations[] = {
+            [this] { ModelCommand(); },
+            [this] { ModelCommand(); },
+            [this] { ModelCommand(); },
+            [this] { DiagramEdit(); },
+            [this] { InstanceWindowOrDeletion(); },
+            [this] { TickInInstanceWindow(); },
+            [this] { ConstraintSetOperation(); },
+            [this] { TypeInEditor(); },
+            [this] { DiagramOpenOrDeletion(); },
+            [this] { AddOrRemoveAIItem(); },
+            [this] { NewOrCloseWindow(); },
+        };
+        operations[Pick(std::size(operations))]();
+        QCoreApplication::processEvents();
+    }
+
+    // Every row and box stands for an element of the document.
+    QString StrayReference() const
+    {
+        std::unordered_set<const CFMElement*> live(Doc().GetElements().begin(), Doc().GetElements().end());
+        for (CFMMainView* view : Views<CFMMainView>())
+            if (const QString stray = StrayRow(*view->GetTreeModel(), {}, live); !stray.isEmpty())
+                return stray;
+        for (CFDDiagram* diagram : Doc().GetDiagrams())
+            for (CFDElement* box : diagram->GetElementList())
+                if (!live.count(box->GetModelElement()))
+                    return QStringLiteral("a diagram box of a freed element");
+        return {};
+    }
+
+private:
+    std::size_t Pick(std::size_t n) { return n == 0 ? 0 : std::size_t(m_rng() % n); }
+
+    template <class List>
+    auto PickFrom(const List& list) -> decltype(*std::begin(list))
+    {
+        auto it = std::begin(list);
+        std::advance(it, Pick(std::size(list)));
+        return *it;
+    }
+
+    template <class View>
+    std::vector<View*> Views() const
+    {
+        std::vector<View*> views;
+        for (QMdiSubWindow* window : m_app.GetMainFrame().mdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CChildFrame*>(window))
+                if (auto* view = qobject_cast<View*>(frame->GetViewWidget()))
+                    views.push_back(view);
+        return views;
+    }
+
+    static QString StrayRow(const CFMTreeModel& model, const QModelIndex& parent,
+                            const std::unordered_set<const CFMElement*>& live)
+    {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex child = model.index(row, 0, parent);
+            if (!live.count(model.ElementAt(child)))
+                return QStringLiteral("a tree row of a freed element");
+            if (const QString stray = StrayRow(model, child, live); !stray.isEmpty())
+                return stray;
+        }
+        return {};
+    }
+
+    // The sheets are filled with fresh names and a random concept, and
+    // confirmed or cancelled; no message box or popup waits for a user.
+    void Equip()
+    {
+        for (CFMMainView* view : Views<CFMMainView>()) {
+            view->GetCommands().SetSheetRunner([this](CDynamicPropertySheet& sheet) { return FillSheet(sheet); });
+            view->GetCommands().SetPopupRunner([](QMenu&, const QPoint&) {});
+            view->SetMessageShower([](QWidget*, const QString&) {});
+        }
+        for (CFDMainView* view : Views<CFDMainView>()) {
+            view->SetMessageShower([](QWidget*, const QString&) {});
+            view->SetPopupRunner([](QMenu&, const QPoint&) {});
+        }
+        for (CFMMainConstraintsView* editor : Views<CFMMainConstraintsView>())
+            editor->SetMessageShower([](QWidget*, const QString&) {});
+    }
+
+    bool FillSheet(CDynamicPropertySheet& sheet)
+    {
+        sheet.SetMessageShower([](QWidget*, const QString&) {});
+        sheet.show();
+        for (int page = 0; page < sheet.PageCount(); ++page) {
+            sheet.SetActivePage(page);
+            for (const char* field : {"featureName", "constraintSetName", "aiItemName"})
+                if (auto* edit = sheet.findChild<QLineEdit*>(QLatin1String(field)))
+                    edit->setText(QStringLiteral("N%1").arg(++m_names));
+            if (auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("modelConcepts")); list && list->topLevelItemCount())
+                list->setCurrentItem(list->topLevelItem(int(Pick(std::size_t(list->topLevelItemCount())))));
+        }
+        return Pick(4) != 0 && sheet.Confirm();
+    }
+
+    QModelIndex PickRow(QAbstractItemModel& model)
+    {
+        QModelIndex at;
+        for (int depth = 0; depth < 8 && model.rowCount(at) > 0; ++depth) {
+            at = model.index(int(Pick(std::size_t(model.rowCount(at)))), 0, at);
+            if (Pick(3) == 0)
+                break;
+        }
+        return at;
+    }
+
+    void ModelCommand()
+    {
+        const auto views = Views<CFMMainView>();
+        if (views.empty())
+            return;
+        CFMMainView* view = PickFrom(views);
+        view->GetTreeCtrl()->selectionModel()->setCurrentIndex(PickRow(*view->GetTreeModel()),
+                                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const int commands[] = {ID_MODEL_INSERT_CONCEPT, ID_MODEL_INSERT_FEATURE,  ID_MODEL_INSERT_FEATURE,
+                                ID_MODEL_INSERT_GROUP,   ID_MODEL_INSERT_REFERENCE, ID_MODEL_DELETE,
+                                ID_MODEL_PROPERTIES,     ID_MODEL_DIAGRAM,          ID_MODEL_CREATE_INSTANCE,
+                                ID_MODEL_CREATE_CONSTRAINT_SET};
+        view->GetCommands().Action(PickFrom(commands))->trigger();
+    }
+
+    void DiagramEdit()
+    {
+        const auto views = Views<CFDMainView>();
+        if (views.empty() || !views.front()->GetDiagram())
+            return;
+        CFDMainView* view = PickFrom(views);
+        CFDDiagram* diagram = view->GetDiagram();
+        if (!diagram || diagram->GetElementList().empty())
+            return;
+        FDRect box;
+        PickFrom(diagram->GetElementList())->GetRect(box);
+        view->SelectAt(FDPoint{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+        if (Pick(3) == 0)
+            view->OnDeleteFromDiagram();
+        else
+            view->OnAddChildren();
+        view->DragSelection(FDPoint{0, 0}, FDPoint{int(Pick(40)), int(Pick(40))});
+        view->repaint();
+    }
+
+    std::vector<CAIItem*> Items(bool bInstances) const
+    {
+        std::vector<CAIItem*> items;
+        for (CAIItem* item : Doc().GetAIItems())
+            if (item->IsInstanceItem() == bInstances)
+                items.push_back(item);
+        return items;
+    }
+
+    void InstanceWindowOrDeletion()
+    {
+        const auto instances = Items(true);
+        if (instances.empty())
+            return;
+        CAIItem* instance = PickFrom(instances);
+        if (Pick(3) == 0)
+            Doc().RemoveAIItem(instance);
+        else
+            Doc().OpenInstance(instance->GetId());
+    }
+
+    void TickInInstanceWindow()
+    {
+        const auto views = Views<CFMMainInstanceView>();
+        if (views.empty())
+            return;
+        CFMMainInstanceView* view = PickFrom(views);
+        view->GetTreeCtrl()->expandAll();
+        if (const QModelIndex row = PickRow(*view->GetTreeModel()); row.isValid())
+            view->SetChecked(row, Pick(2) == 0);
+    }
+
+    void ConstraintSetOperation()
+    {
+        if (Doc().GetConstraintSets().empty())
+            return;
+        CConstraint* set = PickFrom(Doc().GetConstraintSets());
+        switch (Pick(4)) {
+        case 0:
+            Doc().OpenConstraintSet(set);
+            break;
+        case 1:
+            Doc().DeleteConstraintSet(set);
+            break;
+        case 2:
+            Doc().CheckConstraintSetSyntax(set);
+            break;
+        default:
+            if (const auto instances = Items(true); !instances.empty())
+                Doc().CheckInstance(PickFrom(instances)->GetId());
+        }
+    }
+
+    void TypeInEditor()
+    {
+        const auto editors = Views<CFMMainConstraintsView>();
+        if (editors.empty())
+            return;
+        CFMMainConstraintsView* editor = PickFrom(editors);
+        editor->insertPlainText(Pick(2) ? QStringLiteral("Root & ") : QStringLiteral("\n!N1 | N2"));
+        if (Pick(2))
+            editor->undo();
+        editor->WriteBack();
+    }
+
+    void DiagramOpenOrDeletion()
+    {
+        if (Doc().GetDiagrams().empty())
+            return;
+        CFDDiagram* diagram = PickFrom(Doc().GetDiagrams());
+        if (Pick(3) == 0)
+            Doc().DeleteDiagram(diagram);
+        else
+            Doc().OpenDiagram(diagram);
+    }
+
+    void AddOrRemoveAIItem()
+    {
+        CFMDocUpdateContext changed;
+        changed.m_bAIItemsChanged = true;
+        changed.m_bValuesChanged = true;
+        if (const auto items = Items(false); !items.empty() && Pick(2) == 0) {
+            Doc().RemoveAIItem(PickFrom(items));
+            Doc().UpdateAllViews(changed);
+            return;
+        }
+        CAIItem* item = Pick(2) ? static_cast<CAIItem*>(new CTextualAIItem) : new CIntegerAIItem;
+        item->SetName("I" + std::to_string(++m_names));
+        item->SetId(Doc().NextId());
+        Doc().AddAIItem(item);
+        Doc().UpdateAllViews(changed);
+        for (CFMMainView* view : Views<CFMMainView>())
+            view->AddColumn(item->GetId());
+    }
+
+    void NewOrCloseWindow()
+    {
+        const auto windows = m_app.GetMainFrame().mdiArea()->subWindowList();
+        if (windows.size() > 3) {
+            // Model-tree windows stay, so that the document keeps one.
+            auto* frame = qobject_cast<CChildFrame*>(PickFrom(windows));
+            QWidget* view = frame ? frame->GetViewWidget() : nullptr;
+            const bool bModelTree = qobject_cast<CFMMainView*>(view) && !qobject_cast<CFMMainInstanceView*>(view);
+            if (frame && !bModelTree)
+                frame->close();
+        } else if (CChildFrame* frame = m_app.GetActiveFrame()) {
+            m_app.OpenNewWindow(*frame);
+        }
+    }
+
+    CFMApp& m_app;
+    std::mt19937 m_rng;
+    int m_names = 0;
+};
+
+}  // namespace
+
+class RandomEditingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
+
+    void windowsStayInStepWithTheDocument_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed = 1; seed <= 8; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    void windowsStayInStepWithTheDocument()
+    {
+        QFETCH(unsigned, seed);
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CRandomEditor editor(app, seed);
+        for (int step = 0; step < 400; ++step) {
+            editor.Step();
+            const QString stray = editor.StrayReference();
+            QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(stray)));
+            if (step % 25 == 0) {
+                const std::vector<uint8_t> bytes = editor.Doc().SaveToBytes();
+                CFMDoc loaded;
+                loaded.LoadFromBytes(bytes);
+                QVERIFY2(loaded.SaveToBytes() == bytes, qPrintable(QStringLiteral("step %1").arg(step)));
+            }
+        }
+        editor.Doc().SetModifiedFlag(false);
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+TESSEL_UI_TEST(RandomEditingTest)
+#include "RandomEditing_test.moc"
