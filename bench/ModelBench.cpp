@@ -63,4 +63,25 @@ void BM_ReferencesToOneConcept(benchmark::State& state)
 }
 BENCHMARK(BM_ReferencesToOneConcept)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// One more instance in a document of 100,000 features that holds N already:
+// each element gets its count without its other values being searched, so the
+// time should not grow with N.
+void BM_AddInstanceBesideOthers(benchmark::State& state)
+{
+    const int others = static_cast<int>(state.range(0));
+    CFMDoc doc;
+    doc.OnNewDocument();
+    BuildConcept(doc, "Big", 100'000);
+    for (int i = 0; i < others; ++i)
+        doc.AddAIItem(new CIsInSpecializationAIItem(doc.NextId()));
+    for (auto _ : state) {
+        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
+        doc.AddAIItem(instance);
+        state.PauseTiming();
+        doc.RemoveAIItem(instance);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddInstanceBesideOthers)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace

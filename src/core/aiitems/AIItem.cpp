@@ -15,6 +15,19 @@ CAIItem::~CAIItem()
     }
 }
 
+void CAIItem::CreateValues(const std::vector<CFMElement*>& elements)
+{
+    std::unordered_set<const CFMElement*> served;
+    struct Forget {
+        std::unordered_set<const CFMElement*>*& served;
+        ~Forget() { served = nullptr; }
+    } forget{m_pServedOwners};
+    if (m_values.empty())
+        m_pServedOwners = &served;
+    for (CFMElement* element : elements)
+        CreateValue(element);
+}
+
 void CAIItem::Serialize(CArchive& ar)
 {
     ar.Bool32(m_diagramFlags.m_bShowValueAtGroup);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "aiitems/AIItemDiagramFlags.h"
 #include "aiitems/AIItemValue.h"
@@ -56,6 +58,11 @@ public:
     virtual void AddPropertyPages(CPropertyPageSink& sheet);
     virtual bool IsInstanceItem() const { return false; }
     virtual bool HasValuePerElement() const { return true; }
+    // CreateValue for each of `elements`, as the document does for a new item.
+    // An item without values yet remembers the owners it has given one, so it
+    // need not search each element's values for one of its own: with many
+    // items in the document, that search is what a new item's cost grew with.
+    void CreateValues(const std::vector<CFMElement*>& elements);
     void Serialize(CArchive& ar) override;
     void ForgetLinks() override { m_values.RemoveAll(); }
 
@@ -84,6 +91,8 @@ protected:
 
 private:
     CAIItemValueChain m_values;
+    // While CreateValues runs on an item that had no values: the owners served.
+    std::unordered_set<const CFMElement*>* m_pServedOwners = nullptr;
     int32_t m_id = -1;
     std::string m_name;
     CAIItemDiagramFlags m_diagramFlags;
@@ -95,6 +104,12 @@ CAIItemValue* CAIItem::FindOrCreateValue(CFMElement* element, CFMElement* owner)
 {
     if (!element || !owner)
         return nullptr;
+    // An owner no proxy stands for is reached through no other element, so
+    // the served ones are only remembered among those that proxies reach.
+    if (m_pServedOwners && owner == element && owner->GetProxies().empty())
+        return new Value(owner, this);
+    if (m_pServedOwners && m_pServedOwners->insert(owner).second)
+        return new Value(owner, this);
     if (CAIItemValue* existing = FindValueOf(element))
         return existing;
     return new Value(owner, this);

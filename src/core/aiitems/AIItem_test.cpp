@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,41 @@ TEST_F(AIItemTest, OrdinaryValuesOfProxiesAreSharedWithTheirFeature)
 
     // One value per element that holds one: the proxy holds none of its own.
     EXPECT_EQ(item->GetValueList().size(), doc.GetElements().size() - 1);
+}
+
+// A new item gives every element its value in the order of the document's
+// list, newest first, so a proxy comes before the feature it stands for: the
+// feature still ends with one value, and an item that has values already is
+// not given a second one anywhere.
+TEST_F(AIItemTest, NewItemsGiveOneValueWhateverTheOrderOfTheElements)
+{
+    auto* c = new CFMFeature("C");
+    doc.AddConcept(c);
+    CFMFeature* x = AddFeature(c, "X");
+    auto* reference = new CFMFeatureReference;
+    reference->SetDocument(&doc);
+    reference->SetParent(root, false);
+    reference->SetReferencedConcept(c);
+    root->AddChild(reference, true);
+    doc.AddElement(reference);
+    ASSERT_EQ(reference->GetChildren().size(), 1u);
+    CFMElement* proxy = reference->GetChildren().front();
+    const std::vector<CFMElement*> order = doc.GetElements().Snapshot();
+    ASSERT_LT(std::find(order.begin(), order.end(), proxy), std::find(order.begin(), order.end(), x));
+
+    for (CAIItem* item : {AddItem(new CTextualAIItem), AddItem(new CIsInSpecializationAIItem)}) {
+        SCOPED_TRACE(item->Name());
+        const bool bInstance = item->IsInstanceItem();
+        CAIItemValue* ofX = x->FindValue(item->GetId());
+        ASSERT_NE(ofX, nullptr);
+        EXPECT_EQ(proxy->FindValue(item->GetId()) == ofX, !bInstance);
+        const std::size_t values = item->GetValueList().size();
+        EXPECT_EQ(values, doc.GetElements().size() - (bInstance ? 0 : 1));
+
+        item->CreateValues(doc.GetElements().Snapshot());
+        EXPECT_EQ(item->GetValueList().size(), values);
+        EXPECT_EQ(x->FindValue(item->GetId()), ofX);
+    }
 }
 
 TEST_F(AIItemTest, CreateEditorBindsTheHeldValueAndCallsTheKindsFactoryMethod)

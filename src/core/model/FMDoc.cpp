@@ -181,8 +181,7 @@ void CFMDoc::AddAIItem(CAIItem* item)
     m_aiItems.AddHead(item);
     item->SetDocument(this);
     if (item->HasValuePerElement())
-        for (CFMElement* element : m_elements.Snapshot())
-            item->CreateValue(element);
+        item->CreateValues(m_elements.Snapshot());
     SetModifiedFlag();
 }
 
