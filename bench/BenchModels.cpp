@@ -1,5 +1,8 @@
 #include "BenchModels.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "model/FMDoc.h"
 #include "model/FMFeature.h"
 #include "model/FMGroup.h"
+#include "testing/SelectableOptions.h"
 
 void Attach(CFMDoc& doc, CFMElement* parent, CFMElement* child)
 {
@@ -22,12 +26,7 @@ void AddItemOfEveryKind(CFMDoc& doc)
     CAIItem* items[] = {new CTextualAIItem, new CNumericAIItem, new CBooleanAIItem, new CIntegerAIItem,
                         new CSelectableAIItem};
     auto* selectable = static_cast<CSelectableAIItem*>(items[4]);
-    CSelectableAIItemOptionList options;
-    for (const char* name : {"early", "middle", "late"}) {
-        options.push_back(std::make_unique<CSelectableAIItemOption>());
-        options.back()->SetName(name);
-    }
-    selectable->SetOptions(std::move(options));
+    SetOptionNames(*selectable, {"early", "middle", "late"});
     for (CAIItem* item : items) {
         item->SetId(doc.NextId());
         doc.AddAIItem(item);
@@ -146,4 +145,10 @@ void PlaceOnGrid(CFDDiagram& diagram, int columns, int dx, int dy)
         SetCorner(e, 10 + dx * (placed % columns), 30 + dy * (placed / columns));
         ++placed;
     }
+}
+
+std::string TemporaryPath(const std::string& tag)
+{
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder ? folder : "/tmp") + "/tessel-bench-" + std::to_string(::getpid()) + "-" + tag;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class CFMDoc;
 class CFMElement;
 class CFMFeature;
@@ -32,3 +34,6 @@ void PlaceAsTree(CFDDiagram& diagram, int dx, int dy);
 // Packed: in list order on a grid of `columns` columns `dx` apart and rows
 // `dy` apart, so that many edges run far across the drawing.
 void PlaceOnGrid(CFDDiagram& diagram, int columns, int dx, int dy);
+
+// A file name of this run in the temporary folder ($TMPDIR, else /tmp).
+std::string TemporaryPath(const std::string& tag);

@@ -5,9 +5,8 @@
 // memory of the model it builds (`peak_over_model`).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 
 #include "BenchModels.h"
@@ -17,12 +16,6 @@
 #include "model/FMFeature.h"
 
 namespace {
-
-std::string TemporaryPath(int features)
-{
-    return (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/tessel-bench-" +
-           std::to_string(::getpid()) + "-" + std::to_string(features);
-}
 
 // Five diagrams, each of a feature below the root with its children and
 // grandchildren added.
@@ -51,7 +44,7 @@ void BuildDocument(CFMDoc& doc, int features)
 void BM_SaveDocument(benchmark::State& state)
 {
     const int features = static_cast<int>(state.range(0));
-    const std::string path = TemporaryPath(features);
+    const std::string path = TemporaryPath("file-" + std::to_string(features));
     CFMDoc doc;
     BuildDocument(doc, features);
     const std::size_t bytes = doc.SaveToBytes().size();
@@ -78,7 +71,7 @@ void BM_SerializeDocument(benchmark::State& state)
 void BM_LoadDocument(benchmark::State& state)
 {
     const int features = static_cast<int>(state.range(0));
-    const std::string path = TemporaryPath(features);
+    const std::string path = TemporaryPath("file-" + std::to_string(features));
     std::size_t bytes = 0;
     {
         CFMDoc doc;

@@ -2,8 +2,6 @@
 // constraint set, over a small fixed document with groups, a reference and an
 // instance with binding times.
 
-#include <memory>
-
 #include "aiitems/SelectableAIItem.h"
 #include "constraints/Constraint.h"
 #include "constraints/ConstraintChecker.h"
@@ -13,6 +11,7 @@
 #include "model/FMFeature.h"
 #include "model/FMFeatureReference.h"
 #include "model/FMGroup.h"
+#include "testing/SelectableOptions.h"
 
 namespace {
 
@@ -39,12 +38,7 @@ struct Fixture {
     {
         doc.OnNewDocument();
         auto* times = new CSelectableAIItem(doc.NextId());
-        CSelectableAIItemOptionList options;
-        for (const char* name : {"early", "middle", "late"}) {
-            options.push_back(std::make_unique<CSelectableAIItemOption>());
-            options.back()->SetName(name);
-        }
-        times->SetOptions(std::move(options));
+        SetOptionNames(*times, {"early", "middle", "late"});
         doc.AddAIItem(times);
 
         auto* car = new CFMFeature("Car");

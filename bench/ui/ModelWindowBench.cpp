@@ -3,7 +3,6 @@
 // that window (the tree keeps its rows and adds one).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,9 +29,7 @@ namespace {
 
 std::string LargeDocumentPath(int features)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp ? tmp : "/tmp") + "/tessel-ui-bench-" + std::to_string(::getpid()) +
-                             "-" + std::to_string(features);
+    const std::string path = TemporaryPath("window-" + std::to_string(features));
     CFMDoc doc;
     doc.OnNewDocument();
     BuildConcept(doc, "Large", features);

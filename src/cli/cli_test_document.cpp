@@ -10,7 +10,6 @@
 // "Car rules" of Car, "Typos" of Spare with two syntax errors.
 
 #include <iostream>
-#include <memory>
 
 #include "aiitems/AIItemValue.h"
 #include "aiitems/SelectableAIItem.h"
@@ -19,6 +18,7 @@
 #include "model/FMDoc.h"
 #include "model/FMFeature.h"
 #include "model/FMGroup.h"
+#include "testing/SelectableOptions.h"
 
 namespace {
 
@@ -68,12 +68,7 @@ int main(int argc, char* argv[])
     CFMDoc doc;
     auto* times = new CSelectableAIItem(doc.NextId());
     times->SetName("Binding time");
-    CSelectableAIItemOptionList options;
-    for (const char* name : {"early", "middle", "late"}) {
-        options.push_back(std::make_unique<CSelectableAIItemOption>());
-        options.back()->SetName(name);
-    }
-    times->SetOptions(std::move(options));
+    SetOptionNames(*times, {"early", "middle", "late"});
     doc.AddAIItem(times);
     auto option = [&](int i) { return static_cast<int>(times->GetOptions()[i]->GetHandle()); };
 

@@ -14,6 +14,7 @@
 #include "model/FMDoc.h"
 #include "model/FMFeature.h"
 #include "model/FMFeatureReference.h"
+#include "model/ModelTestFixture.h"
 #include "model/PropertyPageSink.h"
 
 namespace {
@@ -89,7 +90,7 @@ private:
 };
 
 // A new document (concept Root) with the features A and B below Root.
-class AIItemTest : public ::testing::Test {
+class AIItemTest : public ModelTest {
 protected:
     void SetUp() override
     {
@@ -97,14 +98,6 @@ protected:
         root = doc.GetConcepts().front();
         a = AddFeature(root, "A");
         b = AddFeature(root, "B");
-    }
-
-    CFMFeature* AddFeature(CFMElement* parent, const char* name)
-    {
-        auto* feature = new CFMFeature(name);
-        feature->SetParent(parent, true);
-        doc.AddElement(feature);
-        return feature;
     }
 
     // What the AI items dialog does on OK.
@@ -130,7 +123,6 @@ protected:
         }
     }
 
-    CFMDoc doc;
     CFMElement* root = nullptr;
     CFMFeature* a = nullptr;
     CFMFeature* b = nullptr;
@@ -253,15 +245,9 @@ TEST(AIItemValueLifetime, EachSideUnregistersFromTheOther)
 // itself; the reference holds values of its own.
 TEST_F(AIItemTest, OrdinaryValuesOfProxiesAreSharedWithTheirFeature)
 {
-    auto* c = new CFMFeature("C");
-    doc.AddConcept(c);
+    CFMFeature* c = AddConcept("C");
     CFMFeature* x = AddFeature(c, "X");
-    auto* reference = new CFMFeatureReference;
-    reference->SetDocument(&doc);
-    reference->SetParent(root, false);
-    reference->SetReferencedConcept(c);
-    root->AddChild(reference, true);
-    doc.AddElement(reference);
+    CFMFeatureReference* reference = AddReference(root, c);
     ASSERT_EQ(reference->GetChildren().size(), 1u);
     CFMElement* proxy = reference->GetChildren().front();
 
@@ -287,15 +273,9 @@ TEST_F(AIItemTest, OrdinaryValuesOfProxiesAreSharedWithTheirFeature)
 // not given a second one anywhere.
 TEST_F(AIItemTest, NewItemsGiveOneValueWhateverTheOrderOfTheElements)
 {
-    auto* c = new CFMFeature("C");
-    doc.AddConcept(c);
+    CFMFeature* c = AddConcept("C");
     CFMFeature* x = AddFeature(c, "X");
-    auto* reference = new CFMFeatureReference;
-    reference->SetDocument(&doc);
-    reference->SetParent(root, false);
-    reference->SetReferencedConcept(c);
-    root->AddChild(reference, true);
-    doc.AddElement(reference);
+    CFMFeatureReference* reference = AddReference(root, c);
     ASSERT_EQ(reference->GetChildren().size(), 1u);
     CFMElement* proxy = reference->GetChildren().front();
     const std::vector<CFMElement*> order = doc.GetElements().Snapshot();

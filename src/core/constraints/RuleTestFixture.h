@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "constraints/ReportSink.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/ModelTestFixture.h"
+#include "testing/SelectableOptions.h"
 
 // Keeps every report line as it was appended.
 class LineSink : public CReportSink {
@@ -30,12 +30,7 @@ protected:
     {
         times = new CSelectableAIItem(doc.NextId());
         times->SetName("Binding time");
-        CSelectableAIItemOptionList options;
-        for (const char* name : {"early", "middle", "late"}) {
-            options.push_back(std::make_unique<CSelectableAIItemOption>());
-            options.back()->SetName(name);
-        }
-        times->SetOptions(std::move(options));
+        SetOptionNames(*times, {"early", "middle", "late"});
         doc.AddAIItem(times);
         return times;
     }
