@@ -322,8 +322,6 @@ void CFMApp::OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context)
         m_mainFrame->GetNavigatorBar()->OnDocumentUpdate(&doc, nullptr, 0, &context);
 }
 
-// A diagram that has a window already gets that window in front; Window >
-// New Window makes further ones.
 // Every call opens a window of its own, also for a diagram that has one
 // already: the user may look at two parts of a large diagram at once.
 void CFMApp::OpenDiagram(CFMDoc& doc, CFDDiagram* diagram)
