@@ -3,23 +3,25 @@
 #include <string>
 
 #include "constraints/ConstraintParserException.h"
-#include "constraints/ConstraintValue.h"
 #include "constraints/Identifier.h"
 
-class CConstraintParser::Level {
-public:
-    Level(CConstraintParser& parser, Pos at) : m_parser(parser)
-    {
-        if (++m_parser.m_depth > kMaxNesting)
-            m_parser.Fail(CConstraintParserException::kSyntaxError, at);
-    }
-    ~Level() { --m_parser.m_depth; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
+namespace {
 
-private:
-    CConstraintParser& m_parser;
-};
+// How tightly an operator binds: "&" more than "|" and "+", they more than ">".
+int Precedence(char op)
+{
+    switch (op) {
+    case '&':
+        return 3;
+    case '|':
+    case '+':
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+}  // namespace
 
 void CConstraintParser::SetText(const char* start, const char* end)
 {
@@ -29,10 +31,15 @@ void CConstraintParser::SetText(const char* start, const char* end)
 
 void CConstraintParser::Parse(CConstraintValue& value)
 {
-    m_depth = 0;
+    m_groups.clear();
+    m_operands.clear();
+    m_operands.push_back({'\0', std::move(value)});
     Pos p = m_start;
-    if (!Implication(p, value))
-        Fail(CConstraintParserException::kSyntaxError, m_start);
+    do
+        Primary(p);
+    while (Tail(p));
+    Combine(0);
+    value = std::move(m_operands.front().value);
 }
 
 void CConstraintParser::Fail(int code, Pos at, const char* extraStart, const char* extraEnd) const
@@ -86,103 +93,107 @@ bool CConstraintParser::Identifier(Pos& p, Pos& first, Pos& last) const
     return true;
 }
 
-bool CConstraintParser::Implication(Pos& p, CConstraintValue& v)
+// Opens the groups that start here, then reads the path that the innermost
+// one starts with into the operand on top. The alternatives in order; one that
+// fails without an error leaves the position where the primary started.
+void CConstraintParser::Primary(Pos& p)
 {
-    return Disjunction(p, v) && ImplicationTail(p, v);
-}
-
-bool CConstraintParser::ImplicationTail(Pos& p, CConstraintValue& v)
-{
-    const Pos start = p;
-    if (AtEnd(p) || Sees(p, ')'))
-        return true;
-    if (Match(p, '>')) {
-        Level level(*this, start);
-        CConstraintValue right = v.Fresh();
-        if (Disjunction(p, right) && ImplicationTail(p, right)) {
-            v.Implies(right);
-            return true;
-        }
-        p = start;
-    }
-    Fail(CConstraintParserException::kAwaitingOperatorOrOpen, start);
-}
-
-bool CConstraintParser::Disjunction(Pos& p, CConstraintValue& v)
-{
-    return Conjunction(p, v) && DisjunctionTail(p, v);
-}
-
-bool CConstraintParser::DisjunctionTail(Pos& p, CConstraintValue& v)
-{
-    const Pos start = p;
-    if (AtEnd(p) || Sees(p, ')') || Sees(p, '>'))
-        return true;
-    for (char op : {'|', '+'}) {
-        if (!Match(p, op))
+    for (;;) {
+        const Pos start = p;
+        if (Match(p, '(')) {
+            OpenGroup(start, false);
             continue;
-        Level level(*this, start);
-        CConstraintValue right = v.Fresh();
-        if (Conjunction(p, right) && DisjunctionTail(p, right)) {
-            if (op == '|')
-                v.Or(right);
-            else
-                v.Xor(right);
-            return true;
+        }
+        if (Match(p, '!') && Match(p, '(')) {
+            OpenGroup(start, true);
+            continue;
         }
         p = start;
-    }
-    Fail(CConstraintParserException::kAwaitingOperatorOrOpen, start);
-}
-
-bool CConstraintParser::Conjunction(Pos& p, CConstraintValue& v)
-{
-    return Primary(p, v) && ConjunctionTail(p, v);
-}
-
-bool CConstraintParser::ConjunctionTail(Pos& p, CConstraintValue& v)
-{
-    const Pos start = p;
-    if (AtEnd(p) || Sees(p, ')') || Sees(p, '|') || Sees(p, '+') || Sees(p, '>'))
-        return true;
-    if (Match(p, '&')) {
-        Level level(*this, start);
-        CConstraintValue right = v.Fresh();
-        if (Primary(p, right) && ConjunctionTail(p, right)) {
-            v.And(right);
-            return true;
-        }
-        p = start;
-    }
-    Fail(CConstraintParserException::kAwaitingOperatorOrClose, start);
-}
-
-// The alternatives in order; one that fails without an error leaves the
-// position where the primary started.
-bool CConstraintParser::Primary(Pos& p, CConstraintValue& v)
-{
-    const Pos start = p;
-    if (Match(p, '(')) {
-        Level level(*this, start);
-        if (Disjunction(p, v) && Match(p, ')'))
-            return true;
-    }
-    p = start;
-    if (Match(p, '!') && Match(p, '(')) {
-        Level level(*this, start);
-        if (Implication(p, v) && Match(p, ')')) {
+        CConstraintValue& v = m_operands.back().value;
+        if (Path(p, v))
+            return;
+        if (Match(p, '!') && Path(p, v)) {
             v.Not();
-            return true;
+            return;
+        }
+        Fail(CConstraintParserException::kAwaitingIdentifierOrOpen, start);
+    }
+}
+
+// What follows a primary. A ")" closes the innermost group, which is a primary
+// itself, so another tail follows; an operator pushes the operand it starts
+// and asks for its primary (true). The end, or a ")" that closes no group,
+// ends the rule (false): whatever follows that ")" is not read.
+bool CConstraintParser::Tail(Pos& p)
+{
+    for (;;) {
+        const Pos start = p;
+        if (AtEnd(p)) {
+            if (!m_groups.empty())
+                Fail(CConstraintParserException::kAwaitingIdentifierOrOpen, m_groups.back().start);
+            return false;
+        }
+        if (Sees(p, ')')) {
+            if (m_groups.empty())
+                return false;
+            CloseGroup(p);
+            continue;
+        }
+        p = SkipBlanks(p);
+        const char op = *p;
+        if (op != '&' && op != '|' && op != '+' && op != '>')
+            Fail(CConstraintParserException::kAwaitingOperatorOrClose, start);
+        // Plain parentheses hold a disjunction: their ")" is missing here.
+        if (op == '>' && !m_groups.empty() && !m_groups.back().negated)
+            Fail(CConstraintParserException::kAwaitingIdentifierOrOpen, m_groups.back().start);
+        ++p;
+        Combine(Precedence(op));
+        m_operands.push_back({op, m_operands.back().value.Fresh()});
+        return true;
+    }
+}
+
+void CConstraintParser::OpenGroup(Pos start, bool negated)
+{
+    if (m_groups.size() == static_cast<std::size_t>(kMaxNesting))
+        Fail(CConstraintParserException::kSyntaxError, start);
+    m_groups.push_back({start, negated, m_operands.size() - 1});
+}
+
+void CConstraintParser::CloseGroup(Pos& p)
+{
+    Combine(0);
+    Match(p, ')');
+    if (m_groups.back().negated)
+        m_operands.back().value.Not();
+    m_groups.pop_back();
+}
+
+// Combines, from the right, the operands on top of the innermost chain whose
+// operator binds more tightly than `precedence`: each into the operand before
+// it. 0 combines the whole chain into its first operand.
+void CConstraintParser::Combine(int precedence)
+{
+    const std::size_t first = m_groups.empty() ? 0 : m_groups.back().firstOperand;
+    while (m_operands.size() - 1 > first && Precedence(m_operands.back().op) > precedence) {
+        const Operand right = std::move(m_operands.back());
+        m_operands.pop_back();
+        CConstraintValue& left = m_operands.back().value;
+        switch (right.op) {
+        case '&':
+            left.And(right.value);
+            break;
+        case '|':
+            left.Or(right.value);
+            break;
+        case '+':
+            left.Xor(right.value);
+            break;
+        default:
+            left.Implies(right.value);
+            break;
         }
     }
-    p = start;
-    if (Path(p, v))
-        return true;
-    if (Match(p, '!') && Path(p, v)) {
-        v.Not();
-        return true;
-    }
-    Fail(CConstraintParserException::kAwaitingIdentifierOrOpen, start);
 }
 
 // Identifiers joined by "."; a "." that no identifier follows ends the path

@@ -1,6 +1,9 @@
 #pragma once
 
-class CConstraintValue;
+#include <cstddef>
+#include <vector>
+
+#include "constraints/ConstraintValue.h"
 
 // Reads one rule and computes its value while it reads, without a syntax
 // tree; throws CConstraintParserException at the first error.
@@ -14,12 +17,18 @@ class CConstraintValue;
 //   Primary         := "(" Disjunction ")" | "!" "(" Implication ")" | Path | "!" Path
 //   Path            := Identifier ("." Identifier)*
 //
-// (X? is a lookahead that is not consumed.) Every operator groups to the right.
+// (X? is a lookahead that is not consumed.) Every operator groups to the
+// right: `a & b & c` combines `b & c` first and `a & (b & c)` last.
+//
+// The tails are read in a loop, not by recursion, so a chain of operators may
+// be of any length: its operands wait on a stack, each with the operator
+// before it, and one is combined into the operand before it once it is
+// complete, in the order the grammar gives. Only parentheses nest, each open
+// "(" or "!(" on a stack of its own, at most kMaxNesting deep; one more is a
+// syntax error at the primary that opens it.
 class CConstraintParser {
 public:
-    // Rules nest (through parentheses, negations and the right-hand side of
-    // every operator) at most this deep; deeper, the rule is a syntax error.
-    static constexpr int kMaxNesting = 1000;
+    static constexpr int kMaxNesting = 100000;
 
     virtual ~CConstraintParser() = default;
 
@@ -32,13 +41,25 @@ public:
 private:
     using Pos = const char*;
 
-    bool Implication(Pos& p, CConstraintValue& v);
-    bool ImplicationTail(Pos& p, CConstraintValue& v);
-    bool Disjunction(Pos& p, CConstraintValue& v);
-    bool DisjunctionTail(Pos& p, CConstraintValue& v);
-    bool Conjunction(Pos& p, CConstraintValue& v);
-    bool ConjunctionTail(Pos& p, CConstraintValue& v);
-    bool Primary(Pos& p, CConstraintValue& v);
+    // An operand of a chain being read, and the operator that joins it to the
+    // operand before it (none for the first of a chain).
+    struct Operand {
+        char op;
+        CConstraintValue value;
+    };
+    // An open "(" or "!(": where its primary started, and where its chain
+    // starts on the operand stack (the operand it gives its value to).
+    struct Group {
+        Pos start;
+        bool negated;
+        std::size_t firstOperand;
+    };
+
+    void Primary(Pos& p);
+    bool Tail(Pos& p);
+    void OpenGroup(Pos start, bool negated);
+    void CloseGroup(Pos& p);
+    void Combine(int precedence);
     bool Path(Pos& p, CConstraintValue& v);
 
     Pos SkipBlanks(Pos p) const;
@@ -48,10 +69,8 @@ private:
     bool Identifier(Pos& p, Pos& first, Pos& last) const;
     [[noreturn]] void Fail(int code, Pos at, const char* extraStart = nullptr, const char* extraEnd = nullptr) const;
 
-    // Counts one level of nesting for the routine starting at `at`.
-    class Level;
-
     const char* m_start = nullptr;
     const char* m_end = nullptr;
-    int m_depth = 0;
+    std::vector<Operand> m_operands;
+    std::vector<Group> m_groups;
 };

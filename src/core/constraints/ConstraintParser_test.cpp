@@ -69,6 +69,15 @@ protected:
         return out;
     }
 
+    // `times` copies of `operand` joined by `op`.
+    static std::string Chain(const std::string& operand, const std::string& op, int times)
+    {
+        std::string out = operand;
+        for (int i = 1; i < times; ++i)
+            out += op + operand;
+        return out;
+    }
+
     CFMFeature* car = nullptr;
     std::map<std::string, CFMFeature*> features;
 };
@@ -176,16 +185,44 @@ TEST_F(ConstraintParserTest, OperatorsBindAndGroupToTheRight)
     }
 }
 
-TEST_F(ConstraintParserTest, NestingIsLimitedWithASyntaxErrorWhereTheLimitIsReached)
+// Operators do not nest: chains of any length are read, each combined from
+// the right as a short one is.
+TEST_F(ConstraintParserTest, ChainsOfAnyLengthAreRead)
+{
+    constexpr int n = 100000;
+    const struct {
+        std::string rule;
+        bool value;  // with a included and b not
+    } cases[] = {
+        {Chain("a", " & ", n), true},
+        {Chain("a", " & ", n) + " & b", false},
+        {Chain("b", " | ", n), false},
+        {Chain("b", " | ", n) + " | a", true},
+        // An even number of true operands, then an odd one.
+        {Chain("a", " + ", n), false},
+        {Chain("a", " + ", n) + " + a", true},
+        // a > (a > ( ... > b)): every premise holds, so the last conclusion decides.
+        {Chain("a", " > ", n) + " > b", false},
+        {"b > " + Chain("a", " > ", n) + " > b", true},
+        {Chain("a & b | a", " > ", n / 3), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule.substr(0, 20));
+        const auto error = SyntaxError(c.rule);
+        EXPECT_FALSE(error) << error->GetErrorMessage();
+        EXPECT_EQ(ValueOf(c.rule, 1, 0, 0), c.value);
+    }
+}
+
+TEST_F(ConstraintParserTest, ParenthesesNestAtMostToTheLimitWithASyntaxErrorWhereItIsPassed)
 {
     const int limit = CConstraintParser::kMaxNesting;
-    EXPECT_EQ(limit, 1000);
+    EXPECT_EQ(limit, 100000);
 
     EXPECT_FALSE(SyntaxError(Repeat("(", limit) + "a" + Repeat(")", limit)));
     EXPECT_FALSE(SyntaxError(Repeat("!(", limit) + "a" + Repeat(")", limit)));
-    EXPECT_FALSE(SyntaxError("a" + Repeat(" & a", limit)));
-    EXPECT_FALSE(SyntaxError("a" + Repeat(" > a", limit)));
-    EXPECT_FALSE(SyntaxError("a" + Repeat(" | a", limit / 2) + Repeat(" + a", limit / 2)));
+    EXPECT_FALSE(SyntaxError(Repeat("(", limit) + Chain("a", " | ", limit) + Repeat(")", limit)));
+    EXPECT_TRUE(ValueOf(Repeat("!(!(", limit / 2) + "a" + Repeat(")", limit), 1, 0, 0));
 
     const struct {
         std::string rule;
@@ -193,15 +230,10 @@ TEST_F(ConstraintParserTest, NestingIsLimitedWithASyntaxErrorWhereTheLimitIsReac
     } cases[] = {
         {Repeat("(", limit + 1) + "a" + Repeat(")", limit + 1), limit + 1},
         {Repeat("!(", limit + 1) + "a" + Repeat(")", limit + 1), 2 * limit + 1},
-        // The right-hand side of the 1001st operator starts after the previous "a".
-        {"a" + Repeat(" & a", limit + 1), 4 * limit + 2},
-        {"a" + Repeat(" > a", limit + 1), 4 * limit + 2},
-        {"a" + Repeat(" + a", limit + 1), 4 * limit + 2},
         {Repeat("(", 200000), limit + 1},
         {Repeat("!(", 200000), 2 * limit + 1},
-        {Repeat("a & ", 200000), 4 * limit + 2},
-        // Four levels a piece: ">", "!(", "|" and "!(".
-        {"a" + Repeat(" > !(a | !(a", 300), 1 + 12 * 250 + 1},
+        // Two levels a piece; the one past the limit opens right after an "&".
+        {"a & " + Repeat("(a | !(a & ", limit), 4 + 11 * (limit / 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule.substr(0, 20));

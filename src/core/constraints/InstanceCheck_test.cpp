@@ -140,6 +140,38 @@ TEST_F(InstanceCheckTest, LaterBoundFeaturesLeaveARuleUnevaluatedUntilAnotherOpe
     }
 }
 
+// Chains are combined from the right and "&" before "|", "+" and ">"; each
+// case reads differently in another grouping.
+TEST_F(InstanceCheckTest, ChainsKeepTheirGroupingForBindingTimes)
+{
+    std::string longChain;
+    for (int i = 0; i < 100000; ++i)
+        longChain += "L & ";
+    const struct {
+        std::string rule;
+        std::map<std::string, int> counts;
+        Lines lines;
+    } cases[] = {
+        // L > (E > L2): the false E decides the inner implication, and its
+        // truth the outer one; (L > E) > L2 would leave both L's listed.
+        {"L > E > L2", {}, {kOk}},
+        // L | (E & L2), not (L | E) & L2, which would list L2 alone.
+        {"L | E & L2", {{"E", 1}}, {Unevaluated("false", 2), kLateL, kLateL2}},
+        // E + ((L & L2) | M): the true M decides the disjunction and gives the
+        // latest time; (E + (L & L2)) | M would be true.
+        {"E + L & L2 | M", {{"E", 1}, {"L", 1}, {"L2", 1}, {"M", 1}}, {kFalse}},
+        {"E + L & L2 | M", {{"E", 1}, {"L", 1}, {"L2", 1}}, {Unevaluated("false", 2), kLateL, kLateL2}},
+        {"!(L & E) | L2 & E", {{"E", 1}, {"L2", 1}}, {Unevaluated("true", 2), kLateL, kLateL2}},
+        // The last operand is combined first: a false E decides all of them.
+        {longChain + "E", {{"L", 1}}, {kFalse}},
+        {longChain + "E", {{"E", 1}, {"L", 1}}, {Unevaluated("true", 1), kLateL}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule.substr(0, 20));
+        EXPECT_THAT(Outcome(c.rule, c.counts), ElementsAreArray(c.lines));
+    }
+}
+
 TEST_F(InstanceCheckTest, WithoutABindingTimeOfTheInstanceEveryRuleIsDecided)
 {
     for (const char* step : {"names no option", "no binding value", "binding item removed"}) {
