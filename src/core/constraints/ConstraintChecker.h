@@ -42,6 +42,9 @@ public:
     int GetGoesToFalseCount() const { return m_totalGoesToFalse; }
 
 private:
+    // One run of the cardinality check.
+    class TrivialCheck;
+
     CIsInSpecializationAIItem* Instance() const;
     // Calls `rule` for each line of `text` that is not empty, with the line's
     // number (empty lines use theirs up) and its text without line breaks.

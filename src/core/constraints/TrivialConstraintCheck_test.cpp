@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,75 @@ TEST_F(TrivialConstraintCheckTest, AnElementWithoutItsParentIsReportedButNotCoun
     EXPECT_THAT(Findings(), ElementsAre("Element 'Car.Diesel' included in instance without his parent",
                                         "Element 'Car.Engine.Piston' included in instance without his parent",
                                         Summary(0, 0)));
+}
+
+// An element's own cardinality applies only when its owner is the concept or
+// included: its parent, or above a group the nearest element that is no group.
+// Each case builds a concept K of its own, with counts as given (0 otherwise).
+TEST_F(TrivialConstraintCheckTest, ACardinalityAppliesOnlyWhenTheOwnerIsIncluded)
+{
+    const CFMCardinality kMandatory(1, 1);
+    const struct {
+        const char* what;
+        std::function<void(CFMFeature* k)> build;
+        Lines findings;
+    } cases[] = {
+        {"below an excluded feature",
+         [&](CFMFeature* k) {
+             CFMFeature* p = AddFeature(k, "p");
+             AddFeature(p, "m", kMandatory);
+             AddFeature(AddGroup(p, kMandatory), "x", kMandatory);
+         },
+         {Summary(0, 0)}},
+        {"directly below the concept, which is not included",
+         [&](CFMFeature* k) {
+             SetCount(k, 0);
+             AddFeature(k, "f", kMandatory);
+         },
+         {"Feature 'K.f' with cardinality [1..1] included 0 time(s)", Summary(1, 0)}},
+        {"a group below an included feature, and its member",
+         [&](CFMFeature* k) {
+             CFMFeature* q = AddFeature(k, "q");
+             SetCount(q, 1);
+             AddFeature(AddGroup(q, kMandatory), "z", kMandatory);
+         },
+         {"Unevaluated. Group under 'K.q' with cardinality [1..1] includes from 0 up to 0 child(s)",
+          "Feature 'K.q.z' with cardinality [1..1] included 0 time(s)", Summary(1, 1)}},
+        // A group's own count only mirrors its children; the parent line stays.
+        {"a group included below an excluded feature",
+         [&](CFMFeature* k) {
+             CFMGroup* group = AddGroup(AddFeature(k, "p"), kMandatory);
+             SetCount(group, 1);
+             AddFeature(group, "z", kMandatory);
+         },
+         {"Element 'K.p' included in instance without his parent", Summary(0, 0)}},
+        {"too often, below an excluded feature",
+         [&](CFMFeature* k) { SetCount(AddFeature(AddFeature(k, "p"), "m"), 2); },
+         {"Element 'K.p.m' included in instance without his parent", Summary(0, 0)}},
+        {"below an excluded reference",
+         [&](CFMFeature* k) {
+             CFMFeature* wheel = AddConcept("Wheel");
+             AddFeature(wheel, "Rim", kMandatory);
+             AddGroup(wheel, kMandatory);
+             AddReference(k, wheel);
+         },
+         {Summary(0, 0)}},
+        {"below an included reference",
+         [&](CFMFeature* k) {
+             CFMFeature* wheel = AddConcept("Wheel");
+             AddFeature(wheel, "Rim", kMandatory);
+             SetCount(AddReference(k, wheel), 1);
+         },
+         {"Feature 'K.Wheel.Rim' with cardinality [1..1] included 0 time(s)", Summary(1, 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFMFeature* k = AddConcept("K");
+        CIsInSpecializationAIItem* of = AddInstance("K order", k);
+        SetCount(k, 1);
+        c.build(k);
+        EXPECT_THAT(Findings(of), ElementsAreArray(c.findings));
+    }
 }
 
 // Children bound later than the instance may still be dropped, so a group is
