@@ -32,14 +32,15 @@ public:
     long lines = 0;
 };
 
-std::string RulesFor(CFMFeature* top, int rules, std::mt19937& random)
+// `rules` lines of `literals` paths each.
+std::string RulesFor(CFMFeature* top, int rules, std::mt19937& random, int literals = 5)
 {
     CFMElementVector features;
     top->CollectDescendantsOfType(features, kElementFeature);
     const char* operators[] = {" & ", " | ", " > ", " + "};
     std::string text;
     for (int r = 0; r < rules; ++r) {
-        for (int p = 0; p < 5; ++p) {
+        for (int p = 0; p < literals; ++p) {
             CFMElement* feature = features[random() % features.size()];
             std::string path;
             if (random() % 2)
@@ -58,15 +59,16 @@ std::string RulesFor(CFMFeature* top, int rules, std::mt19937& random)
 struct CheckedDocument {
     CFMDoc doc;
     int32_t instanceId = 0;
+    CFMFeature* main = nullptr;
 
-    CheckedDocument(int features, int rules)
+    CheckedDocument(int features, int rules, int references = kReferences)
     {
         std::mt19937 random(1);
         doc.OnNewDocument();
         AddItemOfEveryKind(doc);
-        CFMFeature* main = BuildConcept(doc, "Main", features);
+        main = BuildConcept(doc, "Main", features);
         CFMFeature* sub = BuildConcept(doc, "Sub", features / 10);
-        for (int i = 0; i < kReferences; ++i) {
+        for (int i = 0; i < references; ++i) {
             auto* reference = new CFMFeatureReference;
             reference->SetDocument(&doc);
             reference->SetReferencedConcept(sub);
@@ -123,5 +125,68 @@ BENCHMARK(BM_CheckInstance)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// One rule of `literals` paths, as long as the longest rules of real models
+// (21,000 literals): checked for syntax (mode 0) or against the instance, with
+// its random counts and binding times (1) or with every feature included and
+// bound later than the instance, joined by "&" (2), which keeps every one of
+// them in the list of later-bound features.
+void BM_CheckLongRule(benchmark::State& state)
+{
+    const int literals = static_cast<int>(state.range(0));
+    const int64_t mode = state.range(1);
+    // Without references every name is a feature's own.
+    CheckedDocument checked(literals, 0, 0);
+    std::mt19937 random(2);
+    auto* rule = new CConstraint;
+    rule->SetName("Long rule");
+    rule->SetConcept(checked.main);
+    if (mode == 2) {
+        auto* instance = static_cast<CIsInSpecializationAIItem*>(checked.doc.FindAIItemById(checked.instanceId));
+        auto* times = static_cast<CSelectableAIItem*>(checked.doc.FindAIItemById(instance->GetBindingItemId()));
+        // The instance's own binding value may have been given any option above.
+        instance->GetBindingValue()->SetInt(static_cast<int>(times->GetOptions()[1]->GetHandle()));
+        const int late = static_cast<int>(times->GetOptions()[2]->GetHandle());
+        std::string text;
+        for (int i = 0; i < literals; ++i)
+            text += (i ? " & f" : "f") + std::to_string(i);
+        rule->SetText(text);
+        CFMElementVector features;
+        checked.main->CollectDescendants(features);
+        for (CFMElement* feature : features) {
+            feature->FindValue(checked.instanceId)->SetInt(1);
+            feature->FindValue(times->GetId())->SetInt(late);
+        }
+    } else {
+        rule->SetText(RulesFor(checked.main, 1, random, literals));
+    }
+    checked.doc.AddConstraintSet(rule);
+    int errors = 0;
+    long lines = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        CConstraintChecker checker(sink);
+        checker.SetDocument(&checked.doc);
+        if (mode == 0) {
+            checker.SetConstraintSet(rule);
+            checker.RunSyntaxCheck();
+        } else {
+            checker.SetInstanceId(checked.instanceId);
+            checker.CheckInstanceAgainstSet(rule, nullptr);
+        }
+        errors = checker.GetErrorCount();
+        lines = sink.lines;
+    }
+    state.counters["errors"] = errors;
+    state.counters["report_lines"] = double(lines);
+}
+BENCHMARK(BM_CheckLongRule)
+    ->ArgNames({"literals", "mode"})
+    ->Args({21'000, 0})
+    ->Args({21'000, 1})
+    ->Args({1'000, 2})
+    ->Args({2'000, 2})
+    ->Args({21'000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

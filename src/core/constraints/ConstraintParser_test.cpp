@@ -8,6 +8,7 @@
 
 #include "constraints/ConstraintParserException.h"
 #include "constraints/ConstraintValue.h"
+#include "constraints/FeaturePathIndex.h"
 #include "constraints/Identifier.h"
 #include "constraints/RuleTestFixture.h"
 
@@ -31,6 +32,7 @@ protected:
         CConstraintContext context;
         context.m_pDocument = &doc;
         context.m_pRoot = car;
+        context.m_pPaths = &paths;
         CConstraintValue value(context);
         CConstraintParser parser;
         parser.SetText(rule.data(), rule.data() + rule.size());
@@ -54,6 +56,7 @@ protected:
         context.m_pDocument = &doc;
         context.m_instanceId = instance->GetId();
         context.m_pRoot = car;
+        context.m_pPaths = &paths;
         CConstraintValue value(context);
         CConstraintParser parser;
         parser.SetText(rule.data(), rule.data() + rule.size());
@@ -80,6 +83,8 @@ protected:
 
     CFMFeature* car = nullptr;
     std::map<std::string, CFMFeature*> features;
+    // As in the checks, which look every path of a long rule up there.
+    CFeaturePathIndex paths;
 };
 
 TEST_F(ConstraintParserTest, AcceptsBlanksPathsNegationsAndAStrayClosingParenthesis)

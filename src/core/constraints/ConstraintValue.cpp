@@ -73,10 +73,14 @@ void CConstraintValue::KeepEarlierTime(const CConstraintValue& b)
         TakeTimeOf(b);
 }
 
+// A list never holds an element twice, so each of b's elements is looked for
+// among a's own only, not among those appended from b: a long chain combined
+// from the right merges its growing list into one element's list each time.
 void CConstraintValue::Merge(const CConstraintValue& b)
 {
+    const auto own = static_cast<std::ptrdiff_t>(m_laterBound.size());
     for (CFMElement* element : b.m_laterBound)
-        if (std::find(m_laterBound.begin(), m_laterBound.end(), element) == m_laterBound.end())
+        if (std::find(m_laterBound.begin(), m_laterBound.begin() + own, element) == m_laterBound.begin() + own)
             m_laterBound.push_back(element);
 }
 
