@@ -1,6 +1,7 @@
 #include "constraints/ConstraintParser.h"
 
 #include <string>
+#include <utility>
 
 #include "constraints/ConstraintParserException.h"
 #include "constraints/Identifier.h"
