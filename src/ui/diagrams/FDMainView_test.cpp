@@ -1,5 +1,6 @@
 #include "diagrams/FDMainView.h"
 
+#include "testing/PaintCounter.h"
 #include "testing/TestModel.h"
 #include "testing/UiTest.h"
 
@@ -47,18 +48,6 @@ FDRect BoxOf(const CFDElement* e)
     e->GetRect(box);
     return box;
 }
-
-// Counts the paint events a widget gets.
-struct PaintCounter : QObject {
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
 
 // The root "Root" with the features F1 and F2 and the group G of H1 and H2,
 // and a view of the new document's diagram, laid out by a first paint: the
