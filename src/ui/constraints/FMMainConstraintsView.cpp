@@ -66,7 +66,7 @@ void CFMMainConstraintsView::LoadText()
     m_bLoading = false;
 }
 
-void CFMMainConstraintsView::OnUpdate(CView*, long, CObject* hintObject)
+void CFMMainConstraintsView::OnUpdate(CView* sender, long, CObject* hintObject)
 {
     if (!m_pSet)
         return;
@@ -77,8 +77,17 @@ void CFMMainConstraintsView::OnUpdate(CView*, long, CObject* hintObject)
         CChildFrame::PostClose(this);
         return;
     }
-    if (context.m_bConstraintTextChanged)
+    if (context.m_bConstraintTextChanged && ShowsSetOf(sender))
         LoadText();
+}
+
+// A write-back names its set by its sender; a text change from anywhere else
+// may have touched any set. Reloading costs the caret and the undo history,
+// so the editors of other sets are left alone.
+bool CFMMainConstraintsView::ShowsSetOf(const CView* sender) const
+{
+    const auto* writer = dynamic_cast<const CFMMainConstraintsView*>(sender);
+    return !writer || writer->GetConstraintSet() == m_pSet;
 }
 
 void CFMMainConstraintsView::OnActivateView(bool bActivate)
