@@ -39,8 +39,10 @@ public:
     // editors reload it.
     void WriteBack();
 
-    // Ctrl+Space. The popup stays open until Enter, Escape, a character that
-    // names nothing, or a click elsewhere.
+    // Ctrl+Space. The popup opens below the caret's line, or above it where
+    // the screen has no room below, always wholly on the screen. It stays
+    // open until Enter, Escape, a character that names nothing, or a click
+    // elsewhere.
     void OnCompletion();
     CConstraintCompletionDlg* GetCompletionDlg() const;
 
