@@ -39,7 +39,10 @@ CConstraintCompletionDlg::CConstraintCompletionDlg(CFMMainConstraintsView& edito
     const QFontMetrics metrics(font());
     setFixedSize(DialogUnitsToPixels(kDialogSize, metrics));
     m_pList->setGeometry(QRect(QPoint(0, 0), DialogUnitsToPixels(kListSize, metrics)));
+    // The focus the popup opens with: without a focus child it would keep
+    // the keys for itself, and the list would see none until clicked.
     setFocusProxy(m_pList);
+    m_pList->setFocus();
     m_startPosition = editor.textCursor().selectionStart();
 }
 

@@ -8,12 +8,12 @@ class CFMDoc;
 class CFMMainConstraintsView;
 
 // The completion popup of the constraint editor: the document's feature
-// names, each once, in byte order. What the user types goes on to the editor
-// and narrows the highlight to the first name that starts with it (ignoring
-// case); Enter replaces what was typed since the popup opened by the
-// highlighted name, as one undoable edit. Escape, a character that cannot be
-// part of a name, or a click elsewhere closes it without inserting. A closed
-// popup deletes itself.
+// names, each once, in byte order. Its list has the keyboard focus from the
+// start. What the user types goes on to the editor and narrows the highlight
+// to the first name that starts with it (ignoring case); Enter replaces what
+// was typed since the popup opened by the highlighted name, as one undoable
+// edit. Escape, a character that cannot be part of a name, or a click
+// elsewhere closes it without inserting. A closed popup deletes itself.
 class CConstraintCompletionDlg : public QDialog {
     Q_OBJECT
 

@@ -3,6 +3,9 @@
 #include "testing/TestModel.h"
 #include "testing/UiTest.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include "constraints/Constraint.h"
@@ -89,6 +92,59 @@ private slots:
         QVERIFY(offset.y() >= 15 && offset.y() <= e.editor.cursorRect().height() + 2);
         QVERIFY(dlg->width() > 100 && dlg->height() > 100);
         QCOMPARE(e.editor.toPlainText(), QStringLiteral("Root"));
+    }
+
+    // The open list has the keyboard: what is typed after Ctrl+Space goes to
+    // the focus, which is the list, and reaches the editor through it; Down
+    // and Enter work without a click.
+    void ctrlSpaceGivesTheListTheKeyboard()
+    {
+        Editing e("Root & ");
+        QVERIFY(e.ready);
+        QTest::keyClick(&e.editor, Qt::Key_Space, Qt::ControlModifier);
+        QPointer<CConstraintCompletionDlg> dlg = e.editor.GetCompletionDlg();
+        QVERIFY(dlg);
+        QTRY_COMPARE(QApplication::focusWidget(), &dlg->GetList());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QCOMPARE(e.editor.toPlainText(), QStringLiteral("Root & a"));
+        QCOMPARE(Editing::Highlighted(*dlg), QStringLiteral("ABS"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(Editing::Highlighted(*dlg), QStringLiteral("Brake"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(dlg.isNull());
+        QCOMPARE(e.editor.toPlainText(), QStringLiteral("Root & Brake"));
+    }
+
+    // Where there is no room below the caret the popup opens above its line,
+    // and it never reaches past the screen's edges.
+    void thePopupStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("fromBottomRight");  // the editor's top left
+        QTest::addColumn<bool>("above");
+        QTest::newRow("room below") << QPoint(600, 500) << false;
+        QTest::newRow("at the bottom") << QPoint(600, 60) << true;
+        QTest::newRow("at the right") << QPoint(60, 500) << false;
+        QTest::newRow("bottom right corner") << QPoint(60, 60) << true;
+    }
+    void thePopupStaysOnTheScreen()
+    {
+        QFETCH(QPoint, fromBottomRight);
+        QFETCH(bool, above);
+        Editing e("Root");
+        QVERIFY(e.ready);
+        const QRect screen = e.editor.screen()->availableGeometry();
+        e.editor.move(screen.bottomRight() + QPoint(1, 1) - fromBottomRight);
+        QTRY_COMPARE(e.editor.frameGeometry().topLeft(), screen.bottomRight() + QPoint(1, 1) - fromBottomRight);
+        QTest::keyClick(&e.editor, Qt::Key_Space, Qt::ControlModifier);
+        CConstraintCompletionDlg* dlg = e.editor.GetCompletionDlg();
+        QVERIFY(dlg);
+        QVERIFY(screen.contains(dlg->frameGeometry()));
+        const QRect caret(e.editor.viewport()->mapToGlobal(e.editor.cursorRect().topLeft()),
+                          e.editor.cursorRect().size());
+        if (above)
+            QVERIFY(dlg->frameGeometry().bottom() < caret.top());
+        else
+            QVERIFY(dlg->frameGeometry().top() > caret.bottom());
     }
 
     void typingNarrowsTheHighlightIgnoringCase()

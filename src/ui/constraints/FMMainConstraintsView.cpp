@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -21,6 +23,19 @@ namespace {
 
 // How far below the caret's top the completion list opens, at the least.
 constexpr int kCompletionOffset = 15;
+
+// The top left corner of a popup of `size` at the caret (in screen
+// coordinates): below its line, or above it where the screen's `area` has no
+// room below, and moved in from the area's edges.
+QPoint CompletionPosition(const QRect& caret, QSize size, const QRect& area)
+{
+    int y = caret.top() + std::max(kCompletionOffset, caret.height());
+    if (y + size.height() > area.bottom() + 1)
+        y = caret.top() - size.height();
+    const int x = std::max(area.left(), std::min(caret.left(), area.right() + 1 - size.width()));
+    y = std::max(area.top(), std::min(y, area.bottom() + 1 - size.height()));
+    return {x, y};
+}
 
 }  // namespace
 
@@ -66,7 +81,7 @@ void CFMMainConstraintsView::LoadText()
     m_bLoading = false;
 }
 
-void CFMMainConstraintsView::OnUpdate(CView*, long, CObject* hintObject)
+void CFMMainConstraintsView::OnUpdate(CView* sender, long, CObject* hintObject)
 {
     if (!m_pSet)
         return;
@@ -77,8 +92,17 @@ void CFMMainConstraintsView::OnUpdate(CView*, long, CObject* hintObject)
         CChildFrame::PostClose(this);
         return;
     }
-    if (context.m_bConstraintTextChanged)
+    if (context.m_bConstraintTextChanged && ShowsSetOf(sender))
         LoadText();
+}
+
+// A write-back names its set by its sender; a text change from anywhere else
+// may have touched any set. Reloading costs the caret and the undo history,
+// so the editors of other sets are left alone.
+bool CFMMainConstraintsView::ShowsSetOf(const CView* sender) const
+{
+    const auto* writer = dynamic_cast<const CFMMainConstraintsView*>(sender);
+    return !writer || writer->GetConstraintSet() == m_pSet;
 }
 
 void CFMMainConstraintsView::OnActivateView(bool bActivate)
@@ -106,11 +130,12 @@ void CFMMainConstraintsView::OnCompletion()
     CFMDoc* doc = GetDocument();
     if (!doc || m_completion)
         return;
-    const QRect caret = cursorRect();
-    const QPoint at = viewport()->mapToGlobal(
-        QPoint(caret.left(), caret.top() + std::max(kCompletionOffset, caret.height())));
+    const QRect caret(viewport()->mapToGlobal(cursorRect().topLeft()), cursorRect().size());
+    const QScreen* shownOn = QGuiApplication::screenAt(caret.topLeft());
     m_completion = new CConstraintCompletionDlg(*this);
-    m_completion->move(at);
+    const QSize size = m_completion->size();
+    m_completion->setGeometry(
+        QRect(CompletionPosition(caret, size, (shownOn ? shownOn : screen())->availableGeometry()), size));
     m_completion->Fill(*doc);
     m_completion->show();
 }

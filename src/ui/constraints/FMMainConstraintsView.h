@@ -13,8 +13,8 @@ class CFMDoc;
 
 // The text editor of one constraint set, one rule per line. The text goes
 // into the set when the editor stops being the active view (and before a
-// save, a check or the closing of its window); the other editors then reload
-// their sets. Typing marks the document modified. Ctrl+Space opens the
+// save, a check or the closing of its window); the other editors of that set
+// then reload it. Typing marks the document modified. Ctrl+Space opens the
 // completion list of the document's feature names at the caret.
 //
 // The frame runs the initial update; the document then gives the editor its
@@ -35,12 +35,14 @@ public:
     void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
     // The frame's activation changed.
     void OnActivateView(bool bActivate);
-    // Puts the text into the set, when it differs, and has the other editors
-    // reload theirs.
+    // Puts the text into the set, when it differs, and has the set's other
+    // editors reload it.
     void WriteBack();
 
-    // Ctrl+Space. The popup stays open until Enter, Escape, a character that
-    // names nothing, or a click elsewhere.
+    // Ctrl+Space. The popup opens below the caret's line, or above it where
+    // the screen has no room below, always wholly on the screen. It stays
+    // open until Enter, Escape, a character that names nothing, or a click
+    // elsewhere.
     void OnCompletion();
     CConstraintCompletionDlg* GetCompletionDlg() const;
 
@@ -56,6 +58,9 @@ protected:
 
 private:
     void LoadText();
+    // Whether a text change that `sender` announced can be one of this
+    // editor's set.
+    bool ShowsSetOf(const CView* sender) const;
     bool AcceptsText(const QString& text);
 
     CConstraint* m_pSet = nullptr;

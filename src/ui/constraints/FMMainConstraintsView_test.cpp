@@ -38,9 +38,10 @@ struct App {
     }
 
     QMdiArea& Area() const { return *app.GetMainFrame().mdiArea(); }
-    CFMMainConstraintsView* Open()
+    CFMMainConstraintsView* Open() { return Open(set); }
+    CFMMainConstraintsView* Open(CConstraint* which)
     {
-        doc->OpenConstraintSet(set);
+        doc->OpenConstraintSet(which);
         return qobject_cast<CFMMainConstraintsView*>(
             static_cast<CChildFrame*>(Area().subWindowList().back())->GetViewWidget());
     }
@@ -86,6 +87,35 @@ private slots:
         a.Activate(second);
         QCOMPARE(a.set->GetText(), std::string("Root |\n!Root"));
         QCOMPARE(second->toPlainText(), QStringLiteral("Root |\n!Root"));
+    }
+
+    // A write-back reloads the editors of its set only: an editor of another
+    // set keeps its caret and its undo history.
+    void aWriteBackLeavesTheEditorsOfOtherSetsAlone()
+    {
+        App a;
+        auto* other = new CConstraint;
+        other->SetName("Other");
+        other->SetConcept(a.set->GetConcept());
+        other->SetText("Root");
+        a.doc->AddConstraintSet(other);
+        CFMMainConstraintsView* rules = a.Open();
+        CFMMainConstraintsView* writer = a.Open(other);
+        CFMMainConstraintsView* reader = a.Open(other);
+
+        a.Activate(rules);
+        TypeAtEnd(*rules, QStringLiteral(" | !Root"));
+        QTest::keyClick(rules, Qt::Key_Home);
+        QTest::keyClick(rules, Qt::Key_Right);
+        a.Activate(writer);
+        TypeAtEnd(*writer, QStringLiteral(" & Root"));
+        a.Activate(reader);
+        QCOMPARE(other->GetText(), std::string("Root & Root"));
+        QCOMPARE(reader->toPlainText(), QStringLiteral("Root & Root"));
+
+        QCOMPARE(rules->toPlainText(), QStringLiteral("Root | !Root"));
+        QCOMPARE(rules->textCursor().position(), 1);
+        QVERIFY(rules->document()->isUndoAvailable());
     }
 
     // A save, a check and closing the window see the text on screen.

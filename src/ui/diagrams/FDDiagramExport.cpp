@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <vector>
+
 #include "diagrams/FDDiagram.h"
 #include "diagrams/FDPainterCanvas.h"
 
@@ -18,9 +20,35 @@ QString tr(const char* text)
     return QCoreApplication::translate("CFDDiagramExport", text);
 }
 
+// The selection is the window's, not the picture's: while it lives, every
+// element is drawn as unselected; afterwards the selection is as it was.
+class CSelectionHidden {
+public:
+    explicit CSelectionHidden(const CFDDiagram& diagram)
+    {
+        for (CFDElement* e : diagram.GetElementList()) {
+            if (e->IsSelected()) {
+                m_selected.push_back(e);
+                e->SetSelected(false);
+            }
+        }
+    }
+    ~CSelectionHidden()
+    {
+        for (CFDElement* e : m_selected)
+            e->SetSelected(true);
+    }
+    CSelectionHidden(const CSelectionHidden&) = delete;
+    CSelectionHidden& operator=(const CSelectionHidden&) = delete;
+
+private:
+    std::vector<CFDElement*> m_selected;
+};
+
 // Draws the diagram with its drawn area's top-left corner at the margin.
 void DrawInto(QPaintDevice& device, CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, qreal scale)
 {
+    const CSelectionHidden unselected(diagram);
     QPainter painter(&device);
     painter.scale(scale, scale);
     const FDRect bounds = diagram.GetDrawnBounds();

@@ -8,7 +8,8 @@ class CFDDiagram;
 
 // Writes a diagram as a PNG image, an SVG drawing or a PDF page, chosen by
 // the file's suffix, at the size it is drawn on the screen with a margin
-// around what it covers. The diagram is drawn by the same code as the screen.
+// around what it covers. The diagram is drawn by the same code as the screen,
+// without the window's selection.
 class CFDDiagramExport {
 public:
     static constexpr int kMargin = 10;

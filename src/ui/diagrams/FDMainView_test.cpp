@@ -1,5 +1,6 @@
 #include "diagrams/FDMainView.h"
 
+#include "testing/PaintCounter.h"
 #include "testing/TestModel.h"
 #include "testing/UiTest.h"
 
@@ -23,6 +24,7 @@
 #include "aiitems/AIItemKinds.h"
 #include "diagrams/FDDiagram.h"
 #include "diagrams/FDDiagramExport.h"
+#include "diagrams/FDDrawingResources.h"
 #include "diagrams/FDElementFeature.h"
 #include "diagrams/FDPrintSupport.h"
 #include "framework/ChildFrame.h"
@@ -47,18 +49,6 @@ FDRect BoxOf(const CFDElement* e)
     e->GetRect(box);
     return box;
 }
-
-// Counts the paint events a widget gets.
-struct PaintCounter : QObject {
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
 
 // The root "Root" with the features F1 and F2 and the group G of H1 and H2,
 // and a view of the new document's diagram, laid out by a first paint: the
@@ -454,6 +444,39 @@ private slots:
         QVERIFY(blackAt(page, QPoint(qRound(100 * fit), qRound(40 * fit))));
         QVERIFY(blackAt(page, QPoint(qRound(760 * fit), qRound(40 * fit))));
         QVERIFY(!blackAt(page, QPoint(100, 40)));
+    }
+
+    // The selection belongs to the window: an exported picture shows every
+    // box with its ordinary fill, and the window keeps its selection.
+    void exportLeavesTheSelectionOut()
+    {
+        QTemporaryDir folder;
+        DiagramDoc d;
+        d.Show(d.f1, {300, 200, 0, 0});
+        d.Click(QPoint(101, 41));
+        QCOMPARE(d.Selection(), (std::vector<bool>{true, false}));
+        const bool bModified = d.doc.IsModified();
+        QString asked;
+        d.view.SetFileNameAsker([&](QWidget*, const QString&) { return asked; });
+
+        asked = folder.filePath(QStringLiteral("d.png"));
+        d.view.OnExportDiagram();
+        const QImage image(asked);
+        const FDRect bounds = d.diagram->GetDrawnBounds();
+        const QPoint inRoot(10 + 100 - bounds.left + 2, 10 + 40 - bounds.top + 2);
+        QCOMPARE(image.pixelColor(inRoot), QColor(Qt::white));
+
+        asked = folder.filePath(QStringLiteral("d.svg"));
+        d.view.OnExportDiagram();
+        QFile svg(asked);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const FDColor selected = CFDDrawingResources::Get().GetSelectedFillColor();
+        const QByteArray selectedFill = QColor(selected.r, selected.g, selected.b).name().toLatin1();
+        QVERIFY(!svg.readAll().contains(selectedFill));
+
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(d.Selection(), (std::vector<bool>{true, false}));
+        QCOMPARE(d.doc.IsModified(), bModified);
     }
 
     void exportWritesTheDrawnDiagramInTheFormatOfItsSuffix()

@@ -3,6 +3,7 @@
 #include "testing/TestModel.h"
 #include "testing/UiTest.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include "instances/FMMainInstanceViewTreeCtrl.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDocUpdateContext.h"
+#include "resources/Commands.h"
+#include "resources/StringTable.h"
 #include "shell/FMApp.h"
 #include "shell/FMMainViewCommands.h"
 #include "shell/FMTreeModel.h"
@@ -339,6 +342,50 @@ private slots:
         QVERIFY(v.Find(abs).isValid());
         QVERIFY(!v.Checked(abs));
         QCOMPARE(m.Count(abs), 0);
+    }
+
+    // The window has the model commands. A row below a reference mirrors an
+    // element of the referenced concept and is made again at the next
+    // listing: Delete and "Create/Open diagram" refuse it with a message and
+    // change nothing. The reference's own row is this concept's element and
+    // can be deleted.
+    void mirroredRowsRefuseDeleteAndDiagram()
+    {
+        const struct {
+            int command;
+            int message;
+        } cases[] = {{ID_MODEL_DELETE, kIdsDeleteMirror}, {ID_MODEL_DIAGRAM, kIdsDiagramOfMirror}};
+        for (const auto& c : cases) {
+            CarModel m;
+            ShownInstance v(m.doc, m.instance->GetId());
+            QVERIFY(v.ready);
+            QStringList messages;
+            v.view.SetMessageShower([&messages](QWidget*, const QString& text) { messages << text; });
+            CFMElement* rim = CarModel::RimOf(m.front);
+            m.doc.SetModifiedFlag(false);
+            const std::size_t elements = m.doc.GetElements().size();
+            const std::size_t diagrams = m.doc.GetDiagrams().size();
+            v.Click(rim, Part::Label);
+            QCOMPARE(v.view.GetSelectedElement(), rim);
+            QVERIFY(v.view.GetCommands().Action(c.command)->isEnabled());
+            v.view.GetCommands().Action(c.command)->trigger();
+            QCOMPARE(messages, QStringList{LoadString(c.message)});
+            QCOMPARE(CarModel::RimOf(m.front), rim);
+            QVERIFY(v.Find(rim).isValid());
+            QCOMPARE(m.doc.GetElements().size(), elements);
+            QCOMPARE(m.doc.GetDiagrams().size(), diagrams);
+            QVERIFY(!m.doc.IsModified());
+        }
+
+        CarModel m;
+        ShownInstance v(m.doc, m.instance->GetId());
+        QVERIFY(v.ready);
+        const std::size_t children = m.root->GetChildren().size();
+        v.Click(m.front, Part::Label);
+        QCOMPARE(v.view.GetSelectedElement(), static_cast<CFMElement*>(m.front));
+        v.view.GetCommands().Action(ID_MODEL_DELETE)->trigger();
+        QCOMPARE(m.root->GetChildren().size(), children - 1);
+        QVERIFY(v.Find(CarModel::RimOf(m.spare)).isValid());
     }
 
     // Through the document: each call opens a window; deleting the instance

@@ -261,11 +261,12 @@ void CNavigatorTreeCtrl::OnInstanceProperties()
         if (!RunAIItemPropertySheet(*instance, doc, nullptr, m_runSheet))
             return;
         // The name or binding time the user changed is work to keep; the
-        // columns of the instance show its new name.
+        // columns of the instance, and this tree, show its new name.
         doc.SetModifiedFlag();
         CFMDocUpdateContext context;
         context.m_bAIItemsChanged = true;
         doc.UpdateAllViews(context);
+        viewport()->update();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "navigator/NavigatorTreeCtrl.h"
 
+#include "testing/PaintCounter.h"
 #include "testing/UiTest.h"
 
 #include <QAction>
@@ -205,8 +206,8 @@ private slots:
     }
 
     // A confirmed sheet may have renamed its object: the document must be
-    // saved again.
-    void confirmedPropertiesMarkTheDocumentModified()
+    // saved again, and the tree shows the new name at once.
+    void confirmedPropertiesMarkTheDocumentModifiedAndRepaint()
     {
         const std::pair<QStringList, int> cases[] = {
             {{"Tessel1", "Instances", "Sedan"}, ID_NAVIGATOR_INSTANCE_PROPERTIES},
@@ -214,11 +215,17 @@ private slots:
         };
         for (const auto& [path, command] : cases) {
             Fixture f;
+            QVERIFY(QTest::qWaitForWindowExposed(&f.page));
             f.d.doc.SetModifiedFlag(false);
             f.bConfirmSheets = true;
-            f.Run(f.Item(path), command);
+            QTreeWidgetItem* item = f.Item(path);
+            QApplication::processEvents();
+            PaintCounter paints(*f.tree().viewport());
+            f.Run(item, command);
             QCOMPARE(f.sheets.size(), 1);
             QVERIFY(f.d.doc.IsModified());
+            QApplication::processEvents();
+            QVERIFY2(paints.count > 0, qPrintable(path.back()));
         }
     }
 

@@ -44,6 +44,12 @@ constexpr Entry kStrings[] = {
     {kIdsInsertUnderMirror,
      "Can not insert here. A reference shows the features of the concept it refers to; insert into that concept "
      "instead."},
+    {kIdsDeleteMirror,
+     "Can not delete here. A reference shows the features of the concept it refers to; delete in that concept "
+     "instead."},
+    {kIdsDiagramOfMirror,
+     "Can not open a diagram here. A reference shows the features of the concept it refers to; open the diagram "
+     "of that concept instead."},
     {kIdsTextualKind, "Textual"},
     {kIdsNumericKind, "Numeric"},
     {kIdsBooleanKind, "Boolean"},

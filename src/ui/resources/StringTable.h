@@ -24,6 +24,10 @@ enum : int {
     // selection is a reference or a proxy, whose children mirror a concept.
     kIdsNoElementSelected = 61701,
     kIdsInsertUnderMirror = 61702,
+    // What Delete and "Create/Open diagram" say of a row below a reference,
+    // which mirrors an element of the referenced concept.
+    kIdsDeleteMirror = 61703,
+    kIdsDiagramOfMirror = 61704,
 
     // AI items: their dialog, pages and in-place editors.
     kIdsAIItemsColumn = 61446,

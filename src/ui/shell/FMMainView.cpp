@@ -118,10 +118,11 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
             m_pCommands->UpdateActions();
         }
     }
-    if (context.m_bTreeChanged || context.m_bElementChanged || context.m_bValuesChanged)
-        Repaint();
     if (context.m_bAIItemsChanged)
         RefreshColumns();
+    // An edited item changes its cells' texts too (an option renamed, say).
+    if (context.m_bTreeChanged || context.m_bElementChanged || context.m_bValuesChanged || context.m_bAIItemsChanged)
+        Repaint();
 }
 
 QModelIndex CFMMainView::InsertElementItem(CFMElement* e, const QModelIndex& parentItem)

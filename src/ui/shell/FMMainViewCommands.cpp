@@ -32,6 +32,15 @@ bool IsConcept(const CFMElement* e)
     return e && e->GetElementType() == kElementFeature && !e->GetParent();
 }
 
+// A row below a reference (which the instance window shows) stands for an
+// element of the referenced concept and is made again from it at the next
+// listing. The reference's own row is an element of its concept.
+bool IsMirrored(const CFMElement* e)
+{
+    const CFMElement* parent = e->GetParent();
+    return parent && parent->IsProxy();
+}
+
 }  // namespace
 
 CFMMainViewCommands::CFMMainViewCommands(CFMMainView& view)
@@ -125,6 +134,14 @@ bool CFMMainViewCommands::CanInsertUnder(CFMElement* parent)
         return true;
     m_view.ShowMessage(LoadString(kIdsInsertUnderMirror));
     return false;
+}
+
+bool CFMMainViewCommands::RefuseMirrored(const CFMElement* e, int messageId)
+{
+    if (!IsMirrored(e))
+        return false;
+    m_view.ShowMessage(LoadString(messageId));
+    return true;
 }
 
 bool CFMMainViewCommands::RunSheet(CDynamicPropertySheet& sheet)
@@ -226,7 +243,7 @@ void CFMMainViewCommands::OnInsertReference()
 void CFMMainViewCommands::OnDelete()
 {
     CFMElement* element = RequireSelection();
-    if (!element)
+    if (!element || RefuseMirrored(element, kIdsDeleteMirror))
         return;
     const bool bConcept = !element->GetParent();
     m_view.GetDocument()->DeleteElement(element, false);
@@ -258,7 +275,8 @@ void CFMMainViewCommands::OnDiagram()
 {
     CFMElement* element = m_view.GetSelectedElement();
     CFMDoc* doc = m_view.GetDocument();
-    if (!element || !doc || element->GetElementType() != kElementFeature)
+    if (!element || !doc || element->GetElementType() != kElementFeature ||
+        RefuseMirrored(element, kIdsDiagramOfMirror))
         return;
     CFDDiagram* diagram = doc->FindDiagram(element, nullptr);
     if (!diagram)

@@ -20,7 +20,10 @@ class QPoint;
 // groups and references, deleting, the property sheet of an element, the
 // element's diagram, and new instances and constraint sets for a concept.
 // Each acts on the view's selected element, changes the document through its
-// operations and ends with an update hint; the tree follows the hint.
+// operations and ends with an update hint; the tree follows the hint. A
+// reference's row, and the rows below it that mirror the referenced concept
+// (the instance window shows them), take no insertion; the mirrored rows take
+// no deletion and no diagram either. The commands say so instead.
 //
 // The window's toolbar and its "FMTree" popup show the same actions.
 class CFMMainViewCommands : public QObject {
@@ -65,6 +68,9 @@ private:
     // False, after telling the user, when elements cannot be inserted below
     // `parent`.
     bool CanInsertUnder(CFMElement* parent);
+    // True, after telling the user with the message of that id, when `e`'s
+    // row mirrors an element of a referenced concept.
+    bool RefuseMirrored(const CFMElement* e, int messageId);
     bool RunSheet(CDynamicPropertySheet& sheet);
     void Announce(bool CFMDocUpdateContext::*first, bool CFMDocUpdateContext::*second = nullptr);
 

@@ -1,6 +1,7 @@
 #include "shell/FMMainView.h"
 
 #include "testing/ModelTreeWindow.h"
+#include "testing/PaintCounter.h"
 #include "testing/TestModel.h"
 #include "testing/UiTest.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "aiitems/AIItemKinds.h"
+#include "aiitems/AIItemTestFixture.h"
 #include "aiitems/AIItemValueBinding.h"
 #include "dialogs/DynamicPropertySheet.h"
 #include "model/FMDoc.h"
@@ -384,6 +386,36 @@ private slots:
         QCOMPARE(titles.last(), QStringLiteral("Item28"));
         // The cells moved with their columns.
         QCOMPARE(Text(Find(v.Model(), f), 3), QStringLiteral("four"));
+    }
+
+    // An edited option list changes what the cells of its item show: the
+    // rows are painted again, not only the column titles.
+    void editedOptionsAreRepaintedInTheirCells()
+    {
+        aitest::Model d;
+        CFMFeature* body = d.AddFeature(d.root, "Body");
+        CSelectableAIItem* colour = d.AddSelectable("Colour", {"Red", "Blue"});
+        body->FindValue(colour->GetId())->SetInt(aitest::Handle(*colour, "Blue"));
+        ShownView v(d.doc);
+        QVERIFY(v.ready);
+        QVERIFY(v.view.AddColumn(colour->GetId()));
+        QApplication::processEvents();
+        PaintCounter paints(*v.Tree().viewport());
+
+        CSelectableAIItemOptionList edited;
+        for (const auto& option : colour->GetOptions()) {
+            edited.push_back(std::make_unique<CSelectableAIItemOption>(*option));
+            edited.back()->SetKey(option->GetHandle());
+        }
+        edited.back()->SetName("Navy");
+        colour->SetOptions(std::move(edited));
+        CFMDocUpdateContext context;
+        context.m_bAIItemsChanged = true;
+        d.doc.UpdateAllViews(context);
+
+        QApplication::processEvents();
+        QVERIFY(paints.count > 0);
+        QCOMPARE(Text(Find(v.Model(), body), 1), QStringLiteral("Navy"));
     }
 
     void removeColumnKeepsTheMainColumn()
