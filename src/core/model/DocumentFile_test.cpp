@@ -24,6 +24,7 @@
 #include "framework/ArchiveTestBytes.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/ModelTestFixture.h"
+#include "testing/ScratchFolder.h"
 
 namespace {
 
@@ -1190,47 +1191,13 @@ TEST(DocumentFileMalformed, AChainAsDeepAsTheLimitIsRead)
 
 class DocumentFileOnDiskTest : public DocumentFileTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tessel-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
+    std::string PathOf(const std::string& name) const { return scratch.PathOf(name); }
+    static std::vector<uint8_t> Contents(const std::string& path) { return ScratchFolder::Contents(path); }
+    static void Write(const std::string& path, const std::vector<uint8_t>& bytes) { ScratchFolder::Write(path, bytes); }
+    static std::vector<std::string> Entries(const fs::path& where) { return ScratchFolder::Entries(where); }
 
-    void TearDown() override
-    {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(folder, ec);
-    }
-
-    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
-
-    static std::vector<uint8_t> Contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-
-    static void Write(const std::string& path, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-
-    // The names in `where`, so that a test sees a temporary file left behind.
-    static std::vector<std::string> Entries(const fs::path& where)
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(where))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.Folder();
 };
 
 TEST_F(DocumentFileOnDiskTest, SaveThenOpenGivesTheSameDocument)
@@ -1280,7 +1247,7 @@ TEST_F(DocumentFileOnDiskTest, FailedSaveToAFolderLeavesItAndTheFlag)
     doc.SetModifiedFlag(true);
 
     EXPECT_FALSE(doc.OnSaveDocument(target));
-    EXPECT_EQ(doc.GetFileError(), "cannot save '" + target + "': Is a directory");
+    EXPECT_EQ(doc.GetFileError(), "'" + target + "' is not a regular file");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), "");
     EXPECT_TRUE(fs::is_directory(target));
