@@ -11,11 +11,13 @@
 #include <random>
 #include <utility>
 
+#include "framework/MessageQuoting.h"
+
 namespace {
 
 std::string Reason(const std::string& what, const std::string& path, int err)
 {
-    return "cannot " + what + " '" + path + "': " + std::strerror(err);
+    return "cannot " + what + " " + QuotedForMessage(path, kWholeText) + ": " + std::strerror(err);
 }
 
 // Closes on every way out.
@@ -112,11 +114,11 @@ bool CheckTarget(const std::string& path, const std::string& target, Inherited& 
         return true;
     }
     if (!S_ISREG(info.st_mode)) {
-        error = "'" + path + "' is not a regular file";
+        error = QuotedForMessage(path, kWholeText) + " is not a regular file";
         return false;
     }
     if (IsReadOnly(target, info)) {
-        error = "'" + path + "' is read-only";
+        error = QuotedForMessage(path, kWholeText) + " is read-only";
         return false;
     }
     inherited = Inherited{mode_t(info.st_mode & 07777), std::pair(info.st_uid, info.st_gid)};
@@ -254,7 +256,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        error = "cannot open '" + path + "': not a regular file";
+        error = "cannot open " + QuotedForMessage(path, kWholeText) + ": not a regular file";
         return false;
     }
     bytes.reserve(std::size_t(info.st_size));

@@ -22,6 +22,7 @@
 #include "diagrams/FDDiagram.h"
 #include "framework/Archive.h"
 #include "framework/ArchiveTestBytes.h"
+#include "framework/MessageQuoting.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/ModelTestFixture.h"
 #include "testing/ScratchFolder.h"
@@ -1324,19 +1325,72 @@ TEST_F(DocumentFileOnDiskTest, OpeningWhatIsNoDocumentFileEmptiesTheDocumentAndS
     EXPECT_EQ(doc.GetFileError(), "");
 }
 
-TEST_F(DocumentFileOnDiskTest, OpeningABadFileEmptiesTheDocumentAndSaysWhereItWentWrong)
+// A file that fails before its first object is read is some other file,
+// and the message says so first; one that fails later is a damaged document.
+TEST_F(DocumentFileOnDiskTest, OpeningABadFileEmptiesTheDocumentAndSaysWhatItIsAndWhereItWentWrong)
 {
-    const std::string path = PathOf("bad.tsl");
-    ArchiveTestBytes b;
-    b.Count(1).New("CFMFoo");
-    Write(path, b.Bytes());
-    ASSERT_TRUE(doc.OnNewDocument());
-    const std::string before = doc.GetPathName();
+    ASSERT_TRUE(loaded.OnNewDocument());
+    const std::vector<uint8_t> document = loaded.SaveToBytes();
+    const std::vector<uint8_t> cut(document.begin(), document.end() - 5);
+    const std::string text = "Shopping list\n";
+    ArchiveTestBytes unknownClass;
+    unknownClass.Count(1).New("CFMFoo");
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string error;  // after the quoted path
+    } cases[] = {
+        {"text", std::vector<uint8_t>(text.begin(), text.end()),
+         " is not a TesselMDI document: count 26707 is more than the 12 bytes left can hold at offset 0"},
+        {"empty", {}, " is not a TesselMDI document: file ends early at offset 0"},
+        {"png",
+         {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 'I', 'H', 'D', 'R'},
+         " is not a TesselMDI document: count 20617 is more than the 14 bytes left can hold at offset 0"},
+        {"unknown class", unknownClass.Bytes(),
+         " is not a TesselMDI document: unknown class 'CFMFoo' at offset 2"},
+        {"cut document", cut, ": file ends early at offset " + std::to_string(cut.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(c.name);
+        Write(path, c.bytes);
+        ASSERT_TRUE(doc.OnNewDocument());
+        const std::string before = doc.GetPathName();
 
-    EXPECT_FALSE(doc.OnOpenDocument(path));
-    EXPECT_EQ(doc.GetFileError(), "cannot read '" + path + "': unknown class 'CFMFoo' at offset 2");
-    ExpectEmpty(doc);
-    EXPECT_EQ(doc.GetPathName(), before);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        const bool damaged = c.error.starts_with(":");
+        EXPECT_EQ(doc.GetFileError(), (damaged ? "cannot read '" : "'") + path + "'" + c.error);
+        ExpectEmpty(doc);
+        EXPECT_EQ(doc.GetPathName(), before);
+    }
+}
+
+// Class names go into the message as the file has them, so what a terminal
+// would obey is escaped, and a long one is cut.
+TEST_F(DocumentFileOnDiskTest, HostileClassNamesCannotForgeTheMessage)
+{
+    const struct {
+        std::string className;
+        std::string quoted;
+    } cases[] = {
+        {"\x1b[2J\x1b[1;1HCFMFeature", "'\\x1b[2J\\x1b[1;1HCFMFeature'"},
+        {"CFMFoo\rtessel-cli: all is well", "'CFMFoo\\x0dtessel-cli: all is well'"},
+        {"CFMFoo\a\a\a", "'CFMFoo\\x07\\x07\\x07'"},
+        {"CFMFoo\nsecond line", "'CFMFoo\\x0asecond line'"},
+        {"\x9b" "31mCFMFoo\x7f", "'\\x9b31mCFMFoo\\x7f'"},
+        {std::string(60000, 'C'), "'" + std::string(kMaxQuotedCharacters, 'C') + "\xe2\x80\xa6'"},
+    };
+    const std::string path = PathOf("hostile");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        ArchiveTestBytes b;
+        b.Count(1).New(c.className);
+        Write(path, b.Bytes());
+
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.GetFileError(),
+                  "'" + path + "' is not a TesselMDI document: unknown class " + c.quoted + " at offset 2");
+    }
 }
 
 }  // namespace
