@@ -61,8 +61,12 @@ int FollowLinks(const std::string& path, std::string& target)
     std::string current = path;
     for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 && errno != ENOENT)
-            return errno;
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            target = current;
+            return 0;
+        }
         if (!S_ISLNK(info.st_mode)) {
             target = current;
             return 0;
@@ -89,8 +93,9 @@ Inherited ForNewFile()
     return Inherited{0666 & ~mask, std::nullopt};
 }
 
-// Mode bits only: root may write anything, yet a file that nobody may write
-// is not silently replaced.
+// Root may write any file, so for root the mode bits decide: a file that
+// nobody may write is not silently replaced. For anyone else the system
+// decides, as it would for opening the file to write.
 bool IsReadOnly(const std::string& target, const struct stat& info)
 {
     if (::geteuid() == 0)
