@@ -12,6 +12,7 @@
 #include "constraints/Constraint.h"
 #include "constraints/ConstraintChecker.h"
 #include "constraints/ReportSink.h"
+#include "framework/MessageQuoting.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDoc.h"
 #include "text/Windows1252.h"
@@ -48,8 +49,8 @@ std::optional<Request> ReadRequest(cli::Args args, std::string_view command, std
     Request request{std::string(args[0]), {}, {}};
     for (std::size_t i = 1; i < args.size(); i += 2) {
         if (args[i] != option || i + 1 == args.size()) {
-            cli::UsageError(err, std::string(command) + " takes FILE and " + std::string(option) + " VALUE, not '" +
-                                     std::string(args[i]) + "'");
+            cli::UsageError(err, std::string(command) + " takes FILE and " + std::string(option) + " VALUE, not " +
+                                     QuotedForMessage(args[i]));
             return std::nullopt;
         }
         request.typed.emplace_back(args[i + 1]);
@@ -120,7 +121,8 @@ int cli::RunCheck(Args args, std::ostream& out, std::ostream& err)
         const auto& name = request->names[i];
         CIsInSpecializationAIItem* instance = name ? FindInstance(doc, *name) : nullptr;
         if (!instance)
-            return Failure(err, "no instance '" + request->typed[i] + "' in '" + request->file + "'");
+            return Failure(err, "no instance " + QuotedForMessage(request->typed[i]) + " in " +
+                                    QuotedForMessage(request->file, kWholeText));
         chosen.push_back(instance);
     }
     if (request->names.empty())
@@ -149,7 +151,8 @@ int cli::RunSyntax(Args args, std::ostream& out, std::ostream& err)
         const auto& name = request->names[i];
         CConstraint* set = name ? FindSet(doc, *name) : nullptr;
         if (!set)
-            return Failure(err, "no constraint set '" + request->typed[i] + "' in '" + request->file + "'");
+            return Failure(err, "no constraint set " + QuotedForMessage(request->typed[i]) + " in " +
+                                    QuotedForMessage(request->file, kWholeText));
         chosen.push_back(set);
     }
     if (request->names.empty())

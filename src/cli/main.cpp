@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/MessageQuoting.h"
+
 namespace {
 
 int runHelp(cli::Args args, std::ostream& out, std::ostream& err);
@@ -28,8 +30,7 @@ constexpr std::array kCommands{
 
 int rejectArguments(std::string_view command, cli::Args args, std::ostream& err)
 {
-    return cli::UsageError(err, std::string(command) + " takes no argument, got '" +
-                               std::string(args.front()) + "'");
+    return cli::UsageError(err, std::string(command) + " takes no argument, got " + QuotedForMessage(args.front()));
 }
 
 int runHelp(cli::Args args, std::ostream& out, std::ostream& err)
@@ -76,7 +77,7 @@ int main(int argc, char* argv[])
                                       [name](const cli::Command& c) { return c.name == name; });
     if (command == kCommands.end()) {
         const char* kind = name.starts_with('-') ? "option" : "command";
-        return cli::UsageError(std::cerr, std::string("unknown ") + kind + " '" + std::string(name) + "'");
+        return cli::UsageError(std::cerr, std::string("unknown ") + kind + " " + QuotedForMessage(name));
     }
     return command->run(cli::Args(args).subspan(1), std::cout, std::cerr);
 }

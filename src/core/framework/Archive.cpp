@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "framework/MessageQuoting.h"
+
 static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
 
 namespace {
@@ -12,11 +14,6 @@ constexpr uint16_t kBigIndexTag = 0x7FFF;
 constexpr uint16_t kNewClassTag = 0xFFFF;
 constexpr uint16_t kClassFlag = 0x8000;
 constexpr uint32_t kBigClassFlag = 0x80000000u;
-
-std::string Quoted(std::string_view name)
-{
-    return "'" + std::string(name) + "'";
-}
 
 }  // namespace
 
@@ -221,9 +218,9 @@ const CRuntimeClass* CArchive::ReadClassRecord(std::size_t at)
     m_pos += length;
     const CRuntimeClass* c = m_resolve ? m_resolve(name) : nullptr;
     if (!c)
-        FailAt("unknown class " + Quoted(name), at);
+        FailAt("unknown class " + QuotedForMessage(name), at);
     if (schema != c->m_wSchema)
-        FailAt("class " + Quoted(name) + " has schema " + std::to_string(schema) + ", not " +
+        FailAt("class " + QuotedForMessage(name) + " has schema " + std::to_string(schema) + ", not " +
                    std::to_string(c->m_wSchema),
                at);
     m_loaded.push_back(Entry{c, nullptr});
@@ -247,14 +244,14 @@ CObject* CArchive::ObjectAt(uint32_t index, std::size_t at) const
 CObject* CArchive::ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at)
 {
     if (!c->IsDerivedFrom(expected))
-        FailAt("object of class " + Quoted(c->m_lpszClassName) + " where " + Quoted(expected->m_lpszClassName) +
+        FailAt("object of class " + QuotedForMessage(c->m_lpszClassName) + " where " + QuotedForMessage(expected->m_lpszClassName) +
                    " is expected",
                at);
     if (m_depth >= kMaxNesting)
         FailAt("objects nested more than " + std::to_string(kMaxNesting) + " deep", at);
     CObject* object = c->CreateObject();
     if (!object)
-        FailAt("class " + Quoted(c->m_lpszClassName) + " cannot be read", at);
+        FailAt("class " + QuotedForMessage(c->m_lpszClassName) + " cannot be read", at);
     m_created.push_back(object);
     ++m_createdPerClass[c];
     m_loaded.push_back(Entry{nullptr, object});
@@ -287,8 +284,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
         object = ObjectAt(tag, at);
     }
     if (!object->IsKindOf(expected))
-        FailAt("object of class " + Quoted(object->GetRuntimeClass()->m_lpszClassName) + " where " +
-                   Quoted(expected->m_lpszClassName) + " is expected",
+        FailAt("object of class " + QuotedForMessage(object->GetRuntimeClass()->m_lpszClassName) + " where " +
+                   QuotedForMessage(expected->m_lpszClassName) + " is expected",
                at);
     return object;
 }

@@ -18,6 +18,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A load that failed before the bytes showed anything of the kind of file
+// they should be: not a damaged file of ours, but some other file.
+class CForeignFileException : public CArchiveException {
+public:
+    using CArchiveException::CArchiveException;
+};
+
 // Our persistent object stream. One class serves both directions, so that each
 // class lists its fields once, in file order, in its Serialize: storing writes
 // each field, loading reads it back into the same variable.

@@ -4,6 +4,7 @@
 
 #include "framework/Archive.h"
 #include "framework/FileIO.h"
+#include "framework/MessageQuoting.h"
 #include "framework/View.h"
 
 CDocument::~CDocument()
@@ -59,8 +60,12 @@ bool CDocument::OnOpenDocument(const std::string& path)
         return false;
     try {
         LoadFromBytes(bytes);
+    } catch (const CForeignFileException& e) {
+        m_fileError = QuotedForMessage(path, kWholeText) + " is not a " + GetFileKind() + ": " + e.what();
+        DeleteContents();
+        return false;
     } catch (const CArchiveException& e) {
-        m_fileError = "cannot read '" + path + "': " + e.what();
+        m_fileError = "cannot read " + QuotedForMessage(path, kWholeText) + ": " + e.what();
         DeleteContents();
         return false;
     }
@@ -76,7 +81,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
     try {
         bytes = SaveToBytes();
     } catch (const CArchiveException& e) {
-        m_fileError = "cannot save '" + path + "': " + e.what();
+        m_fileError = "cannot save " + QuotedForMessage(path, kWholeText) + ": " + e.what();
         return false;
     }
     if (!WriteFileAtomically(path, bytes, m_fileError))

@@ -39,15 +39,20 @@ public:
 
     // Empties the document and reads the file into it. On failure the
     // document is left empty and GetFileError() says what went wrong, for
-    // example "cannot read 'f': unknown class 'CFMFoo' at offset 1234".
+    // example "cannot read 'f': file ends early at offset 1234", or, for a
+    // file of another kind, "'f' is not a TesselMDI document: " and why.
     virtual bool OnOpenDocument(const std::string& path);
     // Writes the document to `path` without ever losing the file that was
     // there; clears the modified flag only when the save succeeded.
     virtual bool OnSaveDocument(const std::string& path);
+    // In UTF-8, with texts from outside quoted by QuotedForMessage.
     const std::string& GetFileError() const { return m_fileError; }
+    // What the document's files are called in messages.
+    virtual std::string GetFileKind() const { return "document"; }
 
     // The document's file form. Loading throws CArchiveException for bytes it
-    // cannot take and then holds nothing it read.
+    // cannot take, CForeignFileException for bytes that are not of its kind
+    // at all, and then holds nothing it read.
     virtual void LoadFromBytes(std::span<const uint8_t> bytes) = 0;
     virtual std::vector<uint8_t> SaveToBytes() = 0;
 

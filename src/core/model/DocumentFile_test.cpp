@@ -22,8 +22,10 @@
 #include "diagrams/FDDiagram.h"
 #include "framework/Archive.h"
 #include "framework/ArchiveTestBytes.h"
+#include "framework/MessageQuoting.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/ModelTestFixture.h"
+#include "testing/ScratchFolder.h"
 
 namespace {
 
@@ -287,6 +289,190 @@ TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
     EXPECT_EQ(loaded.GetDiagrams().front()->GetRootElement()->GetModelElement(), concept_);
     EXPECT_EQ(loaded.GetLastId(), 0);
     EXPECT_EQ(Describe(loaded), Describe(doc));
+}
+
+// --- A golden document -------------------------------------------------------
+//
+// Written from the file format alone, with the fields of each record set to
+// values that differ from each other, so that a writer or a reader that
+// swaps two fields, or drops one, is caught.
+
+// Record builders: each writes the fields of a record, or of the part of a
+// record named, in the format's order; objects written earlier are given by
+// their indexes.
+void ObjectList(ArchiveTestBytes& b, std::initializer_list<uint32_t> indexes)
+{
+    b.Count(indexes.size());
+    for (uint32_t index : indexes)
+        b.Ref(index);
+}
+
+void Reference(ArchiveTestBytes& b, std::optional<uint32_t> index)
+{
+    if (index)
+        b.Ref(*index);
+    else
+        b.Null();
+}
+
+// An element body from its cardinality on, for an element whose children
+// were written before it.
+void ElementTail(ArchiveTestBytes& b, int32_t minimum, int32_t maximum, std::initializer_list<uint32_t> children,
+                 std::string_view name, std::optional<uint32_t> parent)
+{
+    b.Int32(minimum).Int32(maximum);
+    ObjectList(b, children);
+    b.String(name);
+    Reference(b, parent);
+}
+
+void AIItemBody(ArchiveTestBytes& b, bool atGroup, bool nearFeature, std::initializer_list<uint32_t> values,
+                int32_t id, std::string_view name)
+{
+    b.Int32(atGroup).Int32(nearFeature);
+    ObjectList(b, values);
+    b.Int32(id).String(name);
+}
+
+// A diagram element's record after its children list.
+void DiagramElementTail(ArchiveTestBytes& b, bool selected, uint32_t model, std::optional<uint32_t> parent,
+                        FDRect r)
+{
+    b.Int32(selected).Ref(model);
+    Reference(b, parent);
+    b.Int32(r.left).Int32(r.top).Int32(r.right).Int32(r.bottom);
+}
+
+// Car [1..1] holds Engine [2..5], a group [1..2] and a reference [0..4] to
+// Wheel [1..1], whose Rim [0..1] the reference's proxy mirrors. A value of
+// every kind: Car's note, Engine's weight, Rim's truth value and number, the
+// group's and the instance's binding time; the instance Basic counts Car once
+// and Engine three times. A constraint set of Car, and a diagram of Car with
+// the group below it. The options' keys are the ones the writer gives them.
+std::vector<uint8_t> GoldenDocument()
+{
+    ArchiveTestBytes b;
+    b.Count(7);
+    const uint32_t car = b.New("CFMFeature");
+    b.Count(2);
+    const uint32_t note = b.New("CTextualAIItemValue");
+    b.String("red car");
+    const uint32_t carCount = b.New("CIntegerAIItemValue");
+    b.Int32(1);
+    b.Int32(1).Int32(1).Count(3);
+    const uint32_t engine = b.New("CFMFeature");
+    b.Count(2);
+    const uint32_t weight = b.New("CNumericAIItemValue");
+    b.Float64(1.5);
+    const uint32_t engineCount = b.New("CIntegerAIItemValue");
+    b.Int32(3);
+    ElementTail(b, 2, 5, {}, "Engine", car);
+    const uint32_t group = b.New("CFMGroup");
+    b.Count(1);
+    const uint32_t groupTime = b.New("CSelectableAIItemValue");
+    b.UInt32(2);
+    ElementTail(b, 1, 2, {}, "[1..2]", car);
+    const uint32_t reference = b.New("CFMFeatureReference");
+    const uint32_t wheel = b.New("CFMFeature");
+    b.Count(0).Int32(1).Int32(1).Count(1);
+    const uint32_t rim = b.New("CFMFeature");
+    b.Count(2);
+    const uint32_t legal = b.New("CBooleanAIItemValue");
+    b.Int32(1);
+    const uint32_t number = b.New("CIntegerAIItemValue");
+    b.Int32(42);
+    ElementTail(b, 0, 1, {}, "Rim", wheel);
+    b.String("Wheel").Null();
+    b.Count(0).Int32(0).Int32(4).Count(1);
+    const uint32_t proxy = b.New("CFMElementCommonProxy");
+    b.Ref(rim).Count(0);
+    ElementTail(b, 0, 1, {}, "", reference);
+    b.String("").Ref(car);
+    b.String("Car").Null();
+    b.Ref(engine).Ref(group).Ref(reference).Ref(proxy).Ref(wheel).Ref(rim);
+
+    b.Count(6);
+    b.New("CTextualAIItem");
+    AIItemBody(b, true, false, {note}, 11, "Note");
+    b.New("CNumericAIItem");
+    AIItemBody(b, false, true, {weight}, 12, "Weight");
+    b.New("CBooleanAIItem");
+    AIItemBody(b, true, false, {legal}, 13, "Legal");
+    b.New("CIntegerAIItem");
+    AIItemBody(b, false, true, {number}, 14, "Number");
+    b.New("CIsInSpecializationAIItem");
+    b.Count(1);
+    const uint32_t basicTime = b.New("CSelectableAIItemValue");
+    b.UInt32(1);
+    ElementTail(b, 0, 1, {}, "", {});
+    b.Int32(15).Ref(car);
+    AIItemBody(b, true, false, {carCount, engineCount}, 16, "Basic");
+    b.New("CSelectableAIItem");
+    AIItemBody(b, false, true, {groupTime, basicTime}, 15, "Time");
+    b.Count(2);
+    b.New("CSelectableAIItemOption");
+    b.Int32(kShapeCircleEmpty).UInt32(1).String("early");
+    b.New("CSelectableAIItemOption");
+    b.Int32(kShapeArrowEmpty).UInt32(2).String("late");
+
+    b.Count(1);
+    b.New("CConstraint");
+    b.String("Car rules").String("Engine > Wheel").Ref(car);
+
+    b.Count(1);
+    b.New("CFDDiagram");
+    b.Count(2);
+    const uint32_t top = b.New("CFDElementFeature");
+    b.Count(1);
+    const uint32_t below = b.New("CFDElementGroup");
+    b.Count(0);
+    DiagramElementTail(b, false, group, top, FDRect{31, 42, 53, 64});
+    DiagramElementTail(b, true, car, {}, FDRect{11, 22, 133, 144});
+    b.Ref(below).Ref(top);
+
+    b.Count(0);
+    ElementTail(b, 0, 1, {car, wheel}, "", {});
+    b.Int32(17);
+    return b.Bytes();
+}
+
+TEST(DocumentFileGolden, LoadingGivesEveryFieldItsValueAndSavingGivesTheSameBytes)
+{
+    const std::vector<uint8_t> golden = GoldenDocument();
+    WriteFuzzSeed("golden", golden);
+    CFMDoc d;
+    ASSERT_NO_THROW(d.LoadFromBytes(golden));
+
+    EXPECT_EQ(Describe(d),
+              "e0 CFMFeature \"Car\" [1,1] parent - children e1 e2 e3 values"
+              " {i0 CTextualAIItemValue \"red car\"} {i4 CIntegerAIItemValue 1}\n"
+              "e1 CFMFeature \"Engine\" [2,5] parent e0 children values"
+              " {i1 CNumericAIItemValue 3ff8000000000000} {i4 CIntegerAIItemValue 3}\n"
+              "e2 CFMGroup \"[1..2]\" [1,2] parent e0 children values {i5 CSelectableAIItemValue late}\n"
+              "e3 CFMFeatureReference \"\" [0,4] parent e0 target e5 children e4 values\n"
+              "e4 CFMElementCommonProxy \"\" [0,1] parent e3 target e6 children values\n"
+              "e5 CFMFeature \"Wheel\" [1,1] parent - children e6 values\n"
+              "e6 CFMFeature \"Rim\" [0,1] parent e5 children values"
+              " {i2 CBooleanAIItemValue 1} {i3 CIntegerAIItemValue 42}\n"
+              "root CFMElement \"\" [0,1] parent - children e0 e5 values\n"
+              "i0 CTextualAIItem id 11 \"Note\" flags 10 values {e0 CTextualAIItemValue \"red car\"}\n"
+              "i1 CNumericAIItem id 12 \"Weight\" flags 01 values {e1 CNumericAIItemValue 3ff8000000000000}\n"
+              "i2 CBooleanAIItem id 13 \"Legal\" flags 10 values {e6 CBooleanAIItemValue 1}\n"
+              "i3 CIntegerAIItem id 14 \"Number\" flags 01 values {e6 CIntegerAIItemValue 42}\n"
+              "i4 CIsInSpecializationAIItem id 16 \"Basic\" flags 10 values"
+              " {e0 CIntegerAIItemValue 1} {e1 CIntegerAIItemValue 3}\n"
+              "  concept e0 binding item 15\n"
+              "holder4 CFMElement \"\" [0,1] parent - children values {i5 CSelectableAIItemValue early}\n"
+              "i5 CSelectableAIItem id 15 \"Time\" flags 01 values"
+              " {e2 CSelectableAIItemValue late} {holder4 CSelectableAIItemValue early}\n"
+              "  option \"early\" shape 5\n"
+              "  option \"late\" shape 6\n"
+              "set \"Car rules\" concept e0 text \"Engine > Wheel\"\n"
+              "diagram 0 top 0\n"
+              "  0 CFDElementFeature shows e0 selected 1 rect 11,22,133,144 parent - children 1\n"
+              "  1 CFDElementGroup shows e2 selected 0 rect 31,42,53,64 parent 0 children\n"
+              "next id 17\n");
+    EXPECT_EQ(d.SaveToBytes(), golden);
 }
 
 // B comes after the reference R in the element list, so its whole body stands
@@ -1190,47 +1376,13 @@ TEST(DocumentFileMalformed, AChainAsDeepAsTheLimitIsRead)
 
 class DocumentFileOnDiskTest : public DocumentFileTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tessel-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
+    std::string PathOf(const std::string& name) const { return scratch.PathOf(name); }
+    static std::vector<uint8_t> Contents(const std::string& path) { return ScratchFolder::Contents(path); }
+    static void Write(const std::string& path, const std::vector<uint8_t>& bytes) { ScratchFolder::Write(path, bytes); }
+    static std::vector<std::string> Entries(const fs::path& where) { return ScratchFolder::Entries(where); }
 
-    void TearDown() override
-    {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(folder, ec);
-    }
-
-    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
-
-    static std::vector<uint8_t> Contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-
-    static void Write(const std::string& path, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-
-    // The names in `where`, so that a test sees a temporary file left behind.
-    static std::vector<std::string> Entries(const fs::path& where)
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(where))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.Folder();
 };
 
 TEST_F(DocumentFileOnDiskTest, SaveThenOpenGivesTheSameDocument)
@@ -1280,7 +1432,7 @@ TEST_F(DocumentFileOnDiskTest, FailedSaveToAFolderLeavesItAndTheFlag)
     doc.SetModifiedFlag(true);
 
     EXPECT_FALSE(doc.OnSaveDocument(target));
-    EXPECT_EQ(doc.GetFileError(), "cannot save '" + target + "': Is a directory");
+    EXPECT_EQ(doc.GetFileError(), "'" + target + "' is not a regular file");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), "");
     EXPECT_TRUE(fs::is_directory(target));
@@ -1357,19 +1509,72 @@ TEST_F(DocumentFileOnDiskTest, OpeningWhatIsNoDocumentFileEmptiesTheDocumentAndS
     EXPECT_EQ(doc.GetFileError(), "");
 }
 
-TEST_F(DocumentFileOnDiskTest, OpeningABadFileEmptiesTheDocumentAndSaysWhereItWentWrong)
+// A file that fails before its first object is read is some other file,
+// and the message says so first; one that fails later is a damaged document.
+TEST_F(DocumentFileOnDiskTest, OpeningABadFileEmptiesTheDocumentAndSaysWhatItIsAndWhereItWentWrong)
 {
-    const std::string path = PathOf("bad.tsl");
-    ArchiveTestBytes b;
-    b.Count(1).New("CFMFoo");
-    Write(path, b.Bytes());
-    ASSERT_TRUE(doc.OnNewDocument());
-    const std::string before = doc.GetPathName();
+    ASSERT_TRUE(loaded.OnNewDocument());
+    const std::vector<uint8_t> document = loaded.SaveToBytes();
+    const std::vector<uint8_t> cut(document.begin(), document.end() - 5);
+    const std::string text = "Shopping list\n";
+    ArchiveTestBytes unknownClass;
+    unknownClass.Count(1).New("CFMFoo");
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string error;  // after the quoted path
+    } cases[] = {
+        {"text", std::vector<uint8_t>(text.begin(), text.end()),
+         " is not a TesselMDI document: count 26707 is more than the 12 bytes left can hold at offset 0"},
+        {"empty", {}, " is not a TesselMDI document: file ends early at offset 0"},
+        {"png",
+         {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 'I', 'H', 'D', 'R'},
+         " is not a TesselMDI document: count 20617 is more than the 14 bytes left can hold at offset 0"},
+        {"unknown class", unknownClass.Bytes(),
+         " is not a TesselMDI document: unknown class 'CFMFoo' at offset 2"},
+        {"cut document", cut, ": file ends early at offset " + std::to_string(cut.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(c.name);
+        Write(path, c.bytes);
+        ASSERT_TRUE(doc.OnNewDocument());
+        const std::string before = doc.GetPathName();
 
-    EXPECT_FALSE(doc.OnOpenDocument(path));
-    EXPECT_EQ(doc.GetFileError(), "cannot read '" + path + "': unknown class 'CFMFoo' at offset 2");
-    ExpectEmpty(doc);
-    EXPECT_EQ(doc.GetPathName(), before);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        const bool damaged = c.error.starts_with(":");
+        EXPECT_EQ(doc.GetFileError(), (damaged ? "cannot read '" : "'") + path + "'" + c.error);
+        ExpectEmpty(doc);
+        EXPECT_EQ(doc.GetPathName(), before);
+    }
+}
+
+// Class names go into the message as the file has them, so what a terminal
+// would obey is escaped, and a long one is cut.
+TEST_F(DocumentFileOnDiskTest, HostileClassNamesCannotForgeTheMessage)
+{
+    const struct {
+        std::string className;
+        std::string quoted;
+    } cases[] = {
+        {"\x1b[2J\x1b[1;1HCFMFeature", "'\\x1b[2J\\x1b[1;1HCFMFeature'"},
+        {"CFMFoo\rtessel-cli: all is well", "'CFMFoo\\x0dtessel-cli: all is well'"},
+        {"CFMFoo\a\a\a", "'CFMFoo\\x07\\x07\\x07'"},
+        {"CFMFoo\nsecond line", "'CFMFoo\\x0asecond line'"},
+        {"\x9b" "31mCFMFoo\x7f", "'\\x9b31mCFMFoo\\x7f'"},
+        {std::string(60000, 'C'), "'" + std::string(kMaxQuotedCharacters, 'C') + "\xe2\x80\xa6'"},
+    };
+    const std::string path = PathOf("hostile");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        ArchiveTestBytes b;
+        b.Count(1).New(c.className);
+        Write(path, b.Bytes());
+
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.GetFileError(),
+                  "'" + path + "' is not a TesselMDI document: unknown class " + c.quoted + " at offset 2");
+    }
 }
 
 }  // namespace

@@ -352,8 +352,14 @@ void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
     try {
         Serialize(ar);
         CheckLoadedStructure(*this, ar);
-    } catch (const CArchiveException&) {
+    } catch (const CArchiveException& e) {
+        // A document starts with the class record and body of its first
+        // element; bytes that fail before any object is read from them do
+        // not even start like one.
+        const bool foreign = ar.GetCreatedObjects().empty();
         DiscardFailedLoad(ar.GetCreatedObjects());
+        if (foreign)
+            throw CForeignFileException(e.what());
         throw;
     }
     FinishLoad(ar);

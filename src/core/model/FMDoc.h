@@ -81,6 +81,7 @@ public:
     bool OnNewDocument() override;
     void DeleteContents() override;
     bool OnOpenDocument(const std::string& path) override;
+    std::string GetFileKind() const override { return "TesselMDI document"; }
     void Serialize(CArchive& ar) override;
     void LoadFromBytes(std::span<const uint8_t> bytes) override;
     std::vector<uint8_t> SaveToBytes() override;

@@ -159,7 +159,7 @@ CFMDoc* CFMApp::OpenDocumentFile(const QString& path)
     auto doc = std::make_unique<CFMDoc>();
     doc->SetHost(this);
     if (!doc->OnOpenDocument(path.toStdString())) {
-        ShowError(tr("The document could not be opened.\n%1").arg(FromModelText(doc->GetFileError())));
+        ShowError(QString::fromStdString(doc->GetFileError()));
         return nullptr;
     }
     doc->SetTitle(ToModelText(QFileInfo(path).fileName(), nullptr).value_or("Tessel"));
