@@ -80,6 +80,7 @@ public:
 
     bool OnNewDocument() override;
     void DeleteContents() override;
+    void OnModifiedFlagChanged() override;
     bool OnOpenDocument(const std::string& path) override;
     void Serialize(CArchive& ar) override;
     void LoadFromBytes(std::span<const uint8_t> bytes) override;

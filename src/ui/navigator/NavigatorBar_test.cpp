@@ -3,6 +3,8 @@
 #include "testing/UiTest.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -100,7 +102,10 @@ private slots:
         second->SetPathName(folder.filePath(QStringLiteral("cars")).toStdString());
         QVERIFY(app.SaveDocument(*second, false));
         QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars"}));
-        QVERIFY(app.OpenDocumentFile(folder.filePath(QStringLiteral("cars"))));
+        // Another file of the same name is another document with the same title.
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("copy")));
+        QVERIFY(QFile::copy(folder.filePath(QStringLiteral("cars")), folder.filePath(QStringLiteral("copy/cars"))));
+        QVERIFY(app.OpenDocumentFile(folder.filePath(QStringLiteral("copy/cars"))));
         QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars", "cars"}));
 
         QVERIFY(app.CloseDocument(*second));
