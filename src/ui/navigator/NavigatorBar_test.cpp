@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +112,25 @@ private slots:
         QVERIFY(app.CloseDocument(*second));
         QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars"}));
         QCOMPARE(tree.topLevelItem(1)->childCount(), 4);
+    }
+
+    // Short names have the pane's whole width; a long one scrolls rather
+    // than being cut.
+    void theTextColumnTakesThePanesWidth()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CNavigatorTreeCtrl& tree = TreeOf(app);
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QTRY_COMPARE(tree.header()->sectionSize(0), tree.viewport()->width());
+        const QString longName(120, QLatin1Char('x'));
+        app.GetActiveDocument()->SetTitle(longName.toStdString());
+        tree.topLevelItem(0)->setText(0, longName);
+        QTRY_VERIFY(tree.header()->sectionSize(0) > tree.fontMetrics().horizontalAdvance(longName));
+        app.GetActiveDocument()->SetTitle("Tessel1");
+        tree.topLevelItem(0)->setText(0, QStringLiteral("Tessel1"));
+        app.GetMainFrame().resizeDocks({app.GetMainFrame().GetNavigatorBar()}, {400}, Qt::Horizontal);
+        QTRY_COMPARE(tree.header()->sectionSize(0), tree.viewport()->width());
     }
 
     void theNavigatorHearsEveryHintBeforeTheViews()
