@@ -32,6 +32,14 @@ void CDocument::RemoveView(CView* view)
     view->m_pDocument = nullptr;
 }
 
+void CDocument::SetModifiedFlag(bool bModified)
+{
+    if (bModified == m_bModified)
+        return;
+    m_bModified = bModified;
+    OnModifiedFlagChanged();
+}
+
 void CDocument::UpdateAllViews(CView* sender, long hint, CObject* hintObject)
 {
     const std::vector<CView*> views = m_views;

@@ -22,7 +22,7 @@ public:
     void SetPathName(std::string path) { m_pathName = std::move(path); }
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    void SetModifiedFlag(bool bModified = true);
 
     void AddView(CView* view);
     void RemoveView(CView* view);
@@ -36,6 +36,8 @@ public:
     virtual bool OnNewDocument();
     // Frees everything the document holds.
     virtual void DeleteContents() {}
+    // Called after the modified flag has changed, so that the windows can show it.
+    virtual void OnModifiedFlagChanged() {}
 
     // Empties the document and reads the file into it. On failure the
     // document is left empty and GetFileError() says what went wrong, for

@@ -222,6 +222,12 @@ void CFMDoc::UpdateAllViews(CView* sender, long hint, CObject* hintObject)
     CDocument::UpdateAllViews(sender, hint, hintObject);
 }
 
+void CFMDoc::OnModifiedFlagChanged()
+{
+    if (m_pHost)
+        m_pHost->OnModifiedFlagChanged(*this);
+}
+
 void CFMDoc::OpenDiagram(CFDDiagram* diagram)
 {
     if (m_pHost)

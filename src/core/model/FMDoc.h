@@ -80,6 +80,7 @@ public:
 
     bool OnNewDocument() override;
     void DeleteContents() override;
+    void OnModifiedFlagChanged() override;
     bool OnOpenDocument(const std::string& path) override;
     std::string GetFileKind() const override { return "TesselMDI document"; }
     void Serialize(CArchive& ar) override;

@@ -21,4 +21,6 @@ public:
     virtual void CheckInstance(CFMDoc& doc, int instanceId) = 0;
     // Runs the AI items dialog modally.
     virtual void RunAIItemsDialog(CFMDoc& doc) = 0;
+    // The document's modified flag has changed.
+    virtual void OnModifiedFlagChanged(CFMDoc&) {}
 };

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -96,21 +95,13 @@ void CFDMainView::OnUpdate(CView*, long, CObject* hintObject)
     const CFMDocUpdateContext hint = CFMDocUpdateContext::FromHint(hintObject);
     if (hint.m_pDeletedDiagram == m_pDiagram) {
         m_pDiagram = nullptr;
-        CloseFrameLater();
+        CChildFrame::PostClose(this);
         return;
     }
     if (hint.m_bAIItemsChanged || hint.m_bValuesChanged || hint.m_bElementChanged || hint.m_bTreeChanged) {
         UpdateTitle();
         Repaint();
     }
-}
-
-// The frame closes once the command that deleted the diagram has finished,
-// not while the hint is still going round the document's views.
-void CFDMainView::CloseFrameLater()
-{
-    if (CChildFrame* frame = GetFrame())
-        QTimer::singleShot(0, frame, [frame] { frame->close(); });
 }
 
 void CFDMainView::UpdateTitle()

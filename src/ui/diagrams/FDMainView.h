@@ -92,7 +92,6 @@ private:
     std::vector<FDRect> ElementBoxes() const;
     void Repaint() { update(); }
     void MarkModified();
-    void CloseFrameLater();
 
     CFDDiagram* m_pDiagram = nullptr;
     bool m_bDragging = false;

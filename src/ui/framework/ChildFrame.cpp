@@ -60,8 +60,10 @@ CChildFrame* CChildFrame::FrameOf(const QWidget* viewWidget)
 
 void CChildFrame::PostClose(const QWidget* viewWidget)
 {
-    if (CChildFrame* frame = FrameOf(viewWidget))
+    if (CChildFrame* frame = FrameOf(viewWidget)) {
+        frame->m_bObjectGone = true;
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

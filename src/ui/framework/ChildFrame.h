@@ -43,8 +43,11 @@ public:
     static CChildFrame* FrameOf(const QWidget* viewWidget);
     // Asks the frame hosting `viewWidget` to close once the current event is
     // handled: a view that learns from a hint that its object is gone must
-    // not be freed while the hint is still going round.
+    // not be freed while the hint is still going round. Such a frame closes
+    // without the document's save prompt.
     static void PostClose(const QWidget* viewWidget);
+    // True once the frame's object has been deleted and the frame is closing.
+    bool HasLostItsObject() const { return m_bObjectGone; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,5 +60,6 @@ private:
     CFrameOwner& m_owner;
     QMainWindow* m_body;
     bool m_bAttached = true;  // the view is one of the document's views
+    bool m_bObjectGone = false;
     QString m_viewTitle;
 };

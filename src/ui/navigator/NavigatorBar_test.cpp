@@ -3,6 +3,9 @@
 #include "testing/UiTest.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -100,12 +103,34 @@ private slots:
         second->SetPathName(folder.filePath(QStringLiteral("cars")).toStdString());
         QVERIFY(app.SaveDocument(*second, false));
         QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars"}));
-        QVERIFY(app.OpenDocumentFile(folder.filePath(QStringLiteral("cars"))));
+        // Another file of the same name is another document with the same title.
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("copy")));
+        QVERIFY(QFile::copy(folder.filePath(QStringLiteral("cars")), folder.filePath(QStringLiteral("copy/cars"))));
+        QVERIFY(app.OpenDocumentFile(folder.filePath(QStringLiteral("copy/cars"))));
         QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars", "cars"}));
 
         QVERIFY(app.CloseDocument(*second));
         QCOMPARE(TopLevelTexts(tree), (QStringList{"Tessel1", "cars"}));
         QCOMPARE(tree.topLevelItem(1)->childCount(), 4);
+    }
+
+    // Short names have the pane's whole width; a long one scrolls rather
+    // than being cut.
+    void theTextColumnTakesThePanesWidth()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CNavigatorTreeCtrl& tree = TreeOf(app);
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QTRY_COMPARE(tree.header()->sectionSize(0), tree.viewport()->width());
+        const QString longName(120, QLatin1Char('x'));
+        app.GetActiveDocument()->SetTitle(longName.toStdString());
+        tree.topLevelItem(0)->setText(0, longName);
+        QTRY_VERIFY(tree.header()->sectionSize(0) > tree.fontMetrics().horizontalAdvance(longName));
+        app.GetActiveDocument()->SetTitle("Tessel1");
+        tree.topLevelItem(0)->setText(0, QStringLiteral("Tessel1"));
+        app.GetMainFrame().resizeDocks({app.GetMainFrame().GetNavigatorBar()}, {400}, Qt::Horizontal);
+        QTRY_COMPARE(tree.header()->sectionSize(0), tree.viewport()->width());
     }
 
     void theNavigatorHearsEveryHintBeforeTheViews()

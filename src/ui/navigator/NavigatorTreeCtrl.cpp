@@ -53,7 +53,8 @@ CNavigatorTreeCtrl::CNavigatorTreeCtrl(QWidget* parent)
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
-    // Long texts scroll sideways, as the pane is narrow, rather than being cut.
+    // Long texts scroll sideways, as the pane is narrow, rather than being
+    // cut; shorter ones have the pane's whole width (updateGeometries).
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_popups = {
@@ -226,6 +227,15 @@ void CNavigatorTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeWidget::mouseDoubleClickEvent(event);
 }
 
+// The text column is never narrower than the pane: it follows the viewport,
+// which changes with the pane and with the vertical scroll bar.
+void CNavigatorTreeCtrl::updateGeometries()
+{
+    if (header()->minimumSectionSize() != viewport()->width())
+        header()->setMinimumSectionSize(viewport()->width());
+    QTreeWidget::updateGeometries();
+}
+
 template <class Object>
 void CNavigatorTreeCtrl::OnTarget(const std::function<void(CFMDoc&, Object*)>& command)
 {
@@ -301,3 +311,4 @@ void CNavigatorTreeCtrl::OnCheckConstraintsSyntax()
 {
     OnTarget<CConstraint>([](CFMDoc& doc, CConstraint* set) { doc.CheckConstraintSetSyntax(set); });
 }
+

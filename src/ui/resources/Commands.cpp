@@ -59,6 +59,26 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_FILE_EXPORT_DIAGRAM, "&Export diagram...", "Save the active diagram as a PNG, SVG or PDF file"},
 };
 
+// The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's
+// own Close, as in every MDI program: they close the active window, and the
+// document with its last one.
+QKeySequence::StandardKey StandardKeyOf(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW: return QKeySequence::New;
+    case ID_FILE_OPEN: return QKeySequence::Open;
+    case ID_FILE_SAVE: return QKeySequence::Save;
+    case ID_FILE_SAVE_AS: return QKeySequence::SaveAs;
+    case ID_FILE_PRINT: return QKeySequence::Print;
+    case ID_APP_EXIT: return QKeySequence::Quit;
+    case ID_EDIT_UNDO: return QKeySequence::Undo;
+    case ID_EDIT_CUT: return QKeySequence::Cut;
+    case ID_EDIT_COPY: return QKeySequence::Copy;
+    case ID_EDIT_PASTE: return QKeySequence::Paste;
+    default: return QKeySequence::UnknownKey;
+    }
+}
+
 }  // namespace
 
 const CCommandInfo* FindCommand(int id)
@@ -72,7 +92,15 @@ QString CommandText(const CCommandInfo& command)
     return QString::fromLatin1(command.menuText).section(QLatin1Char('\t'), 0, 0);
 }
 
-QString CommandShortcut(const CCommandInfo& command)
+QList<QKeySequence> CommandKeys(const CCommandInfo& command)
 {
-    return QString::fromLatin1(command.menuText).section(QLatin1Char('\t'), 1);
+    QList<QKeySequence> keys;
+    if (const QString accelerator = QString::fromLatin1(command.menuText).section(QLatin1Char('\t'), 1);
+        !accelerator.isEmpty())
+        keys << QKeySequence(accelerator);
+    if (const QKeySequence::StandardKey standard = StandardKeyOf(command.id); standard != QKeySequence::UnknownKey)
+        for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+            if (!keys.contains(key))
+                keys << key;
+    return keys;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 
 // Command ids of menus, toolbars and popups.
@@ -69,6 +71,8 @@ struct CCommandInfo {
 // Null for an id the program does not know.
 const CCommandInfo* FindCommand(int id);
 
-// The menu text without the accelerator, and the accelerator alone.
+// The menu text without the accelerator.
 QString CommandText(const CCommandInfo& command);
-QString CommandShortcut(const CCommandInfo& command);
+// The keys of a command: the accelerator its menu text shows, then the
+// platform's standard keys for what the command does (Ctrl+Q for Exit, say).
+QList<QKeySequence> CommandKeys(const CCommandInfo& command);

@@ -1,5 +1,6 @@
 #include "shell/FMApp.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -88,6 +89,13 @@ CFMMainConstraintsView* EditorIn(const CChildFrame& frame)
     return qobject_cast<CFMMainConstraintsView*>(frame.GetViewWidget());
 }
 
+QString AskFileName(QWidget* parent, bool bSave, const QString& suggested)
+{
+    if (bSave)
+        return QFileDialog::getSaveFileName(parent, CFMApp::tr("Save As"), suggested);
+    return QFileDialog::getOpenFileName(parent, CFMApp::tr("Open"));
+}
+
 }  // namespace
 
 CFMApp::CFMApp()
@@ -101,7 +109,8 @@ CFMApp::CFMApp()
       m_instanceTemplate(InstanceView),
       m_constraintsTemplate(ConstraintsView, FollowActivation),
       m_mainFrame(std::make_unique<CMainFrame>(*this)),
-      m_runAIItemsDialog(&CAIItemsDialog::Run)
+      m_runAIItemsDialog(&CAIItemsDialog::Run),
+      m_askFileName(AskFileName)
 {
 }
 
@@ -156,6 +165,11 @@ CFMDoc* CFMApp::OnFileNew()
 
 CFMDoc* CFMApp::OpenDocumentFile(const QString& path)
 {
+    if (CFMDoc* open = FindDocumentOfFile(path)) {
+        m_mainFrame->AddRecentFile(path);
+        ActivateDocument(*open);
+        return open;
+    }
     auto doc = std::make_unique<CFMDoc>();
     doc->SetHost(this);
     if (!doc->OnOpenDocument(path.toStdString())) {
@@ -171,7 +185,7 @@ CFMDoc* CFMApp::OpenDocumentFile(const QString& path)
 
 void CFMApp::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(m_mainFrame.get(), tr("Open"));
+    const QString path = m_askFileName(m_mainFrame.get(), false, QString());
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }
@@ -182,9 +196,14 @@ bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
     QString path = QString::fromStdString(doc.GetPathName());
     if (bAskForName || path.isEmpty()) {
         const QString suggested = path.isEmpty() ? FromModelText(doc.GetTitle()) : path;
-        path = QFileDialog::getSaveFileName(m_mainFrame.get(), tr("Save As"), suggested);
+        path = m_askFileName(m_mainFrame.get(), true, suggested);
         if (path.isEmpty())
             return false;
+    }
+    if (const CFMDoc* other = FindDocumentOfFile(path); other && other != &doc) {
+        ShowError(tr("%1 is open in another window. Close it first, or save under another name.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        return false;
     }
     if (!doc.OnSaveDocument(path.toStdString())) {
         ShowError(tr("The document could not be saved.\n%1").arg(FromModelText(doc.GetFileError())));
@@ -194,6 +213,31 @@ bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
     m_mainFrame->AddRecentFile(path);
     RetitleFrames(doc);
     return true;
+}
+
+// Canonical paths name a file that exists; a path that names none matches no
+// document.
+CFMDoc* CFMApp::FindDocumentOfFile(const QString& path) const
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty())
+        return nullptr;
+    for (const auto& doc : m_documents)
+        if (!doc->GetPathName().empty() &&
+            QFileInfo(QString::fromStdString(doc->GetPathName())).canonicalFilePath() == file)
+            return doc.get();
+    return nullptr;
+}
+
+void CFMApp::ActivateDocument(const CFMDoc& doc)
+{
+    const QList<QMdiSubWindow*> history = m_mainFrame->mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (auto* frame = qobject_cast<CChildFrame*>(*it); frame && &frame->GetDocument() == &doc) {
+            m_mainFrame->ActivateWindow(*frame);
+            return;
+        }
+    }
 }
 
 bool CFMApp::SaveModified(CFMDoc& doc)
@@ -232,9 +276,8 @@ bool CFMApp::CloseAllDocuments()
 CChildFrame* CFMApp::OpenFrame(const CDocTemplate& kind, CFMDoc& doc)
 {
     CChildFrame* frame = kind.CreateFrame(doc, *this);
-    QMdiArea* area = m_mainFrame->mdiArea();
-    area->addSubWindow(frame);
-    frame->resize(std::max(area->width() * 2 / 3, 480), std::max(area->height() * 2 / 3, 320));
+    m_mainFrame->mdiArea()->addSubWindow(frame);
+    m_mainFrame->PlaceNewWindow(*frame);
     RetitleFrames(doc);
     frame->show();
     frame->GetActiveView().OnInitialUpdate();
@@ -275,6 +318,7 @@ void CFMApp::RetitleFrames(const CFMDoc& doc, const CChildFrame* closing)
     for (std::size_t i = 0; i < frames.size(); ++i)
         frames[i]->UpdateTitle(frames.size() > 1 ? int(i + 1) : 0);
     m_mainFrame->GetNavigatorBar()->GetPage()->UpdateDocumentTitle(doc);
+    m_mainFrame->UpdateCaption();
 }
 
 void CFMApp::WriteBackEditors(const CFMDoc& doc) const
@@ -289,12 +333,13 @@ void CFMApp::ShowError(const QString& text) const
     QMessageBox::warning(m_mainFrame.get(), QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
 }
 
-// The last window of a document closes the document, after asking to save it.
+// The last window of a document closes the document, after asking to save it;
+// a window whose object was deleted closes without asking.
 bool CFMApp::CanCloseFrame(CChildFrame& frame)
 {
     if (CFMMainConstraintsView* editor = EditorIn(frame))
         editor->WriteBack();
-    if (m_bClosingDocument || FramesOf(frame.GetDocument()).size() > 1)
+    if (m_bClosingDocument || frame.HasLostItsObject() || FramesOf(frame.GetDocument()).size() > 1)
         return true;
     return SaveModified(frame.GetDocument());
 }
@@ -307,6 +352,12 @@ void CFMApp::OnFrameClosed(CChildFrame& frame)
     auto others = FramesOf(doc);
     std::erase(others, &frame);
     if (!others.empty()) {
+        RetitleFrames(doc, &frame);
+        return;
+    }
+    // The user deleted an object, not the document: it stays open.
+    if (frame.HasLostItsObject()) {
+        OpenFrame(m_modelTemplate, doc);
         RetitleFrames(doc, &frame);
         return;
     }
@@ -373,4 +424,16 @@ void CFMApp::RunAIItemsDialog(CFMDoc& doc)
 void CFMApp::SetAIItemsDialogRunner(AIItemsDialogRunner run)
 {
     m_runAIItemsDialog = std::move(run);
+}
+
+void CFMApp::SetFileNameAsker(FileNameAsker ask)
+{
+    m_askFileName = std::move(ask);
+}
+
+// The main frame goes first when the application ends.
+void CFMApp::OnModifiedFlagChanged(CFMDoc&)
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateCaption();
 }

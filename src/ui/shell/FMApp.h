@@ -44,10 +44,20 @@ public:
     const CDocTemplate& GetConstraintsTemplate() const { return m_constraintsTemplate; }
 
     CFMDoc* OnFileNew();
-    // Opens the file in a model-tree window, or shows why it cannot.
+    // Opens the file in a model-tree window, or shows why it cannot. A file
+    // that is open already is not read again: its document's window comes
+    // forward.
     CFMDoc* OpenDocumentFile(const QString& path);
     void OnFileOpen();
+    // Saves under the document's path, or asks for one. A path that another
+    // open document has is refused, as saving there would leave two
+    // documents on one file.
     bool SaveDocument(CFMDoc& doc, bool bAskForName);
+    // The open document whose file `path` names (the same file also through
+    // a link or a relative path), if any.
+    CFMDoc* FindDocumentOfFile(const QString& path) const;
+    // Brings the document's most recently active window forward.
+    void ActivateDocument(const CFMDoc& doc);
     // Asks to save a modified document; false when the user cancels.
     bool SaveModified(CFMDoc& doc);
     bool CloseDocument(CFMDoc& doc);
@@ -67,6 +77,12 @@ public:
     // Replaces the modal AI items dialog, for tests.
     using AIItemsDialogRunner = std::function<void(CFMDoc& doc, QWidget* parent)>;
     void SetAIItemsDialogRunner(AIItemsDialogRunner run);
+    void OnModifiedFlagChanged(CFMDoc& doc) override;
+
+    // Replaces the open and save file dialogs, for tests; an empty name
+    // cancels.
+    using FileNameAsker = std::function<QString(QWidget* parent, bool bSave, const QString& suggested)>;
+    void SetFileNameAsker(FileNameAsker ask);
 
     // CFrameOwner
     bool CanCloseFrame(CChildFrame& frame) override;
@@ -93,4 +109,5 @@ private:
     int m_untitledCount = 0;
     bool m_bClosingDocument = false;
     AIItemsDialogRunner m_runAIItemsDialog;
+    FileNameAsker m_askFileName;
 };

@@ -9,14 +9,21 @@
 #include <QMenuBar>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include "diagrams/FDMainView.h"
 #include "framework/ChildFrame.h"
+#include "framework/Cp1252Text.h"
 #include "model/FMDoc.h"
 #include "navigator/NavigatorBar.h"
+#include "navigator/NavigatorContensProppage.h"
+#include "navigator/NavigatorTreeCtrl.h"
 #include "resources/Commands.h"
 #include "shell/AboutDialog.h"
 #include "shell/FMApp.h"
@@ -31,13 +38,30 @@ QString idleMessage()
 
 const char* const kRecentGroup = "Recent File List";
 const char* const kRecentProperty = "tesselRecentFile";
+const char* const kWindowListProperty = "tesselWindowListEntry";
+// The Window menu numbers this many windows, as MDI programs do.
+constexpr int kListedWindows = 9;
+
+void StoreRecentFiles(const QStringList& files)
+{
+    QSettings settings;
+    settings.beginGroup(QString::fromLatin1(kRecentGroup));
+    settings.remove(QString());
+    for (int i = 0; i < files.size(); ++i)
+        settings.setValue(QStringLiteral("File%1").arg(i + 1), files[i]);
+}
+
+// A title as a menu entry's text: an "&" in it is no mnemonic.
+QString MenuEntryText(int number, QString title)
+{
+    return QStringLiteral("&%1 %2").arg(number).arg(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
 
 }  // namespace
 
 CMainFrame::CMainFrame(CFMApp& app, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_mdiArea(new QMdiArea(this))
 {
-    setWindowTitle(QStringLiteral("TesselMDI"));
     setCentralWidget(m_mdiArea);
     resize(1024, 720);
     CreateActions();
@@ -47,9 +71,11 @@ CMainFrame::CMainFrame(CFMApp& app, QWidget* parent)
     CreateStatusBar();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ShowMenus);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::FollowTextView);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCaption);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
     ShowMenus();
     FollowTextView();
+    UpdateCaption();
 }
 
 // The document windows go with the MDI area after this frame's own parts:
@@ -69,7 +95,7 @@ QAction* CMainFrame::MakeAction(int commandId)
 {
     const CCommandInfo* command = FindCommand(commandId);
     auto* action = new QAction(CommandText(*command), this);
-    action->setShortcut(QKeySequence(CommandShortcut(*command)));
+    action->setShortcuts(CommandKeys(*command));
     action->setStatusTip(QString::fromLatin1(command->prompt));
     action->setIcon(ToolBarIcon(commandId));
     m_actions[commandId] = action;
@@ -96,9 +122,10 @@ void CMainFrame::CreateActions()
         if (CChildFrame* frame = m_app.GetActiveFrame())
             m_app.OpenNewWindow(*frame);
     });
-    on(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
+    on(ID_WINDOW_CASCADE, [this] { CascadeWindows(); });
     on(ID_WINDOW_TILE, [this] { m_mdiArea->tileSubWindows(); });
-    on(ID_WINDOW_ARRANGE, [this] { m_mdiArea->tileSubWindows(); });
+    on(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); });
+    CreateWindowKeys();
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
         MakeAction(id)->setCheckable(true);
     for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS})
@@ -118,6 +145,34 @@ void CMainFrame::CreateActions()
             doc->OnAIItems();
     });
     CreateDiagramActions();
+}
+
+// Keys without a menu entry: the platform's next and previous window, and F6
+// and Shift+F6 between the navigator and the active window.
+void CMainFrame::CreateWindowKeys()
+{
+    auto add = [this](const QList<QKeySequence>& keys, auto slot) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add(QKeySequence::keyBindings(QKeySequence::NextChild), [this] { m_mdiArea->activateNextSubWindow(); });
+    add(QKeySequence::keyBindings(QKeySequence::PreviousChild), [this] { m_mdiArea->activatePreviousSubWindow(); });
+    add({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [this] { SwitchPane(); });
+}
+
+// With two panes, the next and the previous are the same: the other one.
+void CMainFrame::SwitchPane()
+{
+    QWidget* tree = m_pNavigator->GetPage()->GetTreeCtrl();
+    QMdiSubWindow* window = m_mdiArea->activeSubWindow();
+    if (window && tree->hasFocus()) {
+        QWidget* last = window->focusWidget();
+        (last ? last : window->widget())->setFocus(Qt::ShortcutFocusReason);
+    } else if (m_pNavigator->isVisible()) {
+        tree->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 // Printing and export act on the active diagram window.
@@ -192,6 +247,7 @@ void CMainFrame::CreateMenus()
     auto* window = new QMenu(tr("&Window"), this);
     for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
         window->addAction(Action(id));
+    connect(window, &QMenu::aboutToShow, this, [this, window] { FillWindowList(window); });
     m_documentMenus = {fileMenu(true), edit, viewMenu(), model, window, helpMenu()};
 }
 
@@ -216,8 +272,113 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* end)
         auto* open = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()), menu);
         open->setStatusTip(files[i]);
         const QString path = files[i];
-        connect(open, &QAction::triggered, this, [this, path] { m_app.OpenDocumentFile(path); });
+        connect(open, &QAction::triggered, this, [this, path] {
+            if (!m_app.OpenDocumentFile(path))
+                RemoveRecentFile(path);
+        });
         add(open);
+    }
+}
+
+// The open windows follow the commands, numbered in the order they opened,
+// the active one checked; the list is made anew each time the menu opens.
+void CMainFrame::FillWindowList(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (action->property(kWindowListProperty).toBool())
+            delete action;
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    auto add = [menu](QAction* action) {
+        action->setProperty(kWindowListProperty, true);
+        menu->addAction(action);
+    };
+    if (windows.isEmpty())
+        return;
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    add(separator);
+    for (int i = 0; i < std::min(int(windows.size()), kListedWindows); ++i) {
+        QPointer<QMdiSubWindow> window = windows[i];
+        auto* entry = new QAction(MenuEntryText(i + 1, window->windowTitle()), menu);
+        entry->setCheckable(true);
+        entry->setChecked(window == m_mdiArea->activeSubWindow());
+        connect(entry, &QAction::triggered, this, [this, window] {
+            if (window)
+                ActivateWindow(*window);
+        });
+        add(entry);
+    }
+}
+
+void CMainFrame::ActivateWindow(QMdiSubWindow& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    m_mdiArea->setActiveSubWindow(&window);
+}
+
+// Windows open at the useful size of two thirds of the area (but not below
+// 480 by 320 where there is room), each one title bar further down and to
+// the right than the one before, starting again at the top left where the
+// next would leave the area.
+QRect CMainFrame::CascadePlace(int slot) const
+{
+    const QSize area = m_mdiArea->viewport()->size();
+    const QSize size = QSize(std::max(area.width() * 2 / 3, 480), std::max(area.height() * 2 / 3, 320)).boundedTo(area);
+    const int step = CascadeStep();
+    const int places = 1 + std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step);
+    const int at = step * (slot % places);
+    return {QPoint(at, at), size};
+}
+
+int CMainFrame::CascadeStep() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_mdiArea) +
+           style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_mdiArea);
+}
+
+// The first place of the cascade that no shown window takes.
+void CMainFrame::PlaceNewWindow(QMdiSubWindow& window)
+{
+    QList<QPoint> taken;
+    for (QMdiSubWindow* other : m_mdiArea->subWindowList())
+        if (other != &window && other->isVisible() && !other->isMinimized() && !other->isMaximized())
+            taken << other->pos();
+    int slot = 0;
+    while (slot < int(taken.size()) && taken.contains(CascadePlace(slot).topLeft()))
+        ++slot;
+    window.setGeometry(CascadePlace(slot));
+}
+
+// Every window that is not minimised comes back to its normal state at the
+// cascade's size, in its stacking order, so that the top one stays on top.
+void CMainFrame::CascadeWindows()
+{
+    int slot = 0;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isHidden() || window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        window->setGeometry(CascadePlace(slot++));
+        window->raise();
+    }
+}
+
+// The minimised windows line up from the bottom left, row above row; the
+// others stay where they are.
+void CMainFrame::ArrangeIcons()
+{
+    const int width = m_mdiArea->viewport()->width();
+    QPoint rowStart(0, m_mdiArea->viewport()->height());
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (window->isHidden() || !window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (rowStart.x() > 0 && rowStart.x() + size.width() > width)
+            rowStart = QPoint(0, rowStart.y() - size.height());
+        window->move(rowStart.x(), rowStart.y() - size.height());
+        rowStart.rx() += size.width();
     }
 }
 
@@ -285,11 +446,14 @@ void CMainFrame::AddRecentFile(const QString& path)
     files.prepend(absolute);
     while (files.size() > kRecentFiles)
         files.removeLast();
-    QSettings settings;
-    settings.beginGroup(QString::fromLatin1(kRecentGroup));
-    settings.remove(QString());
-    for (int i = 0; i < files.size(); ++i)
-        settings.setValue(QStringLiteral("File%1").arg(i + 1), files[i]);
+    StoreRecentFiles(files);
+}
+
+void CMainFrame::RemoveRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    StoreRecentFiles(files);
 }
 
 QStringList CMainFrame::RecentFiles() const
@@ -303,6 +467,14 @@ QStringList CMainFrame::RecentFiles() const
             files << file;
     }
     return files;
+}
+
+void CMainFrame::UpdateCaption()
+{
+    const auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
+    const CFMDoc* doc = frame ? &frame->GetDocument() : nullptr;
+    setWindowTitle(doc ? tr("%1[*] - TesselMDI").arg(FromModelText(doc->GetTitle())) : QStringLiteral("TesselMDI"));
+    setWindowModified(doc && doc->IsModified());
 }
 
 void CMainFrame::ShowAbout()

@@ -9,6 +9,7 @@ class CFMApp;
 class CNavigatorBar;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPlainTextEdit;
 class QToolBar;
@@ -34,7 +35,17 @@ public:
     int CurrentMenuId() const { return m_currentMenu; }
 
     void AddRecentFile(const QString& path);
+    void RemoveRecentFile(const QString& path);
     QStringList RecentFiles() const;
+
+    // "<document title>[*] - TesselMDI" for the active window's document,
+    // the program's name alone while no window is active.
+    void UpdateCaption();
+    // Puts a window that is about to show at the first free place of the
+    // cascade, at the cascade's size.
+    void PlaceNewWindow(QMdiSubWindow& window);
+    // Shows the window in its normal state if minimised, and activates it.
+    void ActivateWindow(QMdiSubWindow& window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +61,14 @@ private:
     void CreateNavigator();
     void ShowMenus();
     void FillRecentFiles(QMenu* menu, QAction* end);
+    void FillWindowList(QMenu* menu);
+    void CascadeWindows();
+    void ArrangeIcons();
+    QRect CascadePlace(int slot) const;
+    int CascadeStep() const;
+    void CreateWindowKeys();
+    // F6 and Shift+F6: from the navigator to the active window and back.
+    void SwitchPane();
     void ShowAbout();
     void restoreIdleMessage(const QString& message);
     // The Edit commands act in the active window's text, if it shows one.

@@ -10,23 +10,31 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTimer>
 
 #include <functional>
 
 #include "constraints/Constraint.h"
 #include "constraints/FMMainConstraintsView.h"
+#include "diagrams/FDDiagram.h"
 #include "diagrams/FDMainView.h"
 #include "framework/ChildFrame.h"
 #include "instances/FMMainInstanceView.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDoc.h"
 #include "model/FMFeature.h"
+#include "navigator/NavigatorBar.h"
+#include "navigator/NavigatorContensProppage.h"
+#include "navigator/NavigatorTreeCtrl.h"
 #include "resources/Commands.h"
 #include "shell/FMApp.h"
 
@@ -44,6 +52,88 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nu
         box->button(button)->click();
     });
 }
+
+// Counts the message boxes that show and answers each with `button`, as long
+// as it lives.
+struct MessageBoxWatch {
+    explicit MessageBoxWatch(QMessageBox::StandardButton button)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->button(button)->click();
+            }
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QStringList texts;
+};
+
+// Opens the menu bar's menu `title` with a click.
+QMenu* OpenMenu(CMainFrame& frame, const QString& title)
+{
+    QMenuBar* bar = frame.menuBar();
+    for (QAction* top : bar->actions()) {
+        if (top->text() != title)
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        return QTest::qWaitForWindowExposed(top->menu()) ? top->menu() : nullptr;
+    }
+    return nullptr;
+}
+
+QAction* EntryOf(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Opens the menu bar's menu `title` with a click and clicks its entry `text`.
+bool ClickMenuEntry(CMainFrame& frame, const QString& title, const QString& text)
+{
+    QMenu* menu = OpenMenu(frame, title);
+    QAction* entry = menu ? EntryOf(menu, text) : nullptr;
+    if (!entry) {
+        if (menu)
+            menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    return true;
+}
+
+// The window list at the end of the Window menu, as it shows when opened;
+// the active entry is marked with "*".
+QStringList WindowList(QMenu* menu)
+{
+    QStringList entries;
+    const QList<QAction*> actions = menu->actions();
+    for (qsizetype i = actions.indexOf(EntryOf(menu, "&Arrange Icons")) + 2; i < actions.size(); ++i)
+        entries << actions[i]->text() + (actions[i]->isChecked() ? QStringLiteral("*") : QString());
+    return entries;
+}
+
+// A main window with `count` documents, shown and active.
+struct ShownApp {
+    explicit ShownApp(int count = 1)
+    {
+        ready = app.InitInstance({});
+        for (int i = 1; i < count; ++i)
+            app.OnFileNew();
+        ready = ready && QTest::qWaitForWindowActive(&frame);
+    }
+    ~ShownApp()
+    {
+        for (const auto& doc : app.GetDocuments())
+            doc->SetModifiedFlag(false);
+    }
+    CFMApp app;
+    CMainFrame& frame = app.GetMainFrame();
+    bool ready = false;
+};
 
 QStringList MenuTitles(QMenuBar* bar)
 {
@@ -72,7 +162,6 @@ private slots:
         CFMApp app;
         QVERIFY(app.InitInstance({}));
         CMainFrame& frame = app.GetMainFrame();
-        QCOMPARE(frame.windowTitle(), QStringLiteral("TesselMDI"));
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
         QCOMPARE(app.GetDocuments().size(), std::size_t(1));
         CFMDoc* doc = app.GetDocuments().front().get();
@@ -245,6 +334,332 @@ private slots:
         QTimer::singleShot(50, [] { AnswerNextMessageBox(QMessageBox::No); });
         QVERIFY(app.GetMainFrame().close());
         QVERIFY(app.GetDocuments().empty());
+    }
+
+    // However the file is named (absolute, relative, through a link) and
+    // whichever way it is opened, an open file's document comes forward.
+    void openingAnOpenFileBringsItsWindowForward_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("naming");
+        for (const char* route : {"File Open", "recent file", "start-up path"})
+            for (const char* naming : {"absolute", "relative", "link"})
+                QTest::addRow("%s, %s", route, naming) << QString::fromLatin1(route) << QString::fromLatin1(naming);
+    }
+
+    void openingAnOpenFileBringsItsWindowForward()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, naming);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cars"));
+        QVERIFY(QFile::link(path, folder.filePath(QStringLiteral("link"))));
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        CFMDoc& cars = *app.GetActiveDocument();
+        cars.SetPathName(path.toStdString());
+        QVERIFY(app.SaveDocument(cars, false));
+        app.OnFileNew();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const QString named = naming == "absolute" ? path : naming == "relative" ? QStringLiteral("cars") : QStringLiteral("link");
+        if (route == "File Open") {
+            app.SetFileNameAsker([named](QWidget*, bool, const QString&) { return named; });
+            QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+        } else if (route == "recent file") {
+            frame.AddRecentFile(named);
+            QVERIFY(ClickMenuEntry(frame, "&File", QStringLiteral("&1 %1").arg(QFileInfo(named).fileName())));
+        } else {
+            QCOMPARE(app.OpenDocumentFile(named), &cars);
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(app.GetDocuments().size(), std::size_t(2));
+        QTRY_COMPARE(app.GetActiveDocument(), &cars);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+    }
+
+    // Saving under the file of another open document would leave two
+    // documents on one file: it is refused, and both stay as they were.
+    void saveAsOntoAnotherOpenDocumentsFileIsRefused()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cars"));
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        CFMDoc& cars = *app.GetActiveDocument();
+        cars.SetPathName(path.toStdString());
+        QVERIFY(app.SaveDocument(cars, false));
+        CFMDoc& bikes = *app.OnFileNew();
+        bikes.AddConcept(new CFMFeature("Bike"));
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        app.SetFileNameAsker([path](QWidget*, bool bSave, const QString&) { return bSave ? path : QString(); });
+        MessageBoxWatch boxes(QMessageBox::Ok);
+        QVERIFY(ClickMenuEntry(frame, "&File", "Save &As..."));
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.texts.front(), QStringLiteral("%1 is open in another window. Close it first, or save under "
+                                                     "another name.").arg(QFileInfo(path).absoluteFilePath()));
+        QVERIFY(bikes.IsModified());
+        QVERIFY(bikes.GetPathName().empty());
+        QCOMPARE(QString::fromStdString(bikes.GetTitle()), QStringLiteral("Tessel2"));
+        CFMApp reader;
+        QVERIFY(reader.InitInstance({path}));
+        QCOMPARE(reader.GetActiveDocument()->GetConcepts().size(), std::size_t(1));
+        bikes.SetModifiedFlag(false);
+    }
+
+    // A window that closes because its object was deleted neither asks to
+    // save nor closes the document; the last one leaves the model tree.
+    void deletingTheObjectOfTheOnlyWindowKeepsTheDocument_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::newRow("diagram") << "diagram";
+        QTest::newRow("instance") << "instance";
+        QTest::newRow("constraint set") << "constraint set";
+    }
+
+    void deletingTheObjectOfTheOnlyWindowKeepsTheDocument()
+    {
+        QFETCH(QString, object);
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        CFMDoc& doc = *app.GetActiveDocument();
+        CChildFrame* modelTree = app.GetActiveFrame();
+        CFMElement* root = doc.GetConcepts().front();
+        std::function<void()> remove;
+        if (object == "diagram") {
+            CFDDiagram* diagram = doc.CreateDiagram(root);
+            doc.OpenDiagram(diagram);
+            remove = [&doc, diagram] { doc.DeleteDiagram(diagram); };
+        } else if (object == "instance") {
+            auto* instance = new CIsInSpecializationAIItem;
+            instance->SetId(doc.NextId());
+            doc.AddAIItem(instance);
+            instance->SetConcept(root);
+            doc.OpenInstance(instance->GetId());
+            remove = [&doc, instance] { doc.RemoveAIItem(instance); };
+        } else {
+            auto* set = new CConstraint;
+            doc.AddConstraintSet(set);
+            doc.OpenConstraintSet(set);
+            remove = [&doc, set] { doc.DeleteConstraintSet(set); };
+        }
+        QVERIFY(modelTree->close());
+        QTRY_COMPARE(frame.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(doc.IsModified());
+
+        MessageBoxWatch boxes(QMessageBox::Cancel);
+        remove();
+        QTRY_VERIFY(app.GetActiveFrame() && &app.GetActiveFrame()->GetTemplate() == &app.GetModelTemplate());
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(app.GetDocuments().size(), std::size_t(1));
+        QCOMPARE(app.GetActiveDocument(), &doc);
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(app.GetActiveFrame()->windowTitle(), QStringLiteral("Tessel1"));
+        doc.SetModifiedFlag(false);
+    }
+
+    // The caption follows the active window and marks unsaved changes.
+    void captionNamesTheActiveDocumentAndMarksItsChanges()
+    {
+        ShownApp shown;
+        QVERIFY(shown.ready);
+        CMainFrame& frame = shown.frame;
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Tessel1[*] - TesselMDI"));
+        QVERIFY(!frame.isWindowModified());
+        shown.app.GetActiveDocument()->AddConcept(new CFMFeature("Car"));
+        QVERIFY(frame.isWindowModified());
+
+        QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Tessel2[*] - TesselMDI"));
+        QVERIFY(!frame.isWindowModified());
+        QVERIFY(ClickMenuEntry(frame, "&Window", "&1 Tessel1"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Tessel1[*] - TesselMDI"));
+        QVERIFY(frame.isWindowModified());
+
+        shown.app.GetActiveDocument()->SetModifiedFlag(false);
+        QVERIFY(!frame.isWindowModified());
+        QVERIFY(shown.app.CloseAllDocuments());
+        QCOMPARE(frame.windowTitle(), QStringLiteral("TesselMDI"));
+    }
+
+    // The Window menu numbers the first nine windows and checks the active one.
+    void windowMenuListsTheOpenWindows()
+    {
+        ShownApp shown(2);
+        QVERIFY(shown.ready);
+        CMainFrame& frame = shown.frame;
+        shown.app.OpenNewWindow(*shown.app.GetActiveFrame());
+        QMenu* menu = OpenMenu(frame, "&Window");
+        QVERIFY(menu);
+        QCOMPARE(WindowList(menu), (QStringList{"&1 Tessel1", "&2 Tessel2:1", "&3 Tessel2:2*"}));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(EntryOf(menu, "&1 Tessel1")).center());
+        QCOMPARE(shown.app.GetActiveFrame(), frame.mdiArea()->subWindowList().front());
+
+        for (int i = 0; i < 8; ++i)
+            shown.app.OnFileNew();
+        menu = OpenMenu(frame, "&Window");
+        QVERIFY(menu);
+        const QStringList entries = WindowList(menu);
+        menu->close();
+        QCOMPARE(entries.size(), 9);
+        QCOMPARE(entries.back(), QStringLiteral("&9 Tessel8"));
+    }
+
+    // New windows and Cascade put every window inside the area, each one
+    // title bar below and right of the one before, at two thirds of the area.
+    void windowsCascadeInsideTheAreaAtAUsefulSize()
+    {
+        ShownApp shown(4);
+        QVERIFY(shown.ready);
+        CMainFrame& frame = shown.frame;
+        const auto checkCascade = [&frame] {
+            const QRect area = frame.mdiArea()->viewport()->rect();
+            QPoint previous(-1, -1);
+            for (QMdiSubWindow* window : frame.mdiArea()->subWindowList()) {
+                const QRect place = window->geometry();
+                QVERIFY2(area.contains(place), qPrintable(window->windowTitle()));
+                QVERIFY(place.x() > previous.x() && place.y() > previous.y());
+                QCOMPARE(place.width(), area.width() * 2 / 3);
+                QCOMPARE(place.height(), area.height() * 2 / 3);
+                previous = place.topLeft();
+            }
+            QCOMPARE(frame.mdiArea()->subWindowList().front()->pos(), QPoint(0, 0));
+        };
+        checkCascade();
+
+        frame.mdiArea()->subWindowList().front()->resize(100, 60);
+        frame.mdiArea()->subWindowList().back()->showMaximized();
+        QVERIFY(ClickMenuEntry(frame, "&Window", "&Cascade"));
+        checkCascade();
+    }
+
+    // Arrange Icons lines the minimised windows up at the bottom and leaves
+    // the others where they are.
+    void arrangeIconsLinesUpTheMinimisedWindows()
+    {
+        ShownApp shown(3);
+        QVERIFY(shown.ready);
+        CMainFrame& frame = shown.frame;
+        const QList<QMdiSubWindow*> windows = frame.mdiArea()->subWindowList();
+        windows[0]->showMinimized();
+        windows[1]->showMinimized();
+        windows[0]->move(200, 100);
+        windows[1]->move(40, 50);
+        const QRect open = windows[2]->geometry();
+        QVERIFY(ClickMenuEntry(frame, "&Window", "&Arrange Icons"));
+        const int bottom = frame.mdiArea()->viewport()->height();
+        QCOMPARE(windows[0]->geometry().bottom() + 1, bottom);
+        QCOMPARE(windows[0]->x(), 0);
+        QCOMPARE(windows[1]->geometry().bottom() + 1, bottom);
+        QCOMPARE(windows[1]->x(), windows[0]->width());
+        QCOMPARE(windows[2]->geometry(), open);
+    }
+
+    // The platform's standard keys work beside the accelerators of the menu
+    // texts.
+    void standardKeysRunTheirCommands_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("standard");
+        QTest::newRow("New") << int(ID_FILE_NEW) << int(QKeySequence::New);
+        QTest::newRow("Open") << int(ID_FILE_OPEN) << int(QKeySequence::Open);
+        QTest::newRow("Save") << int(ID_FILE_SAVE) << int(QKeySequence::Save);
+        QTest::newRow("SaveAs") << int(ID_FILE_SAVE_AS) << int(QKeySequence::SaveAs);
+        QTest::newRow("Quit") << int(ID_APP_EXIT) << int(QKeySequence::Quit);
+        QTest::newRow("Print") << int(ID_FILE_PRINT) << int(QKeySequence::Print);
+        QTest::newRow("Undo") << int(ID_EDIT_UNDO) << int(QKeySequence::Undo);
+        QTest::newRow("Cut") << int(ID_EDIT_CUT) << int(QKeySequence::Cut);
+        QTest::newRow("Copy") << int(ID_EDIT_COPY) << int(QKeySequence::Copy);
+        QTest::newRow("Paste") << int(ID_EDIT_PASTE) << int(QKeySequence::Paste);
+    }
+
+    void standardKeysRunTheirCommands()
+    {
+        QFETCH(int, command);
+        QFETCH(int, standard);
+        ShownApp shown;
+        QVERIFY(shown.ready);
+        QAction* action = shown.frame.Action(command);
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::StandardKey(standard));
+        if (keys.isEmpty())
+            QSKIP("The platform has no standard key for this command.");
+        const QString accelerator = CommandText(*FindCommand(command)) == action->text()
+                                        ? QString::fromLatin1(FindCommand(command)->menuText).section('\t', 1)
+                                        : QString();
+        if (!accelerator.isEmpty())
+            QCOMPARE(action->shortcuts().front(), QKeySequence(accelerator));
+        // The Edit commands act in a text window; the others work in the model tree.
+        action->setEnabled(true);
+        for (const QKeySequence& key : keys) {
+            QVERIFY2(action->shortcuts().contains(key), qPrintable(key.toString()));
+            QSignalSpy triggered(action, &QAction::triggered);
+            action->setEnabled(true);
+            shown.app.SetFileNameAsker([](QWidget*, bool, const QString&) { return QString(); });
+            shown.app.GetPrintSupport().SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+            if (command == ID_APP_EXIT)
+                QObject::disconnect(action, nullptr, &shown.frame, nullptr);
+            QTest::keySequence(&shown.frame, key);
+            QCOMPARE(triggered.size(), 1);
+        }
+    }
+
+    // Ctrl+Tab and its kin go to the next window; F6 and Shift+F6 go from the
+    // navigator to the active window and back.
+    void keysMoveBetweenWindowsAndPanes()
+    {
+        ShownApp shown(3);
+        QVERIFY(shown.ready);
+        CMainFrame& frame = shown.frame;
+        const QList<QMdiSubWindow*> windows = frame.mdiArea()->subWindowList();
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), windows[2]);
+        QTest::keySequence(&frame, QKeySequence::keyBindings(QKeySequence::NextChild).front());
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), windows[0]);
+        QTest::keySequence(&frame, QKeySequence::keyBindings(QKeySequence::PreviousChild).front());
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), windows[2]);
+
+        QWidget* tree = frame.GetNavigatorBar()->GetPage()->GetTreeCtrl();
+        for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+            QTest::keyClick(&frame, Qt::Key_F6, modifiers);
+            QTRY_VERIFY(tree->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+            QTRY_VERIFY(windows[2]->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(frame.mdiArea()->activeSubWindow(), windows[2]);
+        }
+
+        // The platform's Close key closes the active window.
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::keyBindings(QKeySequence::Close).front());
+        QTRY_COMPARE(frame.mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(shown.app.GetDocuments().size(), std::size_t(2));
+    }
+
+    // A recent file shows its whole path when pointed at; one that cannot be
+    // opened leaves the list after its message.
+    void recentFilesShowTheirPathAndGoWhenMissing()
+    {
+        QTemporaryDir folder;
+        const QString missing = folder.filePath(QStringLiteral("gone"));
+        ShownApp shown;
+        QVERIFY(shown.ready);
+        CMainFrame& frame = shown.frame;
+        frame.AddRecentFile(missing);
+        QMenu* menu = OpenMenu(frame, "&File");
+        QVERIFY(menu);
+        QAction* entry = EntryOf(menu, "&1 gone");
+        QVERIFY(entry);
+        QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+        QTRY_COMPARE(frame.statusBar()->currentMessage(), missing);
+
+        MessageBoxWatch boxes(QMessageBox::Ok);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.front().startsWith(QStringLiteral("The document could not be opened.")));
+        QVERIFY(!frame.RecentFiles().contains(missing));
     }
 
 private:
