@@ -658,7 +658,7 @@ private slots:
         MessageBoxWatch boxes(QMessageBox::Ok);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QVERIFY(boxes.texts.front().startsWith(QStringLiteral("The document could not be opened.")));
+        QVERIFY(boxes.texts.front().contains(missing));
         QVERIFY(!frame.RecentFiles().contains(missing));
     }
 
