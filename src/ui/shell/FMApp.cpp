@@ -206,7 +206,7 @@ bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
         return false;
     }
     if (!doc.OnSaveDocument(path.toStdString())) {
-        ShowError(tr("The document could not be saved.\n%1").arg(FromModelText(doc.GetFileError())));
+        ShowError(tr("The document could not be saved.\n%1").arg(QString::fromStdString(doc.GetFileError())));
         return false;
     }
     doc.SetTitle(ToModelText(QFileInfo(path).fileName(), nullptr).value_or(doc.GetTitle()));

@@ -412,6 +412,24 @@ private slots:
         bikes.SetModifiedFlag(false);
     }
 
+    // The reason a save failed quotes the path as the system spells it,
+    // letters beyond ASCII included.
+    void aFailedSaveNamesItsPathInItsOwnLetters()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Größe/cars"));
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        app.SetFileNameAsker([path](QWidget*, bool bSave, const QString&) { return bSave ? path : QString(); });
+        MessageBoxWatch boxes(QMessageBox::Ok);
+        QVERIFY(ClickMenuEntry(frame, "&File", "Save &As..."));
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.front().contains(path), qPrintable(boxes.texts.front()));
+    }
+
     // A window that closes because its object was deleted neither asks to
     // save nor closes the document; the last one leaves the model tree.
     void deletingTheObjectOfTheOnlyWindowKeepsTheDocument_data()
