@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "constraints/RuleTestFixture.h"
-#include "testing/ReferenceFamilies.h"
+#include "testing/FuzzSeed.h"
+#include "testing/ReferenceMirrors.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TEST_F(MirrorSyncTest, TheDoublingFamilyIsBuiltUpToTheLimitAndRefusedBeyond)
         set->SetText("C0.C1.C2");
         family.AddConstraintSet(set);
         const std::vector<uint8_t> before = family.SaveToBytes();
+        WriteFuzzSeed("doubling-references", before);
 
         LineSink sink;
         CConstraintChecker checker(sink);
@@ -128,6 +130,7 @@ TEST_F(MirrorSyncTest, AnEditAtTheEndOfAChainReachesEveryMirror)
     EXPECT_EQ(ListAllTheWayDown(doc, chain[0]), 4u);
     EXPECT_EQ(CountProxies(), 6u);
     EXPECT_NE(chain[0]->FindByPath("C0.C1.C2.C3.New", true), nullptr);
+    WriteFuzzSeed("reference-chain", doc.SaveToBytes());
     doc.DeleteElement(added, false);
     EXPECT_EQ(CountProxies(), 3u);
     EXPECT_EQ(chain[0]->FindByPath("C0.C1.C2.C3.New", true), nullptr);

@@ -28,7 +28,7 @@
 #include "shell/FMMainViewCommands.h"
 #include "shell/FMTreeModel.h"
 #include "shell/MainFrame.h"
-#include "testing/ReferenceFamilies.h"
+#include "testing/ReferenceMirrors.h"
 
 namespace {
 

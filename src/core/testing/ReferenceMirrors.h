@@ -1,8 +1,9 @@
 #pragma once
 
-// Test support shared by the core's tests, the fuzzers' seed writer and the
-// benchmarks: the two families of models whose references expand far beyond
-// their own size, built as the editing commands build them. Each reference
+// Test support shared by the core's tests, the Qt layer's tests, the fuzzers
+// and the benchmarks: a walk that lists every mirror, and the two families of
+// models whose references expand far beyond their own size, built as the
+// editing commands build them. Each reference
 // is inserted while the concept it refers to is still empty, so building the
 // family makes no proxies; the first listing of a reference's children makes
 // them, as after loading the family from a file.
