@@ -56,7 +56,11 @@ public:
     // reference's children then gives what is already there and counts as a
     // refused listing.
     static constexpr uint64_t kMaxProxies = 20'000'000;
-    void SetProxyLimit(uint64_t limit) { m_proxyLimit = limit; }
+    void SetProxyLimit(uint64_t limit)
+    {
+        m_proxyLimit = limit;
+        m_expansionVersion = 0;  // counted only up to the old limit
+    }
     uint64_t GetProxyLimit() const { return m_proxyLimit; }
     // Whether the references, fully expanded, stay within the limit.
     bool MirrorsFitLimit();

@@ -119,6 +119,25 @@ TEST_F(MirrorSyncTest, TheDoublingFamilyIsBuiltUpToTheLimitAndRefusedBeyond)
     }
 }
 
+// The limit can be changed after a refusal, and each listing asks anew. The
+// two references to the empty C6 have nothing to build and are not refused.
+TEST_F(MirrorSyncTest, EachLimitIsAskedAnew)
+{
+    const std::vector<CFMFeature*> concepts = BuildDoublingReferences(doc, 6);
+    const std::size_t references = 12;
+    for (uint64_t limit : {uint64_t(10), DoublingProxies(6) - 1}) {
+        doc.SetProxyLimit(limit);
+        const uint64_t refused = doc.GetRefusedListings();
+        EXPECT_EQ(ListAllTheWayDown(doc, doc.GetRoot()), concepts.size() + references);
+        EXPECT_EQ(doc.GetRefusedListings(), refused + references - 2);
+    }
+    doc.SetProxyLimit(DoublingProxies(6));
+    const uint64_t refused = doc.GetRefusedListings();
+    EXPECT_EQ(ListAllTheWayDown(doc, doc.GetRoot()), concepts.size() + references + DoublingProxies(6));
+    EXPECT_EQ(CountProxies(), DoublingProxies(6));
+    EXPECT_EQ(doc.GetRefusedListings(), refused);
+}
+
 // A mirror built at one model version is brought up to date after an edit
 // at the far end of the chain, through every mirror in between.
 TEST_F(MirrorSyncTest, AnEditAtTheEndOfAChainReachesEveryMirror)

@@ -8,6 +8,7 @@
 // family makes no proxies; the first listing of a reference's children makes
 // them, as after loading the family from a file.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,11 @@ inline std::vector<CFMFeature*> BuildDoublingReferences(CFMDoc& doc, int k)
 
 // The proxies of the doubling family once fully built: a reference to C(i+1)
 // mirrors 2^(k-i) - 2 elements, and C0 … C(k-1) hold two references each.
-inline unsigned long long DoublingProxies(int k)
+inline uint64_t DoublingProxies(int k)
 {
-    unsigned long long total = 0;
+    uint64_t total = 0;
     for (int i = 0; i < k; ++i)
-        total += 2 * ((1ull << (k - i)) - 2);
+        total += 2 * ((uint64_t(1) << (k - i)) - 2);
     return total;
 }
 
