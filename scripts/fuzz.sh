@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs a libFuzzer target for a number of seconds:
 #   bash scripts/fuzz.sh [TARGET] [SECONDS]      (default: document_reader 60)
-# TARGET is document_reader or rule_check. Builds in build-fuzz/ with clang.
-# The seeds are fuzz/seeds/TARGET and, for the reader, the documents the file
-# tests save (they write them when TESSEL_FUZZ_SEEDS names a folder); what the
-# fuzzer learns is kept in build-fuzz/corpus/TARGET for the next run.
+# TARGET is document_reader, rule_check or reference_mirrors. Builds in
+# build-fuzz/ with clang. The seeds are fuzz/seeds/TARGET and the documents the
+# file and mirror tests save (they write them when TESSEL_FUZZ_SEEDS names a
+# folder); what the fuzzer learns is kept in build-fuzz/corpus/TARGET for the
+# next run.
 # Exits non-zero when the fuzzer finds a crash, a leak or a hang.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -24,7 +25,7 @@ if [ -d "fuzz/seeds/$target" ]; then
   cp fuzz/seeds/"$target"/* "$seeds"/
 fi
 TESSEL_FUZZ_SEEDS=$seeds ASAN_OPTIONS=detect_leaks=0 \
-  build-fuzz/src/core/tessel_core_tests --gtest_filter='DocumentFile*' >/dev/null
+  build-fuzz/src/core/tessel_core_tests --gtest_filter='DocumentFile*:MirrorSync*' >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

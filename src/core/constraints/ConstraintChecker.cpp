@@ -13,6 +13,14 @@ void CConstraintChecker::Write(const std::string& line)
     m_sink.AppendLine(line);
 }
 
+void CConstraintChecker::ReportRefusedListings(uint64_t refusedBefore)
+{
+    if (m_pDocument->GetRefusedListings() == refusedBefore)
+        return;
+    Write(m_pDocument->GetMirrorLimitMessage());
+    ++m_totalErrors;
+}
+
 bool CConstraintChecker::ParseRule(const std::string& lineNumber, const std::string& line, CConstraintValue& value)
 {
     // A message is cut to this length in its report line.

@@ -46,10 +46,15 @@ private:
     class TrivialCheck;
 
     CIsInSpecializationAIItem* Instance() const;
+    // The instance check's parts: the trivial constraints, then every set.
+    void CheckInstanceParts(CIsInSpecializationAIItem* instance);
     // Calls `rule` for each line of `text` that is not empty, with the line's
     // number (empty lines use theirs up) and its text without line breaks.
     static void ForEachRule(const std::string& text, const std::function<void(int, const std::string&)>& rule);
     void Write(const std::string& line);
+    // Says so, as an error, when a check could not list a reference's
+    // children since the document's references expand beyond its limit.
+    void ReportRefusedListings(uint64_t refusedBefore);
     // Writes the rule's line and parses it into `value`; on an error writes
     // the error line instead and returns false.
     bool ParseRule(const std::string& lineNumber, const std::string& line, CConstraintValue& value);

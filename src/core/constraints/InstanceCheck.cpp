@@ -28,6 +28,13 @@ void CConstraintChecker::RunInstanceCheck()
     CIsInSpecializationAIItem* instance = Instance();
     if (!instance)
         return;
+    const uint64_t refused = m_pDocument->GetRefusedListings();
+    CheckInstanceParts(instance);
+    ReportRefusedListings(refused);
+}
+
+void CConstraintChecker::CheckInstanceParts(CIsInSpecializationAIItem* instance)
+{
     Write(FormatMessage("Checking instance '%1'", {instance->Name()}));
     m_paths.Clear();
     m_pBindingItem = nullptr;

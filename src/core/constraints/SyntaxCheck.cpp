@@ -3,6 +3,7 @@
 #include "constraints/Constraint.h"
 #include "constraints/ConstraintValue.h"
 #include "constraints/MessageFormat.h"
+#include "model/FMDoc.h"
 #include "model/FMFeature.h"
 #include "text/NumberFormat.h"
 
@@ -11,6 +12,7 @@ void CConstraintChecker::RunSyntaxCheck()
     if (!m_pDocument || !m_pConstraintSet)
         return;
     m_paths.Clear();
+    const uint64_t refused = m_pDocument->GetRefusedListings();
     const std::string& name = m_pConstraintSet->GetName();
     Write(FormatMessage("Checking constraint set '%1' for syntax errors:", {name}));
     int checked = 0;
@@ -29,6 +31,7 @@ void CConstraintChecker::RunSyntaxCheck()
             ++errors;
     });
     m_totalErrors += errors;
+    ReportRefusedListings(refused);
     Write(FormatMessage("Checking constraint set '%1' for syntax errors done.\n%2!d! rules checked %3!d! errors.\n",
                         {name, FormatD(checked), FormatD(errors)}));
 }

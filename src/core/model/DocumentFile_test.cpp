@@ -25,6 +25,7 @@
 #include "framework/MessageQuoting.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/ModelTestFixture.h"
+#include "testing/FuzzSeed.h"
 #include "testing/ScratchFolder.h"
 
 namespace {
@@ -32,17 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-// When TESSEL_FUZZ_SEEDS names a folder, the documents these tests save go
-// there as seed files for the reader's fuzzer.
-void WriteFuzzSeed(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    const char* folder = std::getenv("TESSEL_FUZZ_SEEDS");
-    if (!folder || !*folder)
-        return;
-    std::ofstream out(fs::path(folder) / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 std::string OptionName(const CSelectableAIItemOption* option)
 {

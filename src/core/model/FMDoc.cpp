@@ -12,6 +12,7 @@
 #include "model/FMElementCommonProxy.h"
 #include "model/FMFeature.h"
 #include "model/LoadedStructureCheck.h"
+#include "model/MirrorExpansion.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMDoc, CObject, 1)
 
@@ -37,10 +38,26 @@ CAIItem* CFMDoc::FindAIItemById(int32_t id) const
     return nullptr;
 }
 
+bool CFMDoc::MirrorsFitLimit()
+{
+    if (m_expansionVersion != m_modelVersion) {
+        m_expansion = CountFullExpansion(*this, m_proxyLimit + 1);
+        m_expansionVersion = m_modelVersion;
+    }
+    return m_expansion <= m_proxyLimit;
+}
+
+std::string CFMDoc::GetMirrorLimitMessage() const
+{
+    return "References expand beyond the limit of " + std::to_string(m_proxyLimit) +
+           " elements; the elements below them are not listed";
+}
+
 void CFMDoc::AddConcept(CFMFeature* pConcept)
 {
     m_elements.AddHead(pConcept);
     ++m_structureVersion;
+    ++m_modelVersion;
     m_root.AddChild(pConcept, false);
     pConcept->SetParent(nullptr, true);
     pConcept->SetDocument(this);
@@ -50,10 +67,14 @@ void CFMDoc::AddConcept(CFMFeature* pConcept)
     SetModifiedFlag();
 }
 
+// A proxy the mirroring makes leaves the model's version as it is; the
+// reference the user inserts changes it as it is linked below its parent.
 void CFMDoc::AddElement(CFMElement* element)
 {
     m_elements.AddHead(element);
     ++m_structureVersion;
+    if (!element->IsProxy())
+        ++m_modelVersion;
     element->SetDocument(this);
     for (CAIItem* item : m_aiItems.Snapshot())
         if (item->HasValuePerElement())
@@ -70,6 +91,7 @@ void CFMDoc::DeleteElement(CFMElement* element, bool bParentGoesToo)
 {
     if (!element)
         return;
+    ++m_modelVersion;
     for (CFMElement* child : element->GetOwnChildren().Snapshot())
         if (element->HasChild(child)) {
             element->RemoveChild(child, false);
@@ -299,6 +321,7 @@ void CFMDoc::DeleteContents()
 void CFMDoc::FreeContents()
 {
     ++m_structureVersion;
+    ++m_modelVersion;
     for (CFMElement* element : m_elements.Snapshot())
         delete element;
     m_elements.RemoveAll();

@@ -43,6 +43,37 @@ public:
     // indexes over the model can tell they are out of date.
     uint64_t GetStructureVersion() const { return m_structureVersion; }
 
+    // Changes whenever the model's own structure changes: an element enters,
+    // leaves or moves, or a reference is pointed elsewhere. Mirrors growing
+    // to match do not change it, so a proxy brought up to date at this
+    // version needs no further work until it changes.
+    uint64_t GetModelVersion() const { return m_modelVersion; }
+    void ModelChanged() { ++m_modelVersion; }
+
+    // The most proxies the mirrors of a document's references may hold in
+    // all, far above any real model. A document whose references, fully
+    // expanded, would hold more keeps its mirrors as they are: listing a
+    // reference's children then gives what is already there and counts as a
+    // refused listing.
+    static constexpr uint64_t kMaxProxies = 20'000'000;
+    void SetProxyLimit(uint64_t limit)
+    {
+        m_proxyLimit = limit;
+        m_expansionVersion = 0;  // counted only up to the old limit
+    }
+    uint64_t GetProxyLimit() const { return m_proxyLimit; }
+    // Whether the references, fully expanded, stay within the limit.
+    bool MirrorsFitLimit();
+    void RefuseListing() { ++m_refusedListings; }
+    uint64_t GetRefusedListings() const { return m_refusedListings; }
+    // Set while a mirror is being built: a listing from inside the build (a
+    // view answering a hint that a deletion sent) gets the children as they
+    // stand.
+    bool IsBuildingMirrors() const { return m_bBuildingMirrors; }
+    void SetBuildingMirrors(bool bBuilding) { m_bBuildingMirrors = bBuilding; }
+    // What the checks and windows say when a listing was refused.
+    std::string GetMirrorLimitMessage() const;
+
     int32_t NextId();
     int32_t GetLastId() const { return m_nextId; }
     void SetLastId(int32_t id) { m_nextId = id; }
@@ -104,4 +135,11 @@ private:
     CConstraintList m_constraintSets;
     CFMDocHost* m_pHost = nullptr;
     uint64_t m_structureVersion = 1;
+    uint64_t m_modelVersion = 1;
+    uint64_t m_proxyLimit = kMaxProxies;
+    uint64_t m_refusedListings = 0;
+    bool m_bBuildingMirrors = false;
+    // The full expansion counted at m_expansionVersion (0: not yet).
+    uint64_t m_expansion = 0;
+    uint64_t m_expansionVersion = 0;
 };

@@ -6,6 +6,7 @@
 #include "aiitems/AIItem.h"
 #include "framework/Archive.h"
 #include "aiitems/AIItemValue.h"
+#include "model/FMDoc.h"
 #include "model/FMElementCommonProxy.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElement, CObject, 1)
@@ -99,6 +100,8 @@ void CFMElement::AddChild(CFMElement* e, bool bSetParent)
 {
     if (!e || !m_children.AddHead(e))
         return;
+    if (m_pDocument)
+        m_pDocument->ModelChanged();
     if (bSetParent)
         e->m_pParent = this;
 }
@@ -107,6 +110,8 @@ void CFMElement::RemoveChild(CFMElement* e, bool bClearParent)
 {
     if (!m_children.Remove(e))
         return;
+    if (m_pDocument)
+        m_pDocument->ModelChanged();
     if (bClearParent)
         e->m_pParent = nullptr;
 }

@@ -1,11 +1,10 @@
 #include "model/FMElementCommonProxy.h"
 
-#include <unordered_set>
-
 #include "aiitems/AIItem.h"
 #include "aiitems/AIItemValue.h"
 #include "framework/Archive.h"
 #include "model/FMDoc.h"
+#include "model/MirrorSync.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElementCommonProxy, CFMElement, 1)
 
@@ -23,21 +22,31 @@ CFMElementCommonProxy::CFMElementCommonProxy(CFMElement* target)
     SetTarget(target);
     if (target)
         m_pDocument = target->GetDocument();
-    SyncChildren();
 }
 
 CFMElementCommonProxy::~CFMElementCommonProxy()
 {
-    SetTarget(nullptr);
+    Unregister();
 }
 
-void CFMElementCommonProxy::SetTarget(CFMElement* target)
+void CFMElementCommonProxy::Unregister()
 {
     if (m_pTarget)
         m_pTarget->m_proxies.Remove(this);
+    m_pTarget = nullptr;
+}
+
+// Another target makes the mirror, and every mirror of this proxy, stale.
+void CFMElementCommonProxy::SetTarget(CFMElement* target)
+{
+    if (target == m_pTarget)
+        return;
+    Unregister();
     m_pTarget = target;
     if (m_pTarget)
         m_pTarget->m_proxies.AddTail(this);
+    if (m_pDocument)
+        m_pDocument->ModelChanged();
 }
 
 // Loading takes targets, children and values as stored; the next listing of
@@ -54,7 +63,7 @@ void CFMElementCommonProxy::Serialize(CArchive& ar)
 void CFMElementCommonProxy::ForgetLinks()
 {
     CFMElement::ForgetLinks();
-    SetTarget(nullptr);
+    Unregister();
 }
 
 const CFMElementList& CFMElementCommonProxy::GetChildren()
@@ -165,34 +174,8 @@ CFMElement* CFMElementCommonProxy::FindChildFor(const CFMElement* e) const
     return nullptr;
 }
 
-// Child proxies are matched by the element they stand for directly (their
-// target), not by the real element at the end of the chain: below a reference
-// inside a referenced concept the target's children are proxies themselves.
 void CFMElementCommonProxy::SyncChildren()
 {
-    if (!m_pTarget || !m_pDocument)
-        return;
-    const CFMElementList& targetChildren = m_pTarget->GetChildren();
-
-    for (CFMElement* child : m_children.Snapshot()) {
-        const CFMElement* mirrored =
-            child->IsProxy() ? static_cast<CFMElementCommonProxy*>(child)->m_pTarget : child;
-        if (!mirrored || !targetChildren.Contains(mirrored)) {
-            m_children.Remove(child);
-            m_pDocument->DeleteElement(child, false);
-        }
-    }
-
-    std::unordered_set<const CFMElement*> mirrored;
-    for (CFMElement* child : m_children)
-        if (child->IsProxy())
-            mirrored.insert(static_cast<CFMElementCommonProxy*>(child)->m_pTarget);
-    for (CFMElement* x : targetChildren.Snapshot()) {
-        if (mirrored.count(x))
-            continue;
-        auto* proxy = new CFMElementCommonProxy(x);
-        m_children.AddTail(proxy);
-        proxy->m_pParent = this;
-        m_pDocument->AddElement(proxy);
-    }
+    if (m_pDocument)
+        CFMMirrorSync(*m_pDocument).Run(this);
 }

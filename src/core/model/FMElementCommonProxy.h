@@ -10,7 +10,8 @@ class CFMElementCommonProxy : public CFMElement, public IntrusiveHook<CFMProxyTa
 
 public:
     CFMElementCommonProxy() = default;
-    // Mirrors the target's whole subtree at once.
+    // Stands for `target`, in its document; the mirror is built when the
+    // children are listed.
     explicit CFMElementCommonProxy(CFMElement* target);
     ~CFMElementCommonProxy() override;
 
@@ -39,10 +40,19 @@ public:
     virtual CFMElement* GetTarget() const { return m_pTarget; }
     virtual CFMElement* FindChildFor(const CFMElement* e) const;
     // Brings the own children in line with the target's: drops proxies whose
-    // element left the target and appends proxies for the target's new children.
+    // element left the target and appends proxies for the target's new
+    // children, each with the whole mirror of its element's subtree. Nothing
+    // changes when the document's references expand beyond its limit.
     virtual void SyncChildren();
 
 private:
     friend class CFMElement;
+    friend class CFMMirrorSync;
+    void Unregister();
+
     CFMElement* m_pTarget = nullptr;
+    // The document's model version when the mirror was last brought up to
+    // date (0: never).
+    uint64_t m_syncedAt = 0;
+    bool m_bSyncing = false;
 };

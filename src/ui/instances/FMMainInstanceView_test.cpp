@@ -31,6 +31,7 @@
 #include "shell/FMMainViewCommands.h"
 #include "shell/FMTreeModel.h"
 #include "shell/MainFrame.h"
+#include "testing/ReferenceMirrors.h"
 
 namespace {
 
@@ -162,6 +163,41 @@ private slots:
             QCOMPARE(v.view.GetColumnCount(), 1);
             QVERIFY(v.view.GetInstance() == nullptr);
         }
+    }
+
+    // C0 … C6 with two references each to the next expand to 248 proxies,
+    // beyond a limit of 10: the references show no children, the window
+    // says why once, and the document is as it was.
+    void referencesBeyondTheLimitShowOneMessage()
+    {
+        TestModel m;
+        const std::vector<CFMFeature*> concepts = BuildDoublingReferences(m.doc, 6);
+        m.doc.SetProxyLimit(10);
+        auto* instance = new CIsInSpecializationAIItem(m.doc.NextId());
+        m.doc.AddAIItem(instance);
+        instance->SetConcept(concepts[0]);
+        const std::vector<uint8_t> before = m.doc.SaveToBytes();
+
+        CFMMainInstanceView view;
+        QStringList shown;
+        view.SetMessageShower([&shown](QWidget*, const QString& text) { shown << text; });
+        m.doc.AddView(&view);
+        view.resize(600, 400);
+        view.OnInitialUpdate();
+        view.SetInstance(instance->GetId());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.GetTreeCtrl()->expandAll();
+        CFMDocUpdateContext tree;
+        tree.m_bTreeChanged = true;
+        m.doc.UpdateAllViews(tree);
+
+        QCOMPARE(shown, QStringList{QString::fromStdString(m.doc.GetMirrorLimitMessage())});
+        const QModelIndex top = view.GetTreeModel()->index(0, 0);
+        QCOMPARE(view.GetTreeModel()->rowCount(top), 2);
+        QCOMPARE(view.GetTreeModel()->rowCount(view.GetTreeModel()->index(0, 0, top)), 0);
+        QVERIFY(m.doc.SaveToBytes() == before);
+        m.doc.RemoveView(&view);
     }
 
     // Ticking includes the element and everything above it, and nothing else.

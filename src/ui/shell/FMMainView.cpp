@@ -128,16 +128,36 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
 QModelIndex CFMMainView::InsertElementItem(CFMElement* e, const QModelIndex& parentItem)
 {
     CFMDoc* doc = GetDocument();
-    if (doc)
-        m_pModel->SetDepthLimit(doc->GetElements().size() + 2);
-    return m_pModel->InsertElementItem(e, parentItem, doc ? doc->GetRoot() : nullptr);
+    if (!doc)
+        return m_pModel->InsertElementItem(e, parentItem, nullptr);
+    m_pModel->SetDepthLimit(doc->GetElements().size() + 2);
+    const uint64_t refused = doc->GetRefusedListings();
+    const QModelIndex made = m_pModel->InsertElementItem(e, parentItem, doc->GetRoot());
+    ReportRefusedListings(*doc, refused);
+    return made;
 }
 
 void CFMMainView::SyncTree(CFMElement* e, const QModelIndex& item)
 {
-    if (CFMDoc* doc = GetDocument())
-        m_pModel->SetDepthLimit(doc->GetElements().size() + 2);
+    CFMDoc* doc = GetDocument();
+    if (!doc) {
+        m_pModel->SyncTree(e, item);
+        return;
+    }
+    m_pModel->SetDepthLimit(doc->GetElements().size() + 2);
+    const uint64_t refused = doc->GetRefusedListings();
     m_pModel->SyncTree(e, item);
+    ReportRefusedListings(*doc, refused);
+}
+
+// Once for the window: every later listing of the same document is refused
+// for the same reason, until the references change.
+void CFMMainView::ReportRefusedListings(const CFMDoc& doc, uint64_t refusedBefore)
+{
+    if (doc.GetRefusedListings() == refusedBefore || m_bMirrorLimitShown)
+        return;
+    m_bMirrorLimitShown = true;
+    ShowMessage(FromModelText(doc.GetMirrorLimitMessage()));
 }
 
 void CFMMainView::GetChildrenToShow(CFMElement* e, CFMElementVector& list)

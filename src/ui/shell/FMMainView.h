@@ -133,6 +133,9 @@ private:
     // The part of the window that shows the header and the rows, in this
     // widget's coordinates.
     QRect ClientArea() const;
+    // Tells the user, once, that the tree could not list a reference's
+    // children: the document's references expand beyond its limit.
+    void ReportRefusedListings(const CFMDoc& doc, uint64_t refusedBefore);
 
     CElementImageList m_images;
     CFMTreeModel* m_pModel = nullptr;
@@ -145,4 +148,5 @@ private:
     MessageShower m_showMessage;
     bool m_bSyncing = false;
     bool m_bSyncAgain = false;
+    bool m_bMirrorLimitShown = false;
 };

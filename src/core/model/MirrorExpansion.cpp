@@ -1,0 +1,95 @@
+#include "model/MirrorExpansion.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/PointerMap.h"
+#include "model/FMDoc.h"
+#include "model/FMElementCommonProxy.h"
+
+namespace {
+
+// The element whose subtree a proxy mirrors: the end of its chain of targets.
+const CFMElement* MirroredBy(const CFMElement* e)
+{
+    while (e && e->IsProxy())
+        e = static_cast<const CFMElementCommonProxy*>(e)->GetTarget();
+    return e;
+}
+
+// How many elements a fully expanded subtree holds below each element that
+// is no proxy. The subtree of an element below a proxy is the mirrored
+// element's, so every element is walked once however often it is mirrored.
+// Walks with its own stack: a model can be deeper than the call stack.
+class ExpansionCounter {
+public:
+    explicit ExpansionCounter(uint64_t cap, std::size_t elements) : m_cap(cap), m_below(elements) {}
+
+    uint64_t Below(const CFMElement* top)
+    {
+        if (!top)
+            return 0;
+        if (const uint64_t* known = m_below.Find(top))
+            return *known;
+        Enter(top);
+        while (!m_stack.empty()) {
+            Frame& frame = m_stack.back();
+            if (frame.next == frame.end) {
+                const uint64_t total = frame.total;
+                m_below.Insert(frame.element, total);
+                m_stack.pop_back();
+                if (!m_stack.empty())
+                    m_stack.back().total = Add(m_stack.back().total, Add(1, total));
+                continue;
+            }
+            const CFMElement* child = MirroredBy(*frame.next++);
+            if (!child) {
+                frame.total = Add(frame.total, 1);
+            } else if (const uint64_t* known = m_below.Find(child)) {
+                frame.total = Add(frame.total, Add(1, *known));
+            } else {
+                Enter(child);
+            }
+        }
+        return *m_below.Find(top);
+    }
+
+    uint64_t Add(uint64_t a, uint64_t b) const { return std::min(m_cap, a + b); }
+
+private:
+    struct Frame {
+        const CFMElement* element;
+        CFMElementList::const_iterator next;
+        CFMElementList::const_iterator end;
+        uint64_t total;
+    };
+
+    void Enter(const CFMElement* e)
+    {
+        const CFMElementList& children = e->GetOwnChildren();
+        m_stack.push_back({e, children.begin(), children.end(), 0});
+    }
+
+    uint64_t m_cap;
+    PointerMap<uint64_t> m_below;
+    std::vector<Frame> m_stack;
+};
+
+}  // namespace
+
+// Every proxy that stands outside a mirror (a reference, above all) is the
+// top of one; the mirrors below it, of the references it shows, are counted
+// in its own subtree.
+uint64_t CountFullExpansion(const CFMDoc& doc, uint64_t cap)
+{
+    ExpansionCounter counter(cap, doc.GetElements().size());
+    uint64_t total = 0;
+    for (CFMElement* element : doc.GetElements()) {
+        if (!element->IsProxy() || (element->GetParent() && element->GetParent()->IsProxy()))
+            continue;
+        total = counter.Add(total, counter.Below(MirroredBy(element)));
+        if (total == cap)
+            break;
+    }
+    return total;
+}
