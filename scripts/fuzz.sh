@@ -2,7 +2,8 @@
 # Runs a libFuzzer target for a number of seconds:
 #   bash scripts/fuzz.sh [TARGET] [SECONDS]      (default: document_reader 60)
 # TARGET is document_reader, rule_check or reference_mirrors. Builds in
-# build-fuzz/ with clang. The seeds are fuzz/seeds/TARGET and the documents the
+# build-fuzz/ with clang; a compiler warning fails the build unless
+# TESSEL_WERROR=OFF. The seeds are fuzz/seeds/TARGET and the documents the
 # file and mirror tests save (they write them when TESSEL_FUZZ_SEEDS names a
 # folder); what the fuzzer learns is kept in build-fuzz/corpus/TARGET for the
 # next run.
@@ -15,7 +16,8 @@ seconds=${2:-60}
 
 bash scripts/ensure-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESSEL_FUZZ=ON -DTESSEL_BUILD_UI=OFF -DTESSEL_BUILD_BENCHMARKS=OFF >/dev/null
+  -DTESSEL_FUZZ=ON -DTESSEL_BUILD_UI=OFF -DTESSEL_BUILD_BENCHMARKS=OFF \
+  -DTESSEL_WERROR="${TESSEL_WERROR:-ON}" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${target}_fuzzer" tessel_core_tests
 
 seeds=build-fuzz/seeds/$target

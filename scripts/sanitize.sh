@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds the core, the command-line tool and the Qt layer with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs
-# their tests there (the Qt tests on the offscreen platform).
+# Builds the whole project with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ (Debug) and runs every test there
+# (the Qt tests on the offscreen platform). This is also the build that
+# proves clang compiles everything; a compiler warning fails it
+# (TESSEL_WERROR=OFF in the environment lets a newer compiler through).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/ensure-deps.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DTESSEL_SANITIZE=ON -DTESSEL_BUILD_UI=ON -DTESSEL_BUILD_BENCHMARKS=OFF
+# The compiler is named on the command line, not through CXX, so that a
+# build-asan/ configured with another compiler is switched over.
+cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DTESSEL_SANITIZE=ON -DTESSEL_BUILD_UI=ON -DTESSEL_BUILD_BENCHMARKS=ON \
+  -DTESSEL_WERROR="${TESSEL_WERROR:-ON}"
 # Set before the build too: test discovery runs the sanitized test program.
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

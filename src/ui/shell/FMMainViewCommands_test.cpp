@@ -22,6 +22,7 @@
 #include "diagrams/FDDiagram.h"
 #include "dialogs/DynamicPropertySheet.h"
 #include "dialogs/PropertyPageTestFixture.h"
+#include "instances/FMMainInstanceView.h"
 #include "instances/IsInSpecializationAIItem.h"
 #include "model/FMDocHost.h"
 #include "resources/Commands.h"
@@ -126,6 +127,29 @@ std::vector<std::string> ChildNames(CFMElement* e)
         names.push_back(child->Name());
     return names;
 }
+
+// The windows beside the one that gives a command: a second model-tree
+// window and an instance window of the concept, on the same document. They
+// learn of an insertion only from the hint it sends.
+struct OtherWindows {
+    OtherWindows(CFMDoc& doc, CFMElement* concept_) : tree(doc)
+    {
+        auto* item = new CIsInSpecializationAIItem(doc.NextId());
+        doc.AddAIItem(item);
+        item->SetConcept(concept_);
+        doc.AddView(&instance);
+        instance.OnInitialUpdate();
+        instance.SetInstance(item->GetId());
+    }
+
+    QStringList Outlines() const
+    {
+        return {Outline(tree.Model()), Outline(*instance.GetTreeModel())};
+    }
+
+    ShownView tree;
+    CFMMainInstanceView instance;
+};
 
 }  // namespace
 
@@ -263,6 +287,7 @@ private slots:
     {
         CommandWindow w;
         CFMGroup* outer = w.AddGroup(w.root, CFMCardinality(1, 1));
+        OtherWindows others(w.doc, w.root);
         w.Select(outer);
         w.Run(ID_MODEL_INSERT_GROUP);
         QCOMPARE(w.sheetsShown, 0);
@@ -271,6 +296,10 @@ private slots:
         QCOMPARE(inner->GetElementType(), int(kElementGroup));
         QCOMPARE(inner->GetCardinality()->ToString(), std::string("[0..1]"));
         QVERIFY(w.doc.GetElements().Contains(inner));
+        QVERIFY(w.hints.Heard(&CFMDocUpdateContext::m_bTreeChanged));
+        const QString outline = QStringLiteral("Root{[1..1]{[0..1]}}");
+        QCOMPARE(Outline(w.window->Model()), outline);
+        QCOMPARE(others.Outlines(), (QStringList{outline, outline}));
     }
 
     void insertReferenceLinksTheChosenConcept()
@@ -278,6 +307,7 @@ private slots:
         CommandWindow w;
         CFMFeature* engine = w.AddConcept("Engine");
         w.AddFeature(engine, "Piston");
+        OtherWindows others(w.doc, w.root);
         w.Select(w.root);
         w.fill = [](CDynamicPropertySheet& sheet) {
             QVERIFY(ChooseConcept(sheet, QStringLiteral("Engine")));
@@ -289,6 +319,12 @@ private slots:
         QCOMPARE(reference->GetReferencedConcept(), static_cast<CFMElement*>(engine));
         QVERIFY(w.doc.GetElements().Contains(reference));
         QCOMPARE(reference->GetChildren().size(), std::size_t(1));
+        QVERIFY(w.hints.Heard(&CFMDocUpdateContext::m_bTreeChanged));
+        // The instance window lists the reference's mirror too: its rows are
+        // occurrences with counts of their own.
+        const QString outline = QStringLiteral("Engine{Piston},Root{Engine (R)}");
+        QCOMPARE(Outline(w.window->Model()), outline);
+        QCOMPARE(others.Outlines(), (QStringList{outline, QStringLiteral("Root{Engine (R){Piston}}")}));
     }
 
     // Choosing the concept registers its mirror at once; a sheet refused on

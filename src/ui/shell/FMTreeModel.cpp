@@ -339,7 +339,10 @@ void CFMTreeModel::SyncTree(CFMElement* e, const QModelIndex& item)
     std::vector<Node*> staying;
     std::unordered_map<const CFMElement*, std::size_t> wantedAt;
     while (!pending.empty()) {
-        auto [node, element] = pending.back();
+        // Plain variables, not a structured binding: the lambda below uses
+        // node, and clang before 16 cannot capture a binding.
+        Node* const node = pending.back().first;
+        CFMElement* const element = pending.back().second;
         const std::size_t depth = pendingDepth.back();
         pending.pop_back();
         pendingDepth.pop_back();
