@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/SelectableAIItem.h"
-#include "diagrams/FDDiagram.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMGroup.h"
-#include "testing/SelectableOptions.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/diagrams/FDDiagram.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMGroup.h"
+#include "core/testing/SelectableOptions.h"
 
 void Attach(CFMDoc& doc, CFMElement* parent, CFMElement* child)
 {

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "BenchModels.h"
-#include "aiitems/SelectableAIItem.h"
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintChecker.h"
-#include "constraints/ReportSink.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/constraints/Constraint.h"
+#include "core/constraints/ConstraintChecker.h"
+#include "core/constraints/ReportSink.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
 
 namespace {
 

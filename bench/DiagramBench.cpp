@@ -8,10 +8,10 @@
 #include <string>
 
 #include "BenchModels.h"
-#include "diagrams/FDCanvas.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDElementGroup.h"
-#include "model/FMDoc.h"
+#include "core/diagrams/FDCanvas.h"
+#include "core/diagrams/FDDiagram.h"
+#include "core/diagrams/FDElementGroup.h"
+#include "core/document/FMDoc.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "BenchModels.h"
 #include "HeapCounter.h"
-#include "diagrams/FDDiagram.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
+#include "core/diagrams/FDDiagram.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
 
 namespace {
 

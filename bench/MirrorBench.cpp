@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "HeapCounter.h"
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintChecker.h"
-#include "constraints/ReportSink.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "testing/ReferenceMirrors.h"
+#include "core/constraints/Constraint.h"
+#include "core/constraints/ConstraintChecker.h"
+#include "core/constraints/ReportSink.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/testing/ReferenceMirrors.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "BenchModels.h"
 #include "HeapCounter.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
 
 namespace {
 

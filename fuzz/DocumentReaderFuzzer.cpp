@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "framework/Archive.h"
-#include "model/FMDoc.h"
+#include "core/framework/Archive.h"
+#include "core/document/FMDoc.h"
 
 namespace {
 

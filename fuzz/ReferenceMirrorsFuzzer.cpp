@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "framework/Archive.h"
-#include "model/FMDoc.h"
-#include "testing/ReferenceMirrors.h"
+#include "core/framework/Archive.h"
+#include "core/document/FMDoc.h"
+#include "core/testing/ReferenceMirrors.h"
 
 namespace {
 

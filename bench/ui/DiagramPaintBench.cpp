@@ -15,10 +15,10 @@
 #include <QPainter>
 
 #include "../BenchModels.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDPainterCanvas.h"
-#include "diagrams/FDTextCache.h"
-#include "model/FMDoc.h"
+#include "core/diagrams/FDDiagram.h"
+#include "ui/diagrams/FDPainterCanvas.h"
+#include "ui/diagrams/FDTextCache.h"
+#include "core/document/FMDoc.h"
 
 namespace {
 

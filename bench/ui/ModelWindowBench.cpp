@@ -14,16 +14,16 @@
 #include <string>
 
 #include "BenchModels.h"
-#include "dialogs/DynamicPropertySheet.h"
-#include "framework/ChildFrame.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "shell/FMApp.h"
-#include "shell/FMMainView.h"
-#include "shell/FMMainViewCommands.h"
-#include "shell/FMMainViewTreeCtrl.h"
-#include "shell/FMTreeModel.h"
-#include "shell/MainFrame.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/ChildFrame.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "ui/shell/FMApp.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeModel.h"
+#include "ui/shell/MainFrame.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "constraints/Constraint.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "model/FMFeature.h"
-#include "navigator/NavigatorContensProppage.h"
+#include "core/constraints/Constraint.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "core/model/FMFeature.h"
+#include "ui/navigator/NavigatorContensProppage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/FMApp.h"
+#include "ui/shell/FMApp.h"
 
 #include <QApplication>
 

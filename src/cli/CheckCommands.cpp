@@ -9,13 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintChecker.h"
-#include "constraints/ReportSink.h"
-#include "framework/MessageQuoting.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "text/Windows1252.h"
+#include "core/constraints/Constraint.h"
+#include "core/constraints/ConstraintChecker.h"
+#include "core/constraints/ReportSink.h"
+#include "core/framework/MessageQuoting.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/text/Windows1252.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "Command.h"
 
-#include "model/FMDoc.h"
+#include "core/document/FMDoc.h"
 
 int cli::RunConvert(Args args, std::ostream&, std::ostream& err)
 {

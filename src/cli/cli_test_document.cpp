@@ -11,14 +11,14 @@
 
 #include <iostream>
 
-#include "aiitems/AIItemValue.h"
-#include "aiitems/SelectableAIItem.h"
-#include "constraints/Constraint.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMGroup.h"
-#include "testing/SelectableOptions.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/constraints/Constraint.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMGroup.h"
+#include "core/testing/SelectableOptions.h"
 
 namespace {
 

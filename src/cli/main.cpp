@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/MessageQuoting.h"
+#include "core/framework/MessageQuoting.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "aiitems/AIItem.h"
+#include "core/aiitems/AIItem.h"
 
-#include "aiitems/AIItemValue.h"
-#include "aiitems/AIItemValueBinding.h"
-#include "framework/Archive.h"
-#include "model/PropertyPageSink.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/AIItemValueBinding.h"
+#include "core/framework/Archive.h"
+#include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CAIItem, CObject, 1)
 

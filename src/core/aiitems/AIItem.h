@@ -6,12 +6,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "aiitems/AIItemDiagramFlags.h"
-#include "aiitems/AIItemValue.h"
-#include "aiitems/AIItemEditor.h"
-#include "framework/Object.h"
-#include "framework/PtrList.h"
-#include "model/FMElement.h"
+#include "core/aiitems/AIItemDiagramFlags.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/AIItemEditor.h"
+#include "core/framework/Object.h"
+#include "core/framework/PtrList.h"
+#include "core/model/FMElement.h"
 
 class CAIItemEditor;
 class CAIItemEditorFactory;

@@ -1,8 +1,8 @@
-#include "aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemKinds.h"
 
-#include "aiitems/AIItemEditor.h"
-#include "aiitems/AIItemValueBinding.h"
-#include "aiitems/AIItemValueKinds.h"
+#include "core/aiitems/AIItemEditor.h"
+#include "core/aiitems/AIItemValueBinding.h"
+#include "core/aiitems/AIItemValueKinds.h"
 
 TESSEL_IMPLEMENT_SERIAL(CTextualAIItem, CAIItem, 1)
 TESSEL_IMPLEMENT_SERIAL(CNumericAIItem, CAIItem, 1)

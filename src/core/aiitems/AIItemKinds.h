@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aiitems/AIItem.h"
+#include "core/aiitems/AIItem.h"
 
 // The four kinds whose values are a plain text, number, flag or integer.
 

@@ -1,7 +1,7 @@
-#include "aiitems/AIItemValue.h"
+#include "core/aiitems/AIItemValue.h"
 
-#include "aiitems/AIItem.h"
-#include "model/FMElement.h"
+#include "core/aiitems/AIItem.h"
+#include "core/model/FMElement.h"
 
 TESSEL_IMPLEMENT_SERIAL(CAIItemValue, CObject, 1)
 

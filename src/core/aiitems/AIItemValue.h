@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/IntrusiveList.h"
-#include "framework/Object.h"
+#include "core/framework/IntrusiveList.h"
+#include "core/framework/Object.h"
 
 class CAIItem;
 class CFMElement;

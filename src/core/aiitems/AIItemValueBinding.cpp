@@ -1,8 +1,8 @@
-#include "aiitems/AIItemValueBinding.h"
+#include "core/aiitems/AIItemValueBinding.h"
 
-#include "aiitems/AIItem.h"
-#include "aiitems/AIItemValue.h"
-#include "model/FMElement.h"
+#include "core/aiitems/AIItem.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/model/FMElement.h"
 
 CAIItemValueBinding::CAIItemValueBinding(CAIItem& item, CFMElement& element)
     : m_item(item), m_element(element), m_pValue(item.FindValueOf(&element))

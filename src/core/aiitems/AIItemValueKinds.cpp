@@ -1,11 +1,11 @@
-#include "aiitems/AIItemValueKinds.h"
+#include "core/aiitems/AIItemValueKinds.h"
 
 #include <cmath>
 #include <limits>
 
-#include "aiitems/SelectableAIItem.h"
-#include "framework/Archive.h"
-#include "text/NumberFormat.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/framework/Archive.h"
+#include "core/text/NumberFormat.h"
 
 TESSEL_IMPLEMENT_SERIAL(CTextualAIItemValue, CAIItemValue, 1)
 TESSEL_IMPLEMENT_SERIAL(CNumericAIItemValue, CAIItemValue, 1)

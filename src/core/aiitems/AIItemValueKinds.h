@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "aiitems/AIItemValue.h"
+#include "core/aiitems/AIItemValue.h"
 
 class CTextualAIItemValue : public CAIItemValue {
     TESSEL_DECLARE_SERIAL(CTextualAIItemValue)

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/AIItemValueKinds.h"
-#include "aiitems/SelectableAIItem.h"
-#include "model/FMFeature.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemValueKinds.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/model/FMFeature.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "aiitems/AIItemEditor.h"
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/AIItemValue.h"
-#include "aiitems/AIItemValueBinding.h"
-#include "aiitems/SelectableAIItem.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
-#include "model/ModelTestFixture.h"
-#include "model/PropertyPageSink.h"
+#include "core/aiitems/AIItemEditor.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/AIItemValueBinding.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/testing/ModelTestFixture.h"
+#include "core/model/PropertyPageSink.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "aiitems/SelectableAIItem.h"
+#include "core/aiitems/SelectableAIItem.h"
 
 #include <unordered_map>
 
-#include "aiitems/AIItemEditor.h"
-#include "aiitems/AIItemValueBinding.h"
-#include "aiitems/AIItemValueKinds.h"
-#include "framework/Archive.h"
-#include "model/PropertyPageSink.h"
+#include "core/aiitems/AIItemEditor.h"
+#include "core/aiitems/AIItemValueBinding.h"
+#include "core/aiitems/AIItemValueKinds.h"
+#include "core/framework/Archive.h"
+#include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CSelectableAIItemOption, CObject, 1)
 TESSEL_IMPLEMENT_SERIAL(CSelectableAIItem, CAIItem, 1)

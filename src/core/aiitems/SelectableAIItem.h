@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "aiitems/AIItem.h"
-#include "aiitems/SelectableAIItemOption.h"
+#include "core/aiitems/AIItem.h"
+#include "core/aiitems/SelectableAIItemOption.h"
 
 using CSelectableAIItemOptionList = std::vector<std::unique_ptr<CSelectableAIItemOption>>;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/Object.h"
+#include "core/framework/Object.h"
 
 // Diagram shape codes of an option.
 enum : int {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "aiitems/AIItemValue.h"
-#include "aiitems/SelectableAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "constraints/Constraint.h"
+#include "core/constraints/Constraint.h"
 
-#include "framework/Archive.h"
-#include "model/FMFeature.h"
-#include "model/PropertyPageSink.h"
+#include "core/framework/Archive.h"
+#include "core/model/FMFeature.h"
+#include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CConstraint, CObject, 1)
 

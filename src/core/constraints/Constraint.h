@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/Object.h"
+#include "core/framework/Object.h"
 
 class CFMFeature;
 class CPropertyPageSink;

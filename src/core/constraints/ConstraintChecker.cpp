@@ -1,12 +1,12 @@
-#include "constraints/ConstraintChecker.h"
+#include "core/constraints/ConstraintChecker.h"
 
-#include "constraints/ConstraintParser.h"
-#include "constraints/ConstraintParserException.h"
-#include "constraints/ConstraintValue.h"
-#include "constraints/MessageFormat.h"
-#include "constraints/ReportSink.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
+#include "core/constraints/ConstraintParser.h"
+#include "core/constraints/ConstraintParserException.h"
+#include "core/constraints/ConstraintValue.h"
+#include "core/constraints/MessageFormat.h"
+#include "core/constraints/ReportSink.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
 
 void CConstraintChecker::Write(const std::string& line)
 {

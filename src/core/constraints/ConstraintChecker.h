@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "constraints/FeaturePathIndex.h"
+#include "core/constraints/FeaturePathIndex.h"
 
 class CAIItemValue;
 class CConstraint;

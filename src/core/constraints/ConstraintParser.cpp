@@ -1,10 +1,10 @@
-#include "constraints/ConstraintParser.h"
+#include "core/constraints/ConstraintParser.h"
 
 #include <string>
 #include <utility>
 
-#include "constraints/ConstraintParserException.h"
-#include "constraints/Identifier.h"
+#include "core/constraints/ConstraintParserException.h"
+#include "core/constraints/Identifier.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/CoreInternal.h"
+
 #include <cstddef>
 #include <vector>
 
-#include "constraints/ConstraintValue.h"
+#include "core/constraints/ConstraintValue.h"
 
 // Reads one rule and computes its value while it reads, without a syntax
 // tree; throws CConstraintParserException at the first error.

@@ -1,6 +1,6 @@
-#include "constraints/ConstraintParserException.h"
+#include "core/constraints/ConstraintParserException.h"
 
-#include "text/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 CConstraintParserException::CConstraintParserException(int32_t code, int32_t position, std::string extraText)
     : m_extraText(std::move(extraText)), m_errorCode(code), m_position(position)

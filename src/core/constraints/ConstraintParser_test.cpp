@@ -1,4 +1,4 @@
-#include "constraints/ConstraintParser.h"
+#include "core/constraints/ConstraintParser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "constraints/ConstraintParserException.h"
-#include "constraints/ConstraintValue.h"
-#include "constraints/FeaturePathIndex.h"
-#include "constraints/Identifier.h"
-#include "constraints/RuleTestFixture.h"
+#include "core/constraints/ConstraintParserException.h"
+#include "core/constraints/ConstraintValue.h"
+#include "core/constraints/FeaturePathIndex.h"
+#include "core/constraints/Identifier.h"
+#include "core/testing/RuleTestFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "constraints/ConstraintValue.h"
+#include "core/constraints/ConstraintValue.h"
 
 #include <algorithm>
 
-#include "aiitems/AIItemValue.h"
-#include "aiitems/SelectableAIItem.h"
-#include "constraints/FeaturePathIndex.h"
-#include "model/FMDoc.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/constraints/FeaturePathIndex.h"
+#include "core/document/FMDoc.h"
 
 const CSelectableAIItem* CConstraintValue::BindingItem() const
 {

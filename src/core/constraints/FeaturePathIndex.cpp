@@ -1,6 +1,6 @@
-#include "constraints/FeaturePathIndex.h"
+#include "core/constraints/FeaturePathIndex.h"
 
-#include "model/FMDoc.h"
+#include "core/document/FMDoc.h"
 
 namespace {
 

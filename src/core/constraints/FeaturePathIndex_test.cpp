@@ -1,11 +1,11 @@
-#include "constraints/FeaturePathIndex.h"
+#include "core/constraints/FeaturePathIndex.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "model/ModelTestFixture.h"
+#include "core/testing/ModelTestFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "constraints/Identifier.h"
+#include "core/constraints/Identifier.h"
 
-#include "text/Windows1252.h"
+#include "core/text/Windows1252.h"
 
 bool IsIdentifierCharacter(char c)
 {

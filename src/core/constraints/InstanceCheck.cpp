@@ -1,14 +1,14 @@
-#include "constraints/ConstraintChecker.h"
+#include "core/constraints/ConstraintChecker.h"
 
-#include "aiitems/SelectableAIItem.h"
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintValue.h"
-#include "constraints/MessageFormat.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMElementCommonProxy.h"
-#include "model/FMFeature.h"
-#include "text/NumberFormat.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/constraints/Constraint.h"
+#include "core/constraints/ConstraintValue.h"
+#include "core/constraints/MessageFormat.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMElementCommonProxy.h"
+#include "core/model/FMFeature.h"
+#include "core/text/NumberFormat.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "constraints/RuleTestFixture.h"
+#include "core/testing/RuleTestFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "constraints/MessageFormat.h"
+#include "core/constraints/MessageFormat.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "constraints/ConstraintChecker.h"
+#include "core/constraints/ConstraintChecker.h"
 
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintValue.h"
-#include "constraints/MessageFormat.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "text/NumberFormat.h"
+#include "core/constraints/Constraint.h"
+#include "core/constraints/ConstraintValue.h"
+#include "core/constraints/MessageFormat.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/text/NumberFormat.h"
 
 void CConstraintChecker::RunSyntaxCheck()
 {

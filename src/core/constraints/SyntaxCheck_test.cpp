@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "constraints/RuleTestFixture.h"
+#include "core/testing/RuleTestFixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "constraints/ConstraintChecker.h"
+#include "core/constraints/ConstraintChecker.h"
 
 #include <unordered_set>
 
-#include "aiitems/SelectableAIItem.h"
-#include "constraints/MessageFormat.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "text/NumberFormat.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/constraints/MessageFormat.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/text/NumberFormat.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "constraints/RuleTestFixture.h"
+#include "core/testing/RuleTestFixture.h"
 
 namespace {
 

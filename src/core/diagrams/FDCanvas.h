@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "diagrams/FDGeometry.h"
+#include "core/diagrams/FDGeometry.h"
 
 struct FDSize {
     int32_t cx = 0;

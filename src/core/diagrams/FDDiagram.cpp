@@ -1,9 +1,9 @@
-#include "diagrams/FDDiagram.h"
+#include "core/diagrams/FDDiagram.h"
 
-#include "diagrams/FDElementFeature.h"
-#include "diagrams/FDElementGroup.h"
-#include "framework/Archive.h"
-#include "model/FMElement.h"
+#include "core/diagrams/FDElementFeature.h"
+#include "core/diagrams/FDElementGroup.h"
+#include "core/framework/Archive.h"
+#include "core/model/FMElement.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFDDiagram, CObject, 1)
 

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "diagrams/FDElement.h"
+#include "core/diagrams/FDElement.h"
 
 class CFDCanvas;
 class CFDElementFeature;

@@ -4,16 +4,16 @@
 #include <utility>
 #include <vector>
 
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/AIItemValue.h"
-#include "aiitems/SelectableAIItem.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDElementFeature.h"
-#include "diagrams/FDElementGroup.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
-#include "model/FMGroup.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/diagrams/FDDiagram.h"
+#include "core/diagrams/FDElementFeature.h"
+#include "core/diagrams/FDElementGroup.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/model/FMGroup.h"
 
 namespace {
 

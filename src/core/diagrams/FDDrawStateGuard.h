@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/FDCanvas.h"
+#include "core/diagrams/FDCanvas.h"
 
 // Every drawing phase runs inside a guard, so that an element leaves the
 // canvas with the brush and font it found.

@@ -1,4 +1,4 @@
-#include "diagrams/FDDrawingResources.h"
+#include "core/diagrams/FDDrawingResources.h"
 
 const CFDDrawingResources& CFDDrawingResources::Get()
 {

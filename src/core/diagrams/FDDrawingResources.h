@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/FDCanvas.h"
+#include "core/diagrams/FDCanvas.h"
 
 // The fonts, brushes and colours every diagram draws with; one set for the
 // whole program.

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/SelectableAIItem.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDDrawingResources.h"
-#include "diagrams/FDElementFeature.h"
-#include "diagrams/FDElementGroup.h"
-#include "diagrams/FDRecordingCanvas.h"
-#include "model/ModelTestFixture.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/diagrams/FDDiagram.h"
+#include "core/diagrams/FDDrawingResources.h"
+#include "core/diagrams/FDElementFeature.h"
+#include "core/diagrams/FDElementGroup.h"
+#include "core/testing/FDRecordingCanvas.h"
+#include "core/testing/ModelTestFixture.h"
 
 namespace {
 

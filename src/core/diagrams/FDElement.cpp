@@ -1,7 +1,7 @@
-#include "diagrams/FDElement.h"
+#include "core/diagrams/FDElement.h"
 
-#include "framework/Archive.h"
-#include "model/FMElement.h"
+#include "core/framework/Archive.h"
+#include "core/model/FMElement.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFDElement, CObject, 1)
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "diagrams/FDGeometry.h"
-#include "framework/Object.h"
-#include "framework/PtrList.h"
+#include "core/diagrams/FDGeometry.h"
+#include "core/framework/Object.h"
+#include "core/framework/PtrList.h"
 
 class CFDCanvas;
 class CFDElement;

@@ -1,10 +1,10 @@
-#include "diagrams/FDElementFeature.h"
+#include "core/diagrams/FDElementFeature.h"
 
-#include "aiitems/AIItem.h"
-#include "diagrams/FDCanvas.h"
-#include "diagrams/FDDrawStateGuard.h"
-#include "diagrams/FDDrawingResources.h"
-#include "model/FMElement.h"
+#include "core/aiitems/AIItem.h"
+#include "core/diagrams/FDCanvas.h"
+#include "core/diagrams/FDDrawStateGuard.h"
+#include "core/diagrams/FDDrawingResources.h"
+#include "core/model/FMElement.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFDElementFeature, CFDElement, 1)
 

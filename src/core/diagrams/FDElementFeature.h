@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/FDElement.h"
+#include "core/diagrams/FDElement.h"
 
 // Shows a feature or a reference as a box, with its cardinality label and the
 // values of AI items shown near features.

@@ -1,13 +1,13 @@
-#include "diagrams/FDElementGroup.h"
+#include "core/diagrams/FDElementGroup.h"
 
 #include <limits>
 
-#include "aiitems/AIItemValue.h"
-#include "aiitems/SelectableAIItem.h"
-#include "diagrams/FDCanvas.h"
-#include "diagrams/FDDrawStateGuard.h"
-#include "diagrams/FDDrawingResources.h"
-#include "model/FMDoc.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/diagrams/FDCanvas.h"
+#include "core/diagrams/FDDrawStateGuard.h"
+#include "core/diagrams/FDDrawingResources.h"
+#include "core/document/FMDoc.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFDElementGroup, CFDElement, 1)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/FDElement.h"
+#include "core/diagrams/FDElement.h"
 
 // Shows a group as a mark below its parent. A group is never hit, so the user
 // never selects or drags it; it comes and goes with its parent's children.

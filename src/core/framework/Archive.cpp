@@ -1,9 +1,9 @@
-#include "framework/Archive.h"
+#include "core/framework/Archive.h"
 
 #include <bit>
 #include <cstring>
 
-#include "framework/MessageQuoting.h"
+#include "core/framework/MessageQuoting.h"
 
 static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
 

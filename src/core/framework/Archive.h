@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CoreInternal.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -8,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/Object.h"
-#include "framework/PointerMap.h"
+#include "core/framework/Object.h"
+#include "core/framework/PointerMap.h"
 
 // A load that cannot go on: what went wrong and, where it applies, at which
 // byte of the file ("unknown class 'CFMFoo' at offset 1234").

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/Archive.h"
-#include "framework/ArchiveTestBytes.h"
+#include "core/framework/Archive.h"
+#include "core/testing/ArchiveTestBytes.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "framework/Document.h"
+#include "core/framework/Document.h"
 
 #include <algorithm>
 
-#include "framework/Archive.h"
-#include "framework/FileIO.h"
-#include "framework/MessageQuoting.h"
-#include "framework/View.h"
+#include "core/framework/Archive.h"
+#include "core/framework/FileIO.h"
+#include "core/framework/MessageQuoting.h"
+#include "core/framework/View.h"
 
 CDocument::~CDocument()
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Object.h"
+#include "core/framework/Object.h"
 
 class CView;
 

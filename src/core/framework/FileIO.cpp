@@ -1,4 +1,4 @@
-#include "framework/FileIO.h"
+#include "core/framework/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <utility>
 
-#include "framework/MessageQuoting.h"
+#include "core/framework/MessageQuoting.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/FileIO.h"
-#include "testing/ScratchFolder.h"
+#include "core/framework/FileIO.h"
+#include "core/testing/ScratchFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/MessageQuoting.h"
+#include "core/framework/MessageQuoting.h"
 
 namespace {
 

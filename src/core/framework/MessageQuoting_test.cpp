@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/MessageQuoting.h"
+#include "core/framework/MessageQuoting.h"
 
 namespace {
 

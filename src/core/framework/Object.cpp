@@ -1,3 +1,3 @@
-#include "framework/Object.h"
+#include "core/framework/Object.h"
 
 const CRuntimeClass CObject::classCObject{"CObject", 0xFFFF, nullptr, nullptr};

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/RuntimeClass.h"
+#include "core/framework/RuntimeClass.h"
 
 class CArchive;
 

@@ -1,4 +1,4 @@
-#include "framework/RuntimeClass.h"
+#include "core/framework/RuntimeClass.h"
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
 {

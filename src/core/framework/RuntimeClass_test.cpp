@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "aiitems/AIItemKinds.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/DocumentClasses.h"
-#include "model/FMDocUpdateContext.h"
-#include "model/FMFeatureReference.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/DocumentClasses.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "core/model/FMFeatureReference.h"
 
 TEST(RuntimeClass, FindsDocumentClassesByExactName)
 {

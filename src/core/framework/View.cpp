@@ -1,6 +1,6 @@
-#include "framework/View.h"
+#include "core/framework/View.h"
 
-#include "framework/Document.h"
+#include "core/framework/Document.h"
 
 CView::~CView()
 {

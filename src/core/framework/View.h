@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Object.h"
+#include "core/framework/Object.h"
 
 class CDocument;
 

@@ -1,3 +1,3 @@
-#include "instances/FMSpecialization.h"
+#include "core/instances/FMSpecialization.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMSpecialization, CObject, 1)

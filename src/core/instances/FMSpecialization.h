@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Object.h"
+#include "core/framework/Object.h"
 
 // A class that documents may name but never store; only its class record exists.
 class CFMSpecialization : public CObject {

@@ -1,11 +1,11 @@
-#include "instances/IsInSpecializationAIItem.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 
-#include "aiitems/AIItemValueKinds.h"
-#include "aiitems/SelectableAIItem.h"
-#include "framework/Archive.h"
-#include "model/FMFeature.h"
-#include "model/FMDoc.h"
-#include "model/PropertyPageSink.h"
+#include "core/aiitems/AIItemValueKinds.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/framework/Archive.h"
+#include "core/model/FMFeature.h"
+#include "core/document/FMDoc.h"
+#include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CIsInSpecializationAIItem, CIntegerAIItem, 1)
 

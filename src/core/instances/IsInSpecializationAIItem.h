@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemKinds.h"
 
 class CSelectableAIItem;
 

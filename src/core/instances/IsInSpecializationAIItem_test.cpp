@@ -3,14 +3,14 @@
 #include <map>
 #include <string>
 
-#include "aiitems/AIItemValue.h"
-#include "aiitems/AIItemValueBinding.h"
-#include "aiitems/SelectableAIItem.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
-#include "model/FMGroup.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/AIItemValueBinding.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/model/FMGroup.h"
 
 namespace {
 

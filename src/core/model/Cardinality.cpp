@@ -1,10 +1,10 @@
-#include "model/Cardinality.h"
+#include "core/model/Cardinality.h"
 
 #include <cctype>
 #include <charconv>
 #include <optional>
 
-#include "text/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "model/Cardinality.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
-#include "model/FMGroup.h"
+#include "core/model/Cardinality.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/model/FMGroup.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "model/FMElement.h"
+#include "core/model/FMElement.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "aiitems/AIItem.h"
-#include "framework/Archive.h"
-#include "aiitems/AIItemValue.h"
-#include "model/FMDoc.h"
-#include "model/FMElementCommonProxy.h"
+#include "core/aiitems/AIItem.h"
+#include "core/framework/Archive.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMElementCommonProxy.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElement, CObject, 1)
 

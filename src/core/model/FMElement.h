@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/IntrusiveList.h"
-#include "framework/Object.h"
-#include "framework/PtrList.h"
-#include "model/Cardinality.h"
+#include "core/framework/IntrusiveList.h"
+#include "core/framework/Object.h"
+#include "core/framework/PtrList.h"
+#include "core/model/Cardinality.h"
 
 class CAIItemValue;
 class CFMDoc;

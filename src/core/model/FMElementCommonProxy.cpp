@@ -1,10 +1,10 @@
-#include "model/FMElementCommonProxy.h"
+#include "core/model/FMElementCommonProxy.h"
 
-#include "aiitems/AIItem.h"
-#include "aiitems/AIItemValue.h"
-#include "framework/Archive.h"
-#include "model/FMDoc.h"
-#include "model/MirrorSync.h"
+#include "core/aiitems/AIItem.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/framework/Archive.h"
+#include "core/document/FMDoc.h"
+#include "core/model/MirrorSync.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElementCommonProxy, CFMElement, 1)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/FMElement.h"
+#include "core/model/FMElement.h"
 
 // Stands, below a reference, for one element of the referenced concept. Names,
 // cardinality, type and pages come from the target, so the concept is edited in

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/ModelTestFixture.h"
+#include "core/testing/ModelTestFixture.h"
 
 namespace {
 

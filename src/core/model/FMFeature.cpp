@@ -1,9 +1,9 @@
-#include "model/FMFeature.h"
+#include "core/model/FMFeature.h"
 
 #include <unordered_set>
 
-#include "model/FMFeatureReference.h"
-#include "model/PropertyPageSink.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMFeature, CFMElement, 1)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/FMElement.h"
+#include "core/model/FMElement.h"
 
 // A feature; a feature without a parent that stands in the document's concept
 // list is a concept.

@@ -1,7 +1,7 @@
-#include "model/FMFeatureReference.h"
+#include "core/model/FMFeatureReference.h"
 
-#include "model/FMFeature.h"
-#include "model/PropertyPageSink.h"
+#include "core/model/FMFeature.h"
+#include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMFeatureReference, CFMElementCommonProxy, 1)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/FMElementCommonProxy.h"
+#include "core/model/FMElementCommonProxy.h"
 
 // Places a concept, with a cardinality of its own, inside another concept's
 // tree. Its children mirror the referenced concept's subtree; it holds its own

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/AIItemValue.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/ModelTestFixture.h"
-#include "model/PropertyPageSink.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/testing/ModelTestFixture.h"
+#include "core/model/PropertyPageSink.h"
 
 namespace {
 

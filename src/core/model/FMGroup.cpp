@@ -1,6 +1,6 @@
-#include "model/FMGroup.h"
+#include "core/model/FMGroup.h"
 
-#include "model/PropertyPageSink.h"
+#include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMGroup, CFMElement, 1)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/FMElement.h"
+#include "core/model/FMElement.h"
 
 // A group bundles alternative features under a group cardinality. It has no name
 // of its own: its name is always the text of its cardinality.

@@ -1,11 +1,11 @@
-#include "model/MirrorExpansion.h"
+#include "core/model/MirrorExpansion.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "framework/PointerMap.h"
-#include "model/FMDoc.h"
-#include "model/FMElementCommonProxy.h"
+#include "core/framework/PointerMap.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMElementCommonProxy.h"
 
 namespace {
 

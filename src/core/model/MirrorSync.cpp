@@ -1,10 +1,10 @@
-#include "model/MirrorSync.h"
+#include "core/model/MirrorSync.h"
 
 #include <unordered_set>
 #include <utility>
 
-#include "model/FMDoc.h"
-#include "model/FMElementCommonProxy.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMElementCommonProxy.h"
 
 void CFMMirrorSync::Run(CFMElementCommonProxy* proxy)
 {

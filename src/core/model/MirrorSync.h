@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CoreInternal.h"
+
 #include <cstdint>
 #include <vector>
 

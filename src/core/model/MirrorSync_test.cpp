@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "constraints/RuleTestFixture.h"
-#include "testing/FuzzSeed.h"
-#include "testing/ReferenceMirrors.h"
+#include "core/testing/RuleTestFixture.h"
+#include "core/testing/FuzzSeed.h"
+#include "core/testing/ReferenceMirrors.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
 
 // Concepts named C0, C1, … in that order.
 inline std::vector<CFMFeature*> AddNumberedConcepts(CFMDoc& doc, int count)

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "aiitems/SelectableAIItem.h"
-#include "aiitems/SelectableAIItemOption.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "core/aiitems/SelectableAIItemOption.h"
 
 inline void SetOptionNames(CSelectableAIItem& item, std::initializer_list<const char*> names)
 {

@@ -7,7 +7,7 @@
 #include <locale>
 #include <string>
 
-#include "text/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/Windows1252.h"
+#include "core/text/Windows1252.h"
 
 namespace {
 

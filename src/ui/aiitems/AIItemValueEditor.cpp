@@ -1,8 +1,8 @@
-#include "aiitems/AIItemValueEditor.h"
+#include "ui/aiitems/AIItemValueEditor.h"
 
 #include <QKeyEvent>
 
-#include "dialogs/DynamicPropertySheet.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 
 CAIItemValueEditor::CAIItemValueEditor(CAIItemEditorFactory::Binding value, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)

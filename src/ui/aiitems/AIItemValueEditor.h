@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "aiitems/AIItemEditor.h"
-#include "aiitems/AIItemValueBinding.h"
+#include "core/aiitems/AIItemEditor.h"
+#include "core/aiitems/AIItemValueBinding.h"
 
 class CAIItemValue;
 

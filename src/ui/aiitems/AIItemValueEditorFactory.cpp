@@ -1,11 +1,11 @@
-#include "aiitems/AIItemValueEditorFactory.h"
+#include "ui/aiitems/AIItemValueEditorFactory.h"
 
-#include "aiitems/AIItem.h"
-#include "aiitems/BooleanAIItemValueEditor.h"
-#include "aiitems/IntegerAIItemValueEditor.h"
-#include "aiitems/NumericAIItemValueEditor.h"
-#include "aiitems/SelectableAIItemValueEditor.h"
-#include "aiitems/TextualAIItemValueEditor.h"
+#include "core/aiitems/AIItem.h"
+#include "ui/aiitems/BooleanAIItemValueEditor.h"
+#include "ui/aiitems/IntegerAIItemValueEditor.h"
+#include "ui/aiitems/NumericAIItemValueEditor.h"
+#include "ui/aiitems/SelectableAIItemValueEditor.h"
+#include "ui/aiitems/TextualAIItemValueEditor.h"
 
 namespace {
 

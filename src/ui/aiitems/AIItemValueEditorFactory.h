@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "aiitems/AIItemEditor.h"
+#include "core/aiitems/AIItemEditor.h"
 
 class CAIItem;
 class CFMElement;

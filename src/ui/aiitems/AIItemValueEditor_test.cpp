@@ -1,23 +1,23 @@
-#include "aiitems/AIItemValueEditor.h"
+#include "ui/aiitems/AIItemValueEditor.h"
 
-#include "aiitems/AIItemTestFixture.h"
-#include "aiitems/AIItemValueEditorFactory.h"
-#include "aiitems/BooleanAIItemValueEditor.h"
-#include "aiitems/IntegerAIItemValueEditor.h"
-#include "aiitems/NumericAIItemValueEditor.h"
-#include "aiitems/SelectableAIItemValueEditor.h"
-#include "aiitems/TextualAIItemValueEditor.h"
-#include "testing/UiTest.h"
+#include "ui/testing/AIItemTestFixture.h"
+#include "ui/aiitems/AIItemValueEditorFactory.h"
+#include "ui/aiitems/BooleanAIItemValueEditor.h"
+#include "ui/aiitems/IntegerAIItemValueEditor.h"
+#include "ui/aiitems/NumericAIItemValueEditor.h"
+#include "ui/aiitems/SelectableAIItemValueEditor.h"
+#include "ui/aiitems/TextualAIItemValueEditor.h"
+#include "ui/testing/UiTest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
-#include "model/FMDocUpdateContext.h"
-#include "shell/FMMainView.h"
-#include "shell/FMMainViewTreeCtrl.h"
-#include "shell/FMTreeModel.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeModel.h"
 
 using namespace aitest;
 

@@ -1,4 +1,4 @@
-#include "aiitems/AIItemsDialog.h"
+#include "ui/aiitems/AIItemsDialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,12 +8,12 @@
 
 #include <memory>
 
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/SelectableAIItem.h"
-#include "dialogs/DynamicPropertySheet.h"
-#include "framework/Cp1252Text.h"
-#include "model/FMDoc.h"
-#include "resources/StringTable.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/document/FMDoc.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "aiitems/RunAIItemPropertySheet.h"
+#include "ui/aiitems/RunAIItemPropertySheet.h"
 
 class CAIItem;
 class CFMDoc;

@@ -1,10 +1,10 @@
-#include "aiitems/AIItemsDialog.h"
+#include "ui/aiitems/AIItemsDialog.h"
 
-#include "aiitems/AIItemOptionsGeneralProppage.h"
-#include "aiitems/AIItemOptionsSelectableValuesProppage.h"
-#include "aiitems/AIItemTestFixture.h"
-#include "aiitems/SelectableOptionsListCtrl.h"
-#include "testing/UiTest.h"
+#include "ui/dialogs/AIItemOptionsGeneralProppage.h"
+#include "ui/dialogs/AIItemOptionsSelectableValuesProppage.h"
+#include "ui/testing/AIItemTestFixture.h"
+#include "ui/dialogs/SelectableOptionsListCtrl.h"
+#include "ui/testing/UiTest.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,12 +18,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "framework/ChildFrame.h"
-#include "model/FMDocUpdateContext.h"
-#include "resources/Commands.h"
-#include "shell/FMApp.h"
-#include "shell/FMMainView.h"
-#include "shell/MainFrame.h"
+#include "ui/framework/ChildFrame.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/Commands.h"
+#include "ui/shell/FMApp.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/shell/MainFrame.h"
 
 using namespace aitest;
 

@@ -1,8 +1,8 @@
-#include "aiitems/BooleanAIItemValueEditor.h"
+#include "ui/aiitems/BooleanAIItemValueEditor.h"
 
 #include <QComboBox>
 
-#include "aiitems/AIItemValue.h"
+#include "core/aiitems/AIItemValue.h"
 
 CBooleanAIItemValueEditor::CBooleanAIItemValueEditor(CAIItemEditorFactory::Binding value, QWidget* parent)
     : CAIItemValueEditor(std::move(value), parent)

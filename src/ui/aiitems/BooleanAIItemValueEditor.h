@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aiitems/AIItemValueEditor.h"
+#include "ui/aiitems/AIItemValueEditor.h"
 
 class QComboBox;
 

@@ -1,9 +1,9 @@
-#include "aiitems/IntegerAIItemValueEditor.h"
+#include "ui/aiitems/IntegerAIItemValueEditor.h"
 
 #include <QLineEdit>
 
-#include "aiitems/AIItemValue.h"
-#include "resources/StringTable.h"
+#include "core/aiitems/AIItemValue.h"
+#include "ui/resources/StringTable.h"
 
 CIntegerAIItemValueEditor::CIntegerAIItemValueEditor(CAIItemEditorFactory::Binding value, QWidget* parent)
     : CAIItemValueEditor(std::move(value), parent)

@@ -1,11 +1,11 @@
-#include "aiitems/NumericAIItemValueEditor.h"
+#include "ui/aiitems/NumericAIItemValueEditor.h"
 
 #include <QLineEdit>
 
 #include <cmath>
 
-#include "aiitems/AIItemValue.h"
-#include "resources/StringTable.h"
+#include "core/aiitems/AIItemValue.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 

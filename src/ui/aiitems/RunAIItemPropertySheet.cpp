@@ -1,8 +1,8 @@
-#include "aiitems/RunAIItemPropertySheet.h"
+#include "ui/aiitems/RunAIItemPropertySheet.h"
 
-#include "aiitems/AIItem.h"
-#include "dialogs/DynamicPropertySheet.h"
-#include "resources/StringTable.h"
+#include "core/aiitems/AIItem.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/resources/StringTable.h"
 
 int AIItemSheetCaption(const CAIItem& item)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/DynamicPropertySheet.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 
 class CAIItem;
 class CFMDoc;

@@ -1,13 +1,13 @@
-#include "aiitems/SelectableAIItemValueEditor.h"
+#include "ui/aiitems/SelectableAIItemValueEditor.h"
 
 #include <QComboBox>
 
 #include <algorithm>
 #include <vector>
 
-#include "aiitems/AIItemValue.h"
-#include "aiitems/SelectableAIItem.h"
-#include "framework/Cp1252Text.h"
+#include "core/aiitems/AIItemValue.h"
+#include "core/aiitems/SelectableAIItem.h"
+#include "ui/framework/Cp1252Text.h"
 
 CSelectableAIItemValueEditor::CSelectableAIItemValueEditor(CAIItemEditorFactory::Binding value, QWidget* parent)
     : CAIItemValueEditor(std::move(value), parent)

@@ -1,9 +1,9 @@
-#include "aiitems/TextualAIItemValueEditor.h"
+#include "ui/aiitems/TextualAIItemValueEditor.h"
 
 #include <QLineEdit>
 
-#include "aiitems/AIItemValue.h"
-#include "framework/Cp1252Text.h"
+#include "core/aiitems/AIItemValue.h"
+#include "ui/framework/Cp1252Text.h"
 
 CTextualAIItemValueEditor::CTextualAIItemValueEditor(CAIItemEditorFactory::Binding value, QWidget* parent)
     : CAIItemValueEditor(std::move(value), parent)

@@ -1,4 +1,4 @@
-#include "constraints/ConstraintCompletionDlg.h"
+#include "ui/constraints/ConstraintCompletionDlg.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "constraints/ConstraintCompletionList.h"
-#include "constraints/FMMainConstraintsView.h"
-#include "framework/Cp1252Text.h"
-#include "model/FMDoc.h"
+#include "ui/constraints/ConstraintCompletionList.h"
+#include "ui/constraints/FMMainConstraintsView.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/document/FMDoc.h"
 
 namespace {
 

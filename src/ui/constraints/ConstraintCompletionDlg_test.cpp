@@ -1,16 +1,16 @@
-#include "constraints/ConstraintCompletionDlg.h"
+#include "ui/constraints/ConstraintCompletionDlg.h"
 
-#include "testing/TestModel.h"
-#include "testing/UiTest.h"
+#include "ui/testing/TestModel.h"
+#include "ui/testing/UiTest.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintCompletionList.h"
-#include "constraints/FMMainConstraintsView.h"
+#include "core/constraints/Constraint.h"
+#include "ui/constraints/ConstraintCompletionList.h"
+#include "ui/constraints/FMMainConstraintsView.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "constraints/ConstraintCompletionList.h"
+#include "ui/constraints/ConstraintCompletionList.h"
 
 #include <QKeyEvent>
 
-#include "constraints/ConstraintCompletionDlg.h"
+#include "ui/constraints/ConstraintCompletionDlg.h"
 
 CConstraintCompletionList::CConstraintCompletionList(CConstraintCompletionDlg& dlg, QWidget* parent)
     : QListWidget(parent)

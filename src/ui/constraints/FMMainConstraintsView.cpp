@@ -1,4 +1,4 @@
-#include "constraints/FMMainConstraintsView.h"
+#include "ui/constraints/FMMainConstraintsView.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintCompletionDlg.h"
-#include "dialogs/DynamicPropertySheet.h"
-#include "framework/ChildFrame.h"
-#include "framework/Cp1252Text.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "resources/Commands.h"
+#include "core/constraints/Constraint.h"
+#include "ui/constraints/ConstraintCompletionDlg.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/Commands.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "framework/View.h"
+#include "core/framework/View.h"
 
 class CConstraint;
 class CConstraintCompletionDlg;

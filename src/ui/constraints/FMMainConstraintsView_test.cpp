@@ -1,7 +1,7 @@
-#include "constraints/FMMainConstraintsView.h"
+#include "ui/constraints/FMMainConstraintsView.h"
 
-#include "testing/TestModel.h"
-#include "testing/UiTest.h"
+#include "ui/testing/TestModel.h"
+#include "ui/testing/UiTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,14 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "constraints/Constraint.h"
-#include "constraints/ConstraintCompletionDlg.h"
-#include "constraints/ConstraintCompletionList.h"
-#include "constraints/ParserOutputView.h"
-#include "framework/ChildFrame.h"
-#include "resources/Commands.h"
-#include "shell/FMApp.h"
-#include "shell/MainFrame.h"
+#include "core/constraints/Constraint.h"
+#include "ui/constraints/ConstraintCompletionDlg.h"
+#include "ui/constraints/ConstraintCompletionList.h"
+#include "ui/constraints/ParserOutputView.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/resources/Commands.h"
+#include "ui/shell/FMApp.h"
+#include "ui/shell/MainFrame.h"
 
 namespace {
 

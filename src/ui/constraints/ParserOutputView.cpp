@@ -1,8 +1,8 @@
-#include "constraints/ParserOutputView.h"
+#include "ui/constraints/ParserOutputView.h"
 
 #include <QFontDatabase>
 
-#include "framework/Cp1252Text.h"
+#include "ui/framework/Cp1252Text.h"
 
 CParserOutputView::CParserOutputView(QWidget* parent) : QPlainTextEdit(parent), m_checker(*this)
 {

@@ -2,9 +2,9 @@
 
 #include <QPlainTextEdit>
 
-#include "constraints/ConstraintChecker.h"
-#include "constraints/ReportSink.h"
-#include "framework/View.h"
+#include "core/constraints/ConstraintChecker.h"
+#include "core/constraints/ReportSink.h"
+#include "core/framework/View.h"
 
 class CConstraint;
 class CFMDoc;

@@ -1,6 +1,6 @@
-#include "constraints/ParserOutputView.h"
+#include "ui/constraints/ParserOutputView.h"
 
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "constraints/Constraint.h"
-#include "framework/ChildFrame.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "shell/FMApp.h"
-#include "shell/MainFrame.h"
+#include "core/constraints/Constraint.h"
+#include "ui/framework/ChildFrame.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "ui/shell/FMApp.h"
+#include "ui/shell/MainFrame.h"
 
 class ParserOutputViewTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "diagrams/FDDiagramExport.h"
+#include "ui/diagrams/FDDiagramExport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDPainterCanvas.h"
+#include "core/diagrams/FDDiagram.h"
+#include "ui/diagrams/FDPainterCanvas.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "diagrams/FDMainView.h"
+#include "ui/diagrams/FDMainView.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -9,16 +9,16 @@
 
 #include <algorithm>
 
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDDiagramExport.h"
-#include "diagrams/FDPainterCanvas.h"
-#include "diagrams/FDPrintSupport.h"
-#include "framework/ChildFrame.h"
-#include "framework/Cp1252Text.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "resources/Commands.h"
-#include "resources/StringTable.h"
+#include "core/diagrams/FDDiagram.h"
+#include "ui/diagrams/FDDiagramExport.h"
+#include "ui/diagrams/FDPainterCanvas.h"
+#include "ui/diagrams/FDPrintSupport.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/Commands.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "diagrams/FDGeometry.h"
-#include "diagrams/FDTextCache.h"
-#include "framework/View.h"
+#include "core/diagrams/FDGeometry.h"
+#include "ui/diagrams/FDTextCache.h"
+#include "core/framework/View.h"
 
 class CChildFrame;
 class CFDCanvas;

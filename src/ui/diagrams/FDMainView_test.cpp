@@ -1,8 +1,8 @@
-#include "diagrams/FDMainView.h"
+#include "ui/diagrams/FDMainView.h"
 
-#include "testing/PaintCounter.h"
-#include "testing/TestModel.h"
-#include "testing/UiTest.h"
+#include "ui/testing/PaintCounter.h"
+#include "ui/testing/TestModel.h"
+#include "ui/testing/UiTest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,17 +21,17 @@
 
 #include <vector>
 
-#include "aiitems/AIItemKinds.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDDiagramExport.h"
-#include "diagrams/FDDrawingResources.h"
-#include "diagrams/FDElementFeature.h"
-#include "diagrams/FDPrintSupport.h"
-#include "framework/ChildFrame.h"
-#include "model/FMDocUpdateContext.h"
-#include "resources/Commands.h"
-#include "shell/FMApp.h"
-#include "shell/MainFrame.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/diagrams/FDDiagram.h"
+#include "ui/diagrams/FDDiagramExport.h"
+#include "core/diagrams/FDDrawingResources.h"
+#include "core/diagrams/FDElementFeature.h"
+#include "ui/diagrams/FDPrintSupport.h"
+#include "ui/framework/ChildFrame.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/Commands.h"
+#include "ui/shell/FMApp.h"
+#include "ui/shell/MainFrame.h"
 
 namespace {
 

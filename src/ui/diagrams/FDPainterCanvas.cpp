@@ -1,4 +1,4 @@
-#include "diagrams/FDPainterCanvas.h"
+#include "ui/diagrams/FDPainterCanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "diagrams/FDCanvas.h"
-#include "diagrams/FDTextCache.h"
+#include "core/diagrams/FDCanvas.h"
+#include "ui/diagrams/FDTextCache.h"
 
 class QPainter;
 

@@ -1,13 +1,13 @@
-#include "diagrams/FDPainterCanvas.h"
+#include "ui/diagrams/FDPainterCanvas.h"
 
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
-#include "diagrams/FDDrawingResources.h"
+#include "core/diagrams/FDDrawingResources.h"
 
 namespace {
 

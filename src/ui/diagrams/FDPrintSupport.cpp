@@ -1,4 +1,4 @@
-#include "diagrams/FDPrintSupport.h"
+#include "ui/diagrams/FDPrintSupport.h"
 
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDPainterCanvas.h"
+#include "core/diagrams/FDDiagram.h"
+#include "ui/diagrams/FDPainterCanvas.h"
 
 CFDPrintSupport::CFDPrintSupport()
     : m_runDialog([](QDialog& dialog) { return dialog.exec(); })

@@ -1,8 +1,8 @@
-#include "diagrams/FDTextCache.h"
+#include "ui/diagrams/FDTextCache.h"
 
 #include <QFontMetrics>
 
-#include "framework/Cp1252Text.h"
+#include "ui/framework/Cp1252Text.h"
 
 CFDTextCache::CFontTexts& CFDTextCache::ForFont(const QFont& font)
 {

@@ -1,11 +1,11 @@
-#include "dialogs/ConstraintsSetProppage.h"
+#include "ui/dialogs/ConstraintsSetProppage.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "constraints/Constraint.h"
-#include "framework/Cp1252Text.h"
-#include "resources/StringTable.h"
+#include "core/constraints/Constraint.h"
+#include "ui/framework/Cp1252Text.h"
+#include "ui/resources/StringTable.h"
 
 CConstraintsSetProppage::CConstraintsSetProppage(QWidget* parent)
     : CPropertyPage(tr("General"), parent)

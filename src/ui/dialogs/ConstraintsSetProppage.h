@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/PropertyPage.h"
+#include "ui/dialogs/PropertyPage.h"
 
 class CConstraint;
 class QLineEdit;

@@ -1,7 +1,7 @@
-#include "dialogs/ConstraintsSetProppage.h"
+#include "ui/dialogs/ConstraintsSetProppage.h"
 
-#include "dialogs/PropertyPageTestFixture.h"
-#include "testing/UiTest.h"
+#include "ui/testing/PropertyPageTestFixture.h"
+#include "ui/testing/UiTest.h"
 
 #include <QLineEdit>
 #include <QTest>

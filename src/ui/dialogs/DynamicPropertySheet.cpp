@@ -1,20 +1,20 @@
-#include "dialogs/DynamicPropertySheet.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "aiitems/AIItemOptionsBindingTimeProppage.h"
-#include "aiitems/AIItemOptionsGeneralProppage.h"
-#include "aiitems/AIItemOptionsSelectableValuesProppage.h"
-#include "dialogs/ConstraintsSetProppage.h"
-#include "dialogs/FMFeatureOptionsGeneralProppage.h"
-#include "dialogs/FMFeatureReferenceOptionsProppage.h"
-#include "dialogs/FMGroupOptionsGeneralProppage.h"
-#include "dialogs/PropertyPage.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "resources/StringTable.h"
+#include "ui/dialogs/AIItemOptionsBindingTimeProppage.h"
+#include "ui/dialogs/AIItemOptionsGeneralProppage.h"
+#include "ui/dialogs/AIItemOptionsSelectableValuesProppage.h"
+#include "ui/dialogs/ConstraintsSetProppage.h"
+#include "ui/dialogs/FMFeatureOptionsGeneralProppage.h"
+#include "ui/dialogs/FMFeatureReferenceOptionsProppage.h"
+#include "ui/dialogs/FMGroupOptionsGeneralProppage.h"
+#include "ui/dialogs/PropertyPage.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "ui/resources/StringTable.h"
 
 CDynamicPropertySheet::CDynamicPropertySheet()
     : CDynamicPropertySheet(0, nullptr, 0)

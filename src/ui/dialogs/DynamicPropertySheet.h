@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/PropertyPageSink.h"
+#include "core/model/PropertyPageSink.h"
 
 class CPropertyPage;
 class QDialogButtonBox;

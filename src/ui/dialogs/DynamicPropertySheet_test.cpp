@@ -1,8 +1,8 @@
-#include "dialogs/DynamicPropertySheet.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 
-#include "dialogs/PropertyPage.h"
-#include "resources/StringTable.h"
-#include "testing/UiTest.h"
+#include "ui/dialogs/PropertyPage.h"
+#include "ui/resources/StringTable.h"
+#include "ui/testing/UiTest.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,12 +1,12 @@
-#include "dialogs/FMElementProppage.h"
+#include "ui/dialogs/FMElementProppage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "model/FMDoc.h"
-#include "model/FMElement.h"
-#include "resources/StringTable.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMElement.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 

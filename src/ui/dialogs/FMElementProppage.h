@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "dialogs/PropertyPage.h"
-#include "model/Cardinality.h"
+#include "ui/dialogs/PropertyPage.h"
+#include "core/model/Cardinality.h"
 
 class CFMElement;
 class QLineEdit;

@@ -1,12 +1,12 @@
-#include "dialogs/FMFeatureOptionsGeneralProppage.h"
+#include "ui/dialogs/FMFeatureOptionsGeneralProppage.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "constraints/Identifier.h"
-#include "framework/Cp1252Text.h"
-#include "model/FMElement.h"
-#include "resources/StringTable.h"
+#include "core/constraints/Identifier.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/model/FMElement.h"
+#include "ui/resources/StringTable.h"
 
 CFMFeatureOptionsGeneralProppage::CFMFeatureOptionsGeneralProppage(QWidget* parent)
     : CFMElementProppage(tr("General"), parent)

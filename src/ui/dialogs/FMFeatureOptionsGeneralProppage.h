@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/FMElementProppage.h"
+#include "ui/dialogs/FMElementProppage.h"
 
 // The "General" page of a feature or concept, and the second page of a
 // reference: the name and the cardinality. For a reference the name is the

@@ -1,8 +1,8 @@
-#include "dialogs/FMFeatureOptionsGeneralProppage.h"
+#include "ui/dialogs/FMFeatureOptionsGeneralProppage.h"
 
-#include "dialogs/FMGroupOptionsGeneralProppage.h"
-#include "dialogs/PropertyPageTestFixture.h"
-#include "testing/UiTest.h"
+#include "ui/dialogs/FMGroupOptionsGeneralProppage.h"
+#include "ui/testing/PropertyPageTestFixture.h"
+#include "ui/testing/UiTest.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
-#include "dialogs/FMFeatureReferenceOptionsProppage.h"
+#include "ui/dialogs/FMFeatureReferenceOptionsProppage.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "framework/Cp1252Text.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
-#include "resources/StringTable.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "ui/resources/StringTable.h"
 
 CFMFeatureReferenceOptionsProppage::CFMFeatureReferenceOptionsProppage(QWidget* parent)
     : CFMElementProppage(tr("General"), parent)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dialogs/FMElementProppage.h"
+#include "ui/dialogs/FMElementProppage.h"
 
 class CFMFeatureReference;
 class QTreeWidget;

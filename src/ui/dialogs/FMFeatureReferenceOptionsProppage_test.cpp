@@ -1,8 +1,8 @@
-#include "dialogs/FMFeatureReferenceOptionsProppage.h"
+#include "ui/dialogs/FMFeatureReferenceOptionsProppage.h"
 
-#include "dialogs/FMFeatureOptionsGeneralProppage.h"
-#include "dialogs/PropertyPageTestFixture.h"
-#include "testing/UiTest.h"
+#include "ui/dialogs/FMFeatureOptionsGeneralProppage.h"
+#include "ui/testing/PropertyPageTestFixture.h"
+#include "ui/testing/UiTest.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "dialogs/FMGroupOptionsGeneralProppage.h"
+#include "ui/dialogs/FMGroupOptionsGeneralProppage.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "model/FMElement.h"
+#include "core/model/FMElement.h"
 
 CFMGroupOptionsGeneralProppage::CFMGroupOptionsGeneralProppage(QWidget* parent)
     : CFMElementProppage(tr("General"), parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/FMElementProppage.h"
+#include "ui/dialogs/FMElementProppage.h"
 
 // The "General" page of a group: its cardinality. A group's name is the text
 // of its cardinality, so there is nothing else to edit.

@@ -1,8 +1,8 @@
-#include "dialogs/PropertyPage.h"
+#include "ui/dialogs/PropertyPage.h"
 
 #include <QVBoxLayout>
 
-#include "framework/Cp1252Text.h"
+#include "ui/framework/Cp1252Text.h"
 
 CPropertyPage::CPropertyPage(QString title, QWidget* parent)
     : QWidget(parent)

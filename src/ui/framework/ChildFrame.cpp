@@ -1,12 +1,12 @@
-#include "framework/ChildFrame.h"
+#include "ui/framework/ChildFrame.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QToolBar>
 
-#include "framework/Cp1252Text.h"
-#include "framework/View.h"
-#include "model/FMDoc.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/framework/View.h"
+#include "core/document/FMDoc.h"
 
 CChildFrame::CChildFrame(const CDocTemplate& kind, CFMDoc& doc, QWidget* viewWidget, CView& view,
                          CFrameOwner& owner)

@@ -1,8 +1,8 @@
-#include "framework/Cp1252Text.h"
+#include "ui/framework/Cp1252Text.h"
 
 #include <QCoreApplication>
 
-#include "text/Windows1252.h"
+#include "core/text/Windows1252.h"
 
 QString FromModelText(const std::string& bytes)
 {

@@ -1,6 +1,6 @@
-#include "framework/Cp1252Text.h"
+#include "ui/framework/Cp1252Text.h"
 
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "framework/DocTemplate.h"
+#include "ui/framework/DocTemplate.h"
 
-#include "framework/ChildFrame.h"
+#include "ui/framework/ChildFrame.h"
 
 CDocTemplate::CDocTemplate(ViewFactory makeView, FrameDecorator decorate)
     : m_makeView(std::move(makeView)), m_decorate(std::move(decorate))

@@ -1,14 +1,14 @@
-#include "instances/FMMainInstanceView.h"
+#include "ui/instances/FMMainInstanceView.h"
 
 #include <vector>
 
-#include "aiitems/AIItemValue.h"
-#include "framework/ChildFrame.h"
-#include "instances/FMMainInstanceViewTreeCtrl.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "shell/FMTreeModel.h"
+#include "core/aiitems/AIItemValue.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/instances/FMMainInstanceViewTreeCtrl.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/modeltree/FMTreeModel.h"
 
 CFMMainInstanceView::CFMMainInstanceView(QWidget* parent)
     : CFMMainView(parent, [this](CFMMainView&) { return new CFMMainInstanceViewTreeCtrl(*this); })

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "shell/FMMainView.h"
+#include "ui/modeltree/FMMainView.h"
 
 class CIsInSpecializationAIItem;
 

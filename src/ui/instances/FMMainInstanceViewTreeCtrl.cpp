@@ -1,9 +1,9 @@
-#include "instances/FMMainInstanceViewTreeCtrl.h"
+#include "ui/instances/FMMainInstanceViewTreeCtrl.h"
 
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
-#include "instances/FMMainInstanceView.h"
+#include "ui/instances/FMMainInstanceView.h"
 
 namespace {
 

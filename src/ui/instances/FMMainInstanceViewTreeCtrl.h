@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
 
 class CFMMainInstanceView;
 

@@ -1,7 +1,7 @@
-#include "instances/FMMainInstanceView.h"
+#include "ui/instances/FMMainInstanceView.h"
 
-#include "testing/TestModel.h"
-#include "testing/UiTest.h"
+#include "ui/testing/TestModel.h"
+#include "ui/testing/UiTest.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -16,22 +16,22 @@
 #include <memory>
 #include <vector>
 
-#include "aiitems/AIItemKinds.h"
-#include "aiitems/AIItemValue.h"
-#include "aiitems/AIItemValueEditor.h"
-#include "aiitems/AIItemValueEditorFactory.h"
-#include "dialogs/DynamicPropertySheet.h"
-#include "framework/ChildFrame.h"
-#include "instances/FMMainInstanceViewTreeCtrl.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDocUpdateContext.h"
-#include "resources/Commands.h"
-#include "resources/StringTable.h"
-#include "shell/FMApp.h"
-#include "shell/FMMainViewCommands.h"
-#include "shell/FMTreeModel.h"
-#include "shell/MainFrame.h"
-#include "testing/ReferenceMirrors.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemValue.h"
+#include "ui/aiitems/AIItemValueEditor.h"
+#include "ui/aiitems/AIItemValueEditorFactory.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/instances/FMMainInstanceViewTreeCtrl.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/Commands.h"
+#include "ui/resources/StringTable.h"
+#include "ui/shell/FMApp.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMTreeModel.h"
+#include "ui/shell/MainFrame.h"
+#include "core/testing/ReferenceMirrors.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "navigator/NavigatorBar.h"
+#include "ui/navigator/NavigatorBar.h"
 
 #include <QTabWidget>
 
-#include "navigator/NavigatorContensProppage.h"
+#include "ui/navigator/NavigatorContensProppage.h"
 
 CNavigatorBar::CNavigatorBar(QWidget* parent)
     : QDockWidget(tr("Navigator"), parent)

@@ -1,6 +1,6 @@
-#include "navigator/NavigatorBar.h"
+#include "ui/navigator/NavigatorBar.h"
 
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,17 +14,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "constraints/Constraint.h"
-#include "constraints/FMMainConstraintsView.h"
-#include "diagrams/FDMainView.h"
-#include "framework/View.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "navigator/NavigatorContensProppage.h"
-#include "navigator/NavigatorTreeCtrl.h"
-#include "navigator/NavigatorTreeItem.h"
-#include "shell/FMApp.h"
-#include "shell/MainFrame.h"
+#include "core/constraints/Constraint.h"
+#include "ui/constraints/FMMainConstraintsView.h"
+#include "ui/diagrams/FDMainView.h"
+#include "core/framework/View.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/navigator/NavigatorContensProppage.h"
+#include "ui/navigator/NavigatorTreeCtrl.h"
+#include "ui/navigator/NavigatorTreeItem.h"
+#include "ui/shell/FMApp.h"
+#include "ui/shell/MainFrame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "navigator/NavigatorContensProppage.h"
+#include "ui/navigator/NavigatorContensProppage.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -6,19 +6,19 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "aiitems/AIItem.h"
-#include "constraints/Constraint.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDElement.h"
-#include "framework/Cp1252Text.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "model/FMFeature.h"
-#include "navigator/NavigatorImages.h"
-#include "navigator/NavigatorTreeCtrl.h"
-#include "navigator/NavigatorTreeItem.h"
-#include "resources/StringTable.h"
+#include "core/aiitems/AIItem.h"
+#include "core/constraints/Constraint.h"
+#include "core/diagrams/FDDiagram.h"
+#include "core/diagrams/FDElement.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "core/model/FMFeature.h"
+#include "ui/navigator/NavigatorImages.h"
+#include "ui/navigator/NavigatorTreeCtrl.h"
+#include "ui/navigator/NavigatorTreeItem.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "navigator/NavigatorContensProppage.h"
+#include "ui/navigator/NavigatorContensProppage.h"
 
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "aiitems/AIItemKinds.h"
-#include "navigator/NavigatorTestFixture.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "ui/testing/NavigatorTestFixture.h"
 
 using navtest::Document;
 using navtest::ItemAt;

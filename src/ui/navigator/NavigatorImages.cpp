@@ -1,11 +1,11 @@
-#include "navigator/NavigatorImages.h"
+#include "ui/navigator/NavigatorImages.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <functional>
 
-#include "resources/DrawnIcon.h"
+#include "ui/resources/DrawnIcon.h"
 
 namespace {
 

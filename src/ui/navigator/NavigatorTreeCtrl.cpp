@@ -1,19 +1,19 @@
-#include "navigator/NavigatorTreeCtrl.h"
+#include "ui/navigator/NavigatorTreeCtrl.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "aiitems/AIItem.h"
-#include "aiitems/RunAIItemPropertySheet.h"
-#include "constraints/Constraint.h"
-#include "dialogs/DynamicPropertySheet.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "navigator/NavigatorTreeItem.h"
-#include "resources/Commands.h"
-#include "resources/StringTable.h"
+#include "core/aiitems/AIItem.h"
+#include "ui/aiitems/RunAIItemPropertySheet.h"
+#include "core/constraints/Constraint.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/navigator/NavigatorTreeItem.h"
+#include "ui/resources/Commands.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 

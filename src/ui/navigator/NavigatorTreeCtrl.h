@@ -3,12 +3,12 @@
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
 
-#include "dialogs/DynamicPropertySheet.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 
 #include <array>
 #include <functional>
 
-#include "navigator/NavigatorImages.h"
+#include "ui/navigator/NavigatorImages.h"
 
 class CDynamicPropertySheet;
 class CFMDoc;

@@ -1,7 +1,7 @@
-#include "navigator/NavigatorTreeCtrl.h"
+#include "ui/navigator/NavigatorTreeCtrl.h"
 
-#include "testing/PaintCounter.h"
-#include "testing/UiTest.h"
+#include "ui/testing/PaintCounter.h"
+#include "ui/testing/UiTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialogs/DynamicPropertySheet.h"
-#include "navigator/NavigatorTestFixture.h"
-#include "resources/Commands.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/testing/NavigatorTestFixture.h"
+#include "ui/resources/Commands.h"
 
 using navtest::Document;
 using navtest::ItemAt;

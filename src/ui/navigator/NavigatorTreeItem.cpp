@@ -1,6 +1,6 @@
-#include "navigator/NavigatorTreeItem.h"
+#include "ui/navigator/NavigatorTreeItem.h"
 
-#include "navigator/NavigatorTreeCtrl.h"
+#include "ui/navigator/NavigatorTreeCtrl.h"
 
 CNavigatorTreeItem::CNavigatorTreeItem(int image, void* data) : m_image(image), m_pData(data) {}
 

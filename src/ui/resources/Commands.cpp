@@ -1,4 +1,4 @@
-#include "resources/Commands.h"
+#include "ui/resources/Commands.h"
 
 #include <algorithm>
 #include <array>

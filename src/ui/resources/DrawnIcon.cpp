@@ -1,4 +1,4 @@
-#include "resources/DrawnIcon.h"
+#include "ui/resources/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "shell/FMApp.h"
+#include "ui/shell/FMApp.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -10,22 +10,22 @@
 
 #include <algorithm>
 
-#include "aiitems/AIItemValueEditor.h"
-#include "aiitems/AIItemValueEditorFactory.h"
-#include "aiitems/AIItemsDialog.h"
-#include "constraints/FMMainConstraintsView.h"
-#include "constraints/ParserOutputView.h"
-#include "diagrams/FDMainView.h"
-#include "framework/Cp1252Text.h"
-#include "instances/FMMainInstanceView.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "navigator/NavigatorBar.h"
-#include "navigator/NavigatorContensProppage.h"
-#include "shell/FMMainView.h"
-#include "shell/FMMainViewCommands.h"
-#include "shell/MainFrame.h"
+#include "ui/aiitems/AIItemValueEditor.h"
+#include "ui/aiitems/AIItemValueEditorFactory.h"
+#include "ui/aiitems/AIItemsDialog.h"
+#include "ui/constraints/FMMainConstraintsView.h"
+#include "ui/constraints/ParserOutputView.h"
+#include "ui/diagrams/FDMainView.h"
+#include "ui/framework/Cp1252Text.h"
+#include "ui/instances/FMMainInstanceView.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/navigator/NavigatorBar.h"
+#include "ui/navigator/NavigatorContensProppage.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/shell/MainFrame.h"
 
 namespace {
 

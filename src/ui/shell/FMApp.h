@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "diagrams/FDPrintSupport.h"
-#include "framework/ChildFrame.h"
-#include "framework/DocTemplate.h"
-#include "model/FMDocHost.h"
+#include "ui/diagrams/FDPrintSupport.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/framework/DocTemplate.h"
+#include "core/document/FMDocHost.h"
 
 class CFMDoc;
 class CMainFrame;

@@ -1,4 +1,4 @@
-#include "shell/MainFrame.h"
+#include "ui/shell/MainFrame.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,17 +17,17 @@
 
 #include <algorithm>
 
-#include "diagrams/FDMainView.h"
-#include "framework/ChildFrame.h"
-#include "framework/Cp1252Text.h"
-#include "model/FMDoc.h"
-#include "navigator/NavigatorBar.h"
-#include "navigator/NavigatorContensProppage.h"
-#include "navigator/NavigatorTreeCtrl.h"
-#include "resources/Commands.h"
-#include "shell/AboutDialog.h"
-#include "shell/FMApp.h"
-#include "shell/ToolBarIcons.h"
+#include "ui/diagrams/FDMainView.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/document/FMDoc.h"
+#include "ui/navigator/NavigatorBar.h"
+#include "ui/navigator/NavigatorContensProppage.h"
+#include "ui/navigator/NavigatorTreeCtrl.h"
+#include "ui/resources/Commands.h"
+#include "ui/shell/AboutDialog.h"
+#include "ui/shell/FMApp.h"
+#include "ui/resources/ToolBarIcons.h"
 
 namespace {
 

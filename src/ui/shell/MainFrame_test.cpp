@@ -1,6 +1,6 @@
-#include "shell/MainFrame.h"
+#include "ui/shell/MainFrame.h"
 
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,20 +23,20 @@
 
 #include <functional>
 
-#include "constraints/Constraint.h"
-#include "constraints/FMMainConstraintsView.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDMainView.h"
-#include "framework/ChildFrame.h"
-#include "instances/FMMainInstanceView.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "navigator/NavigatorBar.h"
-#include "navigator/NavigatorContensProppage.h"
-#include "navigator/NavigatorTreeCtrl.h"
-#include "resources/Commands.h"
-#include "shell/FMApp.h"
+#include "core/constraints/Constraint.h"
+#include "ui/constraints/FMMainConstraintsView.h"
+#include "core/diagrams/FDDiagram.h"
+#include "ui/diagrams/FDMainView.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/instances/FMMainInstanceView.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "ui/navigator/NavigatorBar.h"
+#include "ui/navigator/NavigatorContensProppage.h"
+#include "ui/navigator/NavigatorTreeCtrl.h"
+#include "ui/resources/Commands.h"
+#include "ui/shell/FMApp.h"
 
 namespace {
 

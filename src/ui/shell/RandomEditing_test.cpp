@@ -5,9 +5,9 @@
 // of the work, so this is where windows meet elements that are being freed;
 // the sanitizer run of the tests turns any such read into a failure.
 
-#include "shell/FMApp.h"
+#include "ui/shell/FMApp.h"
 
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,24 +21,24 @@
 #include <unordered_set>
 #include <vector>
 
-#include "aiitems/AIItemKinds.h"
-#include "constraints/Constraint.h"
-#include "constraints/FMMainConstraintsView.h"
-#include "diagrams/FDDiagram.h"
-#include "diagrams/FDElement.h"
-#include "diagrams/FDMainView.h"
-#include "dialogs/DynamicPropertySheet.h"
-#include "framework/ChildFrame.h"
-#include "instances/FMMainInstanceView.h"
-#include "instances/IsInSpecializationAIItem.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "resources/Commands.h"
-#include "shell/FMMainView.h"
-#include "shell/FMMainViewCommands.h"
-#include "shell/FMMainViewTreeCtrl.h"
-#include "shell/FMTreeModel.h"
-#include "shell/MainFrame.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/constraints/Constraint.h"
+#include "ui/constraints/FMMainConstraintsView.h"
+#include "core/diagrams/FDDiagram.h"
+#include "core/diagrams/FDElement.h"
+#include "ui/diagrams/FDMainView.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/instances/FMMainInstanceView.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/Commands.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeModel.h"
+#include "ui/shell/MainFrame.h"
 
 namespace {
 

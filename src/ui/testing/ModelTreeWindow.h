@@ -11,14 +11,14 @@
 
 #include <vector>
 
-#include "framework/View.h"
-#include "model/FMDoc.h"
-#include "model/FMDocUpdateContext.h"
-#include "shell/FMMainView.h"
-#include "shell/FMMainViewCommands.h"
-#include "shell/FMMainViewHeaderCtrl.h"
-#include "shell/FMMainViewTreeCtrl.h"
-#include "shell/FMTreeModel.h"
+#include "core/framework/View.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMMainViewHeaderCtrl.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeModel.h"
 
 // A model-tree window on the screen, filled as its frame fills it.
 struct ShownView {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "aiitems/AIItemKinds.h"
-#include "model/FMDoc.h"
-#include "model/FMFeature.h"
-#include "model/FMFeatureReference.h"
-#include "model/FMGroup.h"
+#include "core/aiitems/AIItemKinds.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/model/FMGroup.h"
 
 struct TestModel {
     TestModel()

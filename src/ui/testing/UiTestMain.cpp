@@ -1,4 +1,4 @@
-#include "testing/UiTest.h"
+#include "ui/testing/UiTest.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/framework/Document.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "core/model/FMElement.h"
+
+class CAIItem;
+class CConstraint;
+class CFDDiagram;
+class CFMDocHost;
+class CFMFeature;
+
+using CFDDiagramList = PtrList<CFDDiagram>;
+using CAIItemList = PtrList<CAIItem>;
+using CConstraintList = PtrList<CConstraint>;
+
+// The feature-model document. It owns every element, AI item, constraint set
+// and diagram; every object is created, registered and deleted through it, and
+// every change is announced with a CFMDocUpdateContext.
+class CFMDoc : public CDocument {
+    TESSEL_DECLARE_SERIAL(CFMDoc)
+
+public:
+    CFMDoc();
+    ~CFMDoc() override;
+
+    void SetHost(CFMDocHost* host) { m_pHost = host; }
+    CFMDocHost* GetHost() const { return m_pHost; }
+
+    CFMElement* GetRoot() { return &m_root; }
+    const CFMElementList& GetConcepts() const { return m_root.GetOwnChildren(); }
+    const CFMDocElementList& GetElements() const { return m_elements; }
+    const CFDDiagramList& GetDiagrams() const { return m_diagrams; }
+    const CAIItemList& GetAIItems() const { return m_aiItems; }
+    const CConstraintList& GetConstraintSets() const { return m_constraintSets; }
+
+    // Changes whenever an element enters or leaves the document, so that
+    // indexes over the model can tell they are out of date.
+    uint64_t GetStructureVersion() const { return m_structureVersion; }
+
+    // Changes whenever the model's own structure changes: an element enters,
+    // leaves or moves, or a reference is pointed elsewhere. Mirrors growing
+    // to match do not change it, so a proxy brought up to date at this
+    // version needs no further work until it changes.
+    uint64_t GetModelVersion() const { return m_modelVersion; }
+    void ModelChanged() { ++m_modelVersion; }
+
+    // The most proxies the mirrors of a document's references may hold in
+    // all, far above any real model. A document whose references, fully
+    // expanded, would hold more keeps its mirrors as they are: listing a
+    // reference's children then gives what is already there and counts as a
+    // refused listing.
+    static constexpr uint64_t kMaxProxies = 20'000'000;
+    void SetProxyLimit(uint64_t limit)
+    {
+        m_proxyLimit = limit;
+        m_expansionVersion = 0;  // counted only up to the old limit
+    }
+    uint64_t GetProxyLimit() const { return m_proxyLimit; }
+    // Whether the references, fully expanded, stay within the limit.
+    bool MirrorsFitLimit();
+    void RefuseListing() { ++m_refusedListings; }
+    uint64_t GetRefusedListings() const { return m_refusedListings; }
+    // Set while a mirror is being built: a listing from inside the build (a
+    // view answering a hint that a deletion sent) gets the children as they
+    // stand.
+    bool IsBuildingMirrors() const { return m_bBuildingMirrors; }
+    void SetBuildingMirrors(bool bBuilding) { m_bBuildingMirrors = bBuilding; }
+    // What the checks and windows say when a listing was refused.
+    std::string GetMirrorLimitMessage() const;
+
+    int32_t NextId();
+    int32_t GetLastId() const { return m_nextId; }
+    void SetLastId(int32_t id) { m_nextId = id; }
+    CAIItem* FindAIItemById(int32_t id) const;
+
+    void AddConcept(CFMFeature* pConcept);
+    void AddElement(CFMElement* element);
+    // Deletes the element with its subtree, every proxy that stands for any of
+    // them, and their diagram elements. `bParentGoesToo` is true when the call
+    // comes from the deletion of the element's parent.
+    void DeleteElement(CFMElement* element, bool bParentGoesToo);
+
+    CFDDiagram* CreateDiagram(CFMElement* element);
+    CFDDiagram* FindDiagram(const CFMElement* element, const CFDDiagram* after) const;
+    void DeleteDiagram(CFDDiagram* diagram);
+
+    void AddAIItem(CAIItem* item);
+    void RemoveAIItem(CAIItem* item);
+
+    void AddConstraintSet(CConstraint* set);
+    void DeleteConstraintSet(CConstraint* set);
+
+    void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr) override;
+    void UpdateAllViews(CFMDocUpdateContext& context) { UpdateAllViews(nullptr, 0, &context); }
+
+    // Window operations; they open frames through the host.
+    void OpenDiagram(CFDDiagram* diagram);
+    void OpenInstance(int32_t instanceId);
+    void OpenConstraintSet(CConstraint* set);
+    void CheckConstraintSetSyntax(CConstraint* set);
+    void CheckInstance(int32_t instanceId);
+
+    // Model > AI Items.
+    void OnAIItems();
+
+    bool OnNewDocument() override;
+    void DeleteContents() override;
+    void OnModifiedFlagChanged() override;
+    bool OnOpenDocument(const std::string& path) override;
+    std::string GetFileKind() const override { return "TesselMDI document"; }
+    void Serialize(CArchive& ar) override;
+    void LoadFromBytes(std::span<const uint8_t> bytes) override;
+    std::vector<uint8_t> SaveToBytes() override;
+
+private:
+    void FreeContents();
+    void DiscardFailedLoad(const std::vector<CObject*>& created);
+    void FinishLoad(const CArchive& ar);
+    bool HasUnlistedValues(std::size_t valuesRead) const;
+    void DeleteProxiesOf(CFMElement* element);
+    void RemoveFromDiagrams(CFMElement* element);
+    void ForgetConcept(const CFMElement* element);
+
+    CFMDocElementList m_elements;
+    CFMElement m_root;
+    CFDDiagramList m_diagrams;
+    CAIItemList m_aiItems;
+    int32_t m_nextId = 0;
+    CConstraintList m_constraintSets;
+    CFMDocHost* m_pHost = nullptr;
+    uint64_t m_structureVersion = 1;
+    uint64_t m_modelVersion = 1;
+    uint64_t m_proxyLimit = kMaxProxies;
+    uint64_t m_refusedListings = 0;
+    bool m_bBuildingMirrors = false;
+    // The full expansion counted at m_expansionVersion (0: not yet).
+    uint64_t m_expansion = 0;
+    uint64_t m_expansionVersion = 0;
+};

@@ -1,0 +1,362 @@
+#include "ui/modeltree/FMMainView.h"
+
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QVBoxLayout>
+
+#include "core/aiitems/AIItem.h"
+#include "core/aiitems/AIItemEditor.h"
+#include "core/aiitems/AIItemValue.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/Cp1252Text.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/StringTable.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMMainViewHeaderCtrl.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeModel.h"
+
+namespace {
+
+constexpr int kColumnWidth = 200;
+// A cell narrower than this, as far as it can be seen, is not edited.
+constexpr int kMinimumEditWidth = 50;
+// The editor covers the cell and this much above and below it.
+constexpr int kEditorOverhang = 2;
+
+}  // namespace
+
+static_assert(CFMMainView::kMaxColumns == CFMTreeModel::kMaxColumns);
+
+CFMMainView::CFMMainView(QWidget* parent)
+    : CFMMainView(parent, [](CFMMainView& view) { return new CFMMainViewTreeCtrl(view); })
+{
+}
+
+CFMMainView::CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree)
+    : QWidget(parent)
+    , m_images(MakeElementImages(palette()))
+    , m_showMessage(&CDynamicPropertySheet::ShowMessageBox)
+{
+    m_pModel = new CFMTreeModel(*this, this);
+    m_pTree = makeTree(*this);
+    m_pTree->setParent(this);
+    m_pHeader = new CFMMainViewHeaderCtrl(*this, m_pTree);
+    m_pTree->setHeader(m_pHeader);
+    m_pTree->setModel(m_pModel);
+
+    m_pHeader->setStretchLastSection(false);
+    m_pHeader->setSectionsMovable(false);
+    m_pHeader->setSectionsClickable(false);
+    m_pHeader->setDefaultSectionSize(kColumnWidth);
+    m_pHeader->setSectionResizeMode(QHeaderView::Interactive);
+    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pTree);
+    setFocusProxy(m_pTree);
+
+    m_pCommands = new CFMMainViewCommands(*this);
+    connect(this, &CFMMainView::TreeContextMenuRequested, m_pCommands, &CFMMainViewCommands::ShowPopup);
+    connect(m_pTree->selectionModel(), &QItemSelectionModel::selectionChanged, m_pCommands,
+            &CFMMainViewCommands::UpdateActions);
+}
+
+// The controls go first, while the view they ask for their rows still is
+// one: hiding them on the way out lays the rows out once more.
+CFMMainView::~CFMMainView()
+{
+    delete m_pTree;
+    m_pTree = nullptr;
+    m_pHeader = nullptr;
+    delete m_pModel;
+    m_pModel = nullptr;
+}
+
+CFMDoc* CFMMainView::GetDocument() const
+{
+    return static_cast<CFMDoc*>(CView::GetDocument());
+}
+
+void CFMMainView::OnInitialUpdate()
+{
+    m_pModel->Clear();
+    if (GetColumnCount() == 0) {
+        m_pModel->AppendColumn(0, LoadString(kIdsMainColumn));
+        m_pHeader->resizeSection(0, kColumnWidth);
+    }
+    if (CFMDoc* doc = GetDocument())
+        InsertElementItem(doc->GetRoot(), {});
+}
+
+void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
+{
+    CFMDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CFMDocUpdateContext context = CFMDocUpdateContext::FromHint(hintObject);
+    // The document has let go of every element: no row may keep one.
+    if (context.m_bCleared)
+        m_pModel->Clear();
+    if (context.m_bTreeChanged) {
+        // Listing children can delete and announce (a reference's mirror
+        // drops what its concept lost); a tree hint arriving meanwhile runs
+        // the synchronisation once more afterwards.
+        if (m_bSyncing) {
+            m_bSyncAgain = true;
+        } else {
+            m_bSyncing = true;
+            do {
+                m_bSyncAgain = false;
+                SyncTree(doc->GetRoot(), {});
+            } while (m_bSyncAgain);
+            m_bSyncing = false;
+            // Only a tree in step with the model names live elements: a hint
+            // sent in the middle of a deletion finds rows of freed ones.
+            m_pCommands->UpdateActions();
+        }
+    }
+    if (context.m_bAIItemsChanged)
+        RefreshColumns();
+    // An edited item changes its cells' texts too (an option renamed, say).
+    if (context.m_bTreeChanged || context.m_bElementChanged || context.m_bValuesChanged || context.m_bAIItemsChanged)
+        Repaint();
+}
+
+QModelIndex CFMMainView::InsertElementItem(CFMElement* e, const QModelIndex& parentItem)
+{
+    CFMDoc* doc = GetDocument();
+    if (!doc)
+        return m_pModel->InsertElementItem(e, parentItem, nullptr);
+    m_pModel->SetDepthLimit(doc->GetElements().size() + 2);
+    const uint64_t refused = doc->GetRefusedListings();
+    const QModelIndex made = m_pModel->InsertElementItem(e, parentItem, doc->GetRoot());
+    ReportRefusedListings(*doc, refused);
+    return made;
+}
+
+void CFMMainView::SyncTree(CFMElement* e, const QModelIndex& item)
+{
+    CFMDoc* doc = GetDocument();
+    if (!doc) {
+        m_pModel->SyncTree(e, item);
+        return;
+    }
+    m_pModel->SetDepthLimit(doc->GetElements().size() + 2);
+    const uint64_t refused = doc->GetRefusedListings();
+    m_pModel->SyncTree(e, item);
+    ReportRefusedListings(*doc, refused);
+}
+
+// Once for the window: every later listing of the same document is refused
+// for the same reason, until the references change.
+void CFMMainView::ReportRefusedListings(const CFMDoc& doc, uint64_t refusedBefore)
+{
+    if (doc.GetRefusedListings() == refusedBefore || m_bMirrorLimitShown)
+        return;
+    m_bMirrorLimitShown = true;
+    ShowMessage(FromModelText(doc.GetMirrorLimitMessage()));
+}
+
+void CFMMainView::GetChildrenToShow(CFMElement* e, CFMElementVector& list)
+{
+    if (!e || e->GetElementType() == kElementReference)
+        return;
+    const CFMElementList& children = e->GetChildren();
+    list.insert(list.end(), children.begin(), children.end());
+}
+
+QModelIndex CFMMainView::GetSelectedItem() const
+{
+    const QModelIndex current = m_pTree->currentIndex();
+    if (!current.isValid() || !m_pTree->selectionModel()->isRowSelected(current.row(), current.parent()))
+        return {};
+    return current.siblingAtColumn(0);
+}
+
+CFMElement* CFMMainView::GetSelectedElement() const
+{
+    return m_pModel->ElementAt(GetSelectedItem());
+}
+
+bool CFMMainView::AddColumn(int32_t itemId)
+{
+    CFMDoc* doc = GetDocument();
+    CAIItem* item = doc ? doc->FindAIItemById(itemId) : nullptr;
+    if (!item || !m_pModel->AppendColumn(itemId, FromModelText(item->Name())))
+        return false;
+    m_pHeader->resizeSection(GetColumnCount() - 1, kColumnWidth);
+    return true;
+}
+
+bool CFMMainView::RemoveColumn(int column)
+{
+    if (!m_pModel->RemoveColumn(column))
+        return false;
+    Repaint();
+    return true;
+}
+
+// Every column is examined, however many there are, so that no column keeps
+// the id of an item that is gone.
+void CFMMainView::RefreshColumns()
+{
+    CFMDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    for (int column = GetColumnCount() - 1; column >= 1; --column) {
+        if (CAIItem* item = doc->FindAIItemById(GetColumnItemId(column)))
+            m_pModel->SetColumnTitle(column, FromModelText(item->Name()));
+        else
+            m_pModel->RemoveColumn(column);
+    }
+}
+
+int CFMMainView::GetColumnCount() const
+{
+    return m_pModel->columnCount();
+}
+
+int32_t CFMMainView::GetColumnItemId(int column) const
+{
+    return m_pModel->ColumnItemId(column);
+}
+
+std::optional<CFMMainView::CCellHit> CFMMainView::HitTestCell(const QPoint& point) const
+{
+    if (GetColumnCount() < 2)
+        return std::nullopt;
+    const QModelIndex selected = GetSelectedItem();
+    if (!selected.isValid())
+        return std::nullopt;
+    // Column 0's cell starts at the item's left edge, after the indentation.
+    const QRect first = m_pTree->visualRect(selected);
+    if (first.isEmpty() || point.y() < first.top() || point.y() > first.bottom())
+        return std::nullopt;
+    const int rowEnd = m_pHeader->length() - m_pHeader->offset();
+    if (point.x() < first.left() || point.x() >= rowEnd)
+        return std::nullopt;
+    const int column = m_pHeader->logicalIndexAt(point.x());
+    if (column < 0)
+        return std::nullopt;
+    const QRect rect = column == 0 ? first : m_pTree->visualRect(selected.siblingAtColumn(column));
+    return CCellHit{column, rect};
+}
+
+bool CFMMainView::EditCell(const QPoint& point)
+{
+    const std::optional<CCellHit> hit = HitTestCell(point);
+    if (!hit || hit->column < 1)
+        return false;
+    CFMDoc* doc = GetDocument();
+    CAIItem* item = doc ? doc->FindAIItemById(GetColumnItemId(hit->column)) : nullptr;
+    CFMElement* element = GetSelectedElement();
+    if (!item || !element || !m_makeEditor)
+        return false;
+
+    // The editor needs the cell to be wide enough and wholly in sight. This
+    // is settled before the item makes its editor, since making it can make
+    // the element's value, which an editor that never runs would leave behind.
+    const QRect cell = hit->rect.adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
+    const QRect inView(m_pTree->viewport()->mapTo(this, cell.topLeft()), cell.size());
+    const QRect clipped = inView & ClientArea();
+    if (clipped.width() < kMinimumEditWidth || clipped.top() != inView.top() || clipped.bottom() != inView.bottom())
+        return false;
+
+    std::unique_ptr<CAIItemEditor> editor = m_makeEditor(*item, *element, this);
+    if (!editor)
+        return false;
+    if (m_runEditor)
+        m_runEditor(*editor, QRect(mapToGlobal(clipped.topLeft()), clipped.size()));
+    editor.reset();
+
+    CFMDocUpdateContext context;
+    context.m_bValuesChanged = true;
+    doc->UpdateAllViews(context);
+    doc->SetModifiedFlag();
+    return true;
+}
+
+QRect CFMMainView::ClientArea() const
+{
+    const QWidget* rows = m_pTree->viewport();
+    QRect area(rows->mapTo(this, QPoint(0, 0)), rows->size());
+    if (!m_pHeader->isHidden())
+        area |= QRect(m_pHeader->mapTo(this, QPoint(0, 0)), m_pHeader->size());
+    return area;
+}
+
+QString CFMMainView::GetCellText(CFMElement* e, int column) const
+{
+    if (!e)
+        return {};
+    std::string text;
+    if (column == 0) {
+        e->GetDisplayName(text);
+        return FromModelText(text);
+    }
+    CAIItemValue* value = e->FindValue(GetColumnItemId(column));
+    if (!value)
+        return {};
+    value->GetString(text);
+    return FromModelText(text);
+}
+
+QVariant CFMMainView::GetItemData(CFMElement* e, int column, int role) const
+{
+    // Without its document (it went before the window) the rows name freed
+    // elements: they show nothing until the window closes.
+    if (!GetDocument())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return GetCellText(e, column);
+    case Qt::DecorationRole:
+        if (column == 0 && e)
+            return ElementImage(m_images, e->GetImageIndex());
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags CFMMainView::GetItemFlags(CFMElement*, int) const
+{
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+std::optional<int32_t> CFMMainView::PickAIItem()
+{
+    CFMDoc* doc = GetDocument();
+    if (!doc || !m_pickAIItem)
+        return std::nullopt;
+    return m_pickAIItem(*doc, this);
+}
+
+void CFMMainView::SetCellEditor(CellEditorMaker make, CellEditorRunner run)
+{
+    m_makeEditor = std::move(make);
+    m_runEditor = std::move(run);
+}
+
+void CFMMainView::ShowMessage(const QString& text)
+{
+    if (m_showMessage)
+        m_showMessage(this, text);
+}
+
+void CFMMainView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_images = MakeElementImages(palette());
+        Repaint();
+    }
+}
+
+void CFMMainView::Repaint()
+{
+    m_pTree->viewport()->update();
+}

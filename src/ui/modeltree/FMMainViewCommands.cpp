@@ -1,0 +1,321 @@
+#include "ui/modeltree/FMMainViewCommands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+
+#include "ui/aiitems/RunAIItemPropertySheet.h"
+#include "core/constraints/Constraint.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/document/FMDoc.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/model/FMGroup.h"
+#include "ui/resources/Commands.h"
+#include "ui/resources/StringTable.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/resources/ToolBarIcons.h"
+
+namespace {
+
+// The toolbar's and the popup's order; 0 is a separator.
+constexpr int kLayout[] = {
+    ID_MODEL_INSERT_CONCEPT, ID_MODEL_INSERT_FEATURE,   ID_MODEL_INSERT_GROUP,          ID_MODEL_INSERT_REFERENCE,
+    ID_MODEL_DELETE,         0,                         ID_MODEL_DIAGRAM,               ID_MODEL_CREATE_INSTANCE,
+    ID_MODEL_CREATE_CONSTRAINT_SET, 0,                  ID_MODEL_PROPERTIES,
+};
+
+bool IsConcept(const CFMElement* e)
+{
+    return e && e->GetElementType() == kElementFeature && !e->GetParent();
+}
+
+// A row below a reference (which the instance window shows) stands for an
+// element of the referenced concept and is made again from it at the next
+// listing. The reference's own row is an element of its concept.
+bool IsMirrored(const CFMElement* e)
+{
+    const CFMElement* parent = e->GetParent();
+    return parent && parent->IsProxy();
+}
+
+}  // namespace
+
+CFMMainViewCommands::CFMMainViewCommands(CFMMainView& view)
+    : QObject(&view)
+    , m_view(view)
+    , m_runSheet(&ExecPropertySheet)
+    , m_runPopup([](QMenu& popup, const QPoint& globalPos) { popup.exec(globalPos); })
+{
+    MakeActions();
+    m_popup = new QMenu(QStringLiteral("FMTree"), &view);
+    for (QAction* action : ToolBarActions()) {
+        if (action)
+            m_popup->addAction(action);
+        else
+            m_popup->addSeparator();
+    }
+}
+
+void CFMMainViewCommands::MakeActions()
+{
+    const std::pair<int, void (CFMMainViewCommands::*)()> handlers[] = {
+        {ID_MODEL_INSERT_CONCEPT, &CFMMainViewCommands::OnInsertConcept},
+        {ID_MODEL_INSERT_FEATURE, &CFMMainViewCommands::OnInsertFeature},
+        {ID_MODEL_INSERT_GROUP, &CFMMainViewCommands::OnInsertGroup},
+        {ID_MODEL_INSERT_REFERENCE, &CFMMainViewCommands::OnInsertReference},
+        {ID_MODEL_DELETE, &CFMMainViewCommands::OnDelete},
+        {ID_MODEL_DIAGRAM, &CFMMainViewCommands::OnDiagram},
+        {ID_MODEL_CREATE_INSTANCE, &CFMMainViewCommands::OnCreateInstance},
+        {ID_MODEL_CREATE_CONSTRAINT_SET, &CFMMainViewCommands::OnCreateConstraintSet},
+        {ID_MODEL_PROPERTIES, &CFMMainViewCommands::OnProperties},
+    };
+    for (const auto& [id, handler] : handlers) {
+        const CCommandInfo* command = FindCommand(id);
+        auto* action = new QAction(ToolBarIcon(id), CommandText(*command), this);
+        action->setStatusTip(QString::fromLatin1(command->prompt));
+        action->setToolTip(CommandText(*command));
+        connect(action, &QAction::triggered, this, handler);
+        m_actions[id] = action;
+    }
+}
+
+QAction* CFMMainViewCommands::Action(int commandId) const
+{
+    const auto it = m_actions.find(commandId);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QList<QAction*> CFMMainViewCommands::ToolBarActions() const
+{
+    QList<QAction*> actions;
+    for (int id : kLayout)
+        actions << (id ? Action(id) : nullptr);
+    return actions;
+}
+
+void CFMMainViewCommands::ShowPopup(const QPoint& globalPos)
+{
+    UpdateActions();
+    if (m_runPopup)
+        m_runPopup(*m_popup, globalPos);
+}
+
+void CFMMainViewCommands::UpdateActions()
+{
+    const CFMElement* selected = m_view.GetSelectedElement();
+    Action(ID_MODEL_DIAGRAM)->setEnabled(!selected || selected->GetElementType() == kElementFeature);
+}
+
+CFMElement* CFMMainViewCommands::RequireSelection()
+{
+    CFMElement* selected = m_view.GetSelectedElement();
+    if (!selected || !m_view.GetDocument()) {
+        m_view.ShowMessage(LoadString(kIdsNoElementSelected));
+        return nullptr;
+    }
+    return selected;
+}
+
+CFMElement* CFMMainViewCommands::RequireSelectedConcept()
+{
+    CFMElement* selected = RequireSelection();
+    return IsConcept(selected) ? selected : nullptr;
+}
+
+// A reference's children, and a proxy's, mirror the subtree of the element
+// they stand for and are rebuilt from it: an element inserted there would be
+// dropped at the next listing.
+bool CFMMainViewCommands::CanInsertUnder(CFMElement* parent)
+{
+    if (!parent->IsProxy())
+        return true;
+    m_view.ShowMessage(LoadString(kIdsInsertUnderMirror));
+    return false;
+}
+
+bool CFMMainViewCommands::RefuseMirrored(const CFMElement* e, int messageId)
+{
+    if (!IsMirrored(e))
+        return false;
+    m_view.ShowMessage(LoadString(messageId));
+    return true;
+}
+
+bool CFMMainViewCommands::RunSheet(CDynamicPropertySheet& sheet)
+{
+    return m_runSheet && m_runSheet(sheet);
+}
+
+void CFMMainViewCommands::Announce(bool CFMDocUpdateContext::*first, bool CFMDocUpdateContext::*second)
+{
+    CFMDocUpdateContext context;
+    context.*first = true;
+    if (second)
+        context.*second = true;
+    m_view.GetDocument()->UpdateAllViews(context);
+}
+
+void CFMMainViewCommands::OnInsertConcept()
+{
+    CFMDoc* doc = m_view.GetDocument();
+    if (!doc)
+        return;
+    auto concept_ = std::make_unique<CFMFeature>();
+    concept_->SetCardinality(CFMCardinality(1, 1));
+    concept_->SetDocument(doc);
+    CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+    concept_->AddPropertyPages(sheet);
+    if (!RunSheet(sheet))
+        return;
+    CFMFeature* added = concept_.release();
+    doc->GetRoot()->AddChild(added, false);
+    doc->AddElement(added);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged, &CFMDocUpdateContext::m_bConceptsChanged);
+}
+
+void CFMMainViewCommands::OnInsertFeature()
+{
+    CFMElement* parent = RequireSelection();
+    if (!parent || !CanInsertUnder(parent))
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto feature = std::make_unique<CFMFeature>();
+    feature->SetDocument(doc);
+    // The parent is known to the pages (they compare the name with its
+    // children's) but does not list the feature until OK.
+    feature->SetParent(parent, false);
+    CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+    feature->AddPropertyPages(sheet);
+    if (!RunSheet(sheet))
+        return;
+    CFMFeature* added = feature.release();
+    parent->AddChild(added, true);
+    doc->AddElement(added);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged);
+}
+
+void CFMMainViewCommands::OnInsertGroup()
+{
+    CFMElement* parent = RequireSelection();
+    if (!parent || !CanInsertUnder(parent))
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto* group = new CFMGroup;
+    group->SetDocument(doc);
+    group->SetCardinality(CFMCardinality(0, 1));
+    parent->AddChild(group, true);
+    doc->AddElement(group);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged);
+}
+
+// Choosing the concept on the reference page links the reference and
+// registers proxies for the concept's children; when the sheet is then
+// cancelled they go again, and the document is as it was before.
+void CFMMainViewCommands::OnInsertReference()
+{
+    CFMElement* parent = RequireSelection();
+    if (!parent || !CanInsertUnder(parent))
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto* reference = new CFMFeatureReference;
+    reference->SetDocument(doc);
+    reference->SetParent(parent, false);
+    const bool bWasModified = doc->IsModified();
+    bool bAccepted = false;
+    {
+        CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+        reference->AddPropertyPages(sheet);
+        bAccepted = RunSheet(sheet);
+    }
+    if (!bAccepted) {
+        doc->DeleteElement(reference, true);
+        doc->SetModifiedFlag(bWasModified);
+        return;
+    }
+    parent->AddChild(reference, true);
+    doc->AddElement(reference);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged);
+}
+
+void CFMMainViewCommands::OnDelete()
+{
+    CFMElement* element = RequireSelection();
+    if (!element || RefuseMirrored(element, kIdsDeleteMirror))
+        return;
+    const bool bConcept = !element->GetParent();
+    m_view.GetDocument()->DeleteElement(element, false);
+    Announce(&CFMDocUpdateContext::m_bTreeChanged, bConcept ? &CFMDocUpdateContext::m_bConceptsChanged : nullptr);
+}
+
+void CFMMainViewCommands::OnProperties()
+{
+    CFMElement* element = RequireSelection();
+    if (!element)
+        return;
+    bool bConfirmed = false;
+    {
+        CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
+        element->AddPropertyPages(sheet);
+        bConfirmed = RunSheet(sheet);
+    }
+    // A renamed element or a new cardinality is work to keep.
+    if (bConfirmed)
+        m_view.GetDocument()->SetModifiedFlag();
+    // A reference given another concept has dropped the mirror of the old
+    // one: the trees that show it must let go of those rows.
+    const bool bMirrorChanged = bConfirmed && element->GetElementType() == kElementReference;
+    Announce(&CFMDocUpdateContext::m_bElementChanged,
+             bMirrorChanged ? &CFMDocUpdateContext::m_bTreeChanged : nullptr);
+}
+
+void CFMMainViewCommands::OnDiagram()
+{
+    CFMElement* element = m_view.GetSelectedElement();
+    CFMDoc* doc = m_view.GetDocument();
+    if (!element || !doc || element->GetElementType() != kElementFeature ||
+        RefuseMirrored(element, kIdsDiagramOfMirror))
+        return;
+    CFDDiagram* diagram = doc->FindDiagram(element, nullptr);
+    if (!diagram)
+        diagram = doc->CreateDiagram(element);
+    doc->OpenDiagram(diagram);
+}
+
+// The id is used up even when the sheet is cancelled.
+void CFMMainViewCommands::OnCreateInstance()
+{
+    CFMElement* concept_ = RequireSelectedConcept();
+    if (!concept_)
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto item = std::make_unique<CIsInSpecializationAIItem>();
+    item->SetId(doc->NextId());
+    if (!RunAIItemPropertySheet(*item, *doc, &m_view, [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); }))
+        return;
+    CIsInSpecializationAIItem* added = item.release();
+    doc->AddAIItem(added);
+    added->SetConcept(concept_);
+    Announce(&CFMDocUpdateContext::m_bInstancesChanged);
+}
+
+void CFMMainViewCommands::OnCreateConstraintSet()
+{
+    CFMElement* concept_ = RequireSelectedConcept();
+    if (!concept_)
+        return;
+    CFMDoc* doc = m_view.GetDocument();
+    auto set = std::make_unique<CConstraint>();
+    {
+        CDynamicPropertySheet sheet(kIdsConstraintSetProperties, &m_view);
+        set->AddPropertyPages(sheet);
+        if (!RunSheet(sheet))
+            return;
+    }
+    CConstraint* added = set.release();
+    doc->AddConstraintSet(added);
+    added->SetConcept(static_cast<CFMFeature*>(concept_));
+    Announce(&CFMDocUpdateContext::m_bDiagramsChanged, &CFMDocUpdateContext::m_bConceptsChanged);
+}

@@ -1,0 +1,477 @@
+#include "ui/modeltree/FMTreeModel.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "ui/framework/Cp1252Text.h"
+#include "ui/modeltree/FMMainView.h"
+
+struct CFMTreeModel::Node {
+    CFMElement* element = nullptr;
+    Node* parent = nullptr;
+    int row = 0;
+    QString text;
+    std::vector<std::unique_ptr<Node>> children;
+
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    // Frees the subtree one row at a time: a model can be deeper than the
+    // call stack.
+    ~Node()
+    {
+        std::vector<std::unique_ptr<Node>> doomed = std::move(children);
+        while (!doomed.empty()) {
+            std::unique_ptr<Node> next = std::move(doomed.back());
+            doomed.pop_back();
+            for (std::unique_ptr<Node>& child : next->children)
+                doomed.push_back(std::move(child));
+            next->children.clear();
+        }
+    }
+};
+
+namespace {
+
+using NodePtr = std::unique_ptr<CFMTreeModel::Node>;
+
+char16_t Folded(char16_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+    return QChar::toCaseFolded(c);
+}
+
+// Siblings are sorted as the tree control of the platform sorts them: by the
+// item text, alphabetically, ignoring case. Equal texts keep their order.
+// (QString::compare ignoring case says the same, for texts of the model's
+// code page, at several times the cost, which shows when a level holds tens
+// of thousands of rows.)
+bool TextLess(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t ca = pa[i].unicode();
+        const char16_t cb = pb[i].unicode();
+        if (ca == cb)
+            continue;
+        const char16_t fa = Folded(ca);
+        const char16_t fb = Folded(cb);
+        if (fa != fb)
+            return fa < fb;
+    }
+    return a.size() < b.size();
+}
+
+template <class Children>
+void Renumber(Children& children, std::size_t from)
+{
+    for (std::size_t i = from; i < children.size(); ++i)
+        children[i]->row = int(i);
+}
+
+// Up to this many pairs of (row, wanted child) a level is matched by walking
+// both lists; beyond it through a hash of the wanted children.
+constexpr std::size_t kLinearMatchLimit = 256;
+
+}  // namespace
+
+CFMTreeModel::CFMTreeModel(CFMMainView& view, QObject* parent)
+    : QAbstractItemModel(parent)
+    , m_view(view)
+    , m_root(std::make_unique<Node>())
+{
+}
+
+CFMTreeModel::~CFMTreeModel() = default;
+
+CFMTreeModel::Node* CFMTreeModel::NodeAt(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : m_root.get();
+}
+
+QModelIndex CFMTreeModel::IndexOf(const Node* node) const
+{
+    if (!node || node == m_root.get())
+        return {};
+    return createIndex(node->row, 0, const_cast<Node*>(node));
+}
+
+QModelIndex CFMTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column < 0 || column >= int(m_columns.size()) || (parent.isValid() && parent.model() != this))
+        return {};
+    const Node* node = NodeAt(parent);
+    if (row < 0 || row >= int(node->children.size()))
+        return {};
+    return createIndex(row, column, node->children[std::size_t(row)].get());
+}
+
+QModelIndex CFMTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    return IndexOf(NodeAt(child)->parent);
+}
+
+int CFMTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return int(NodeAt(parent)->children.size());
+}
+
+int CFMTreeModel::columnCount(const QModelIndex&) const
+{
+    return int(m_columns.size());
+}
+
+bool CFMTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return false;
+    return !NodeAt(parent)->children.empty();
+}
+
+QVariant CFMTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Node* node = NodeAt(index);
+    switch (role) {
+    case ElementRole:
+        return QVariant::fromValue(static_cast<void*>(node->element));
+    case ItemTextRole:
+        return node->text;
+    default:
+        return m_view.GetItemData(node->element, index.column(), role);
+    }
+}
+
+QVariant CFMTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return {};
+    const Column& column = m_columns[std::size_t(section)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.title;
+    case ColumnItemIdRole:
+        return column.itemId;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags CFMTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return m_view.GetItemFlags(NodeAt(index)->element, index.column());
+}
+
+CFMElement* CFMTreeModel::ElementAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return NodeAt(index)->element;
+}
+
+QString CFMTreeModel::ItemTextAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return {};
+    return NodeAt(index)->text;
+}
+
+std::size_t CFMTreeModel::DepthOf(const Node* node) const
+{
+    std::size_t depth = 0;
+    for (; node && node != m_root.get(); node = node->parent)
+        ++depth;
+    return depth;
+}
+
+NodePtr CFMTreeModel::MakeNode(CFMElement* e) const
+{
+    auto node = std::make_unique<Node>();
+    node->element = e;
+    node->text = FromModelText(e->Name());
+    return node;
+}
+
+// The rows below `node` for the children the view shows of its element,
+// sorted, each with its own subtree. Walks with a stack of its own: a deep
+// model must not run out of call stack.
+void CFMTreeModel::BuildChildren(Node& top, std::size_t depth) const
+{
+    std::vector<std::pair<Node*, std::size_t>> pending{{&top, depth}};
+    CFMElementVector shown;
+    while (!pending.empty()) {
+        auto [node, nodeDepth] = pending.back();
+        pending.pop_back();
+        if (nodeDepth >= m_depthLimit)
+            continue;
+        shown.clear();
+        m_view.GetChildrenToShow(node->element, shown);
+        node->children.reserve(shown.size());
+        for (CFMElement* child : shown) {
+            NodePtr childNode = MakeNode(child);
+            childNode->parent = node;
+            node->children.push_back(std::move(childNode));
+        }
+        std::stable_sort(node->children.begin(), node->children.end(),
+                         [](const NodePtr& a, const NodePtr& b) { return TextLess(a->text, b->text); });
+        Renumber(node->children, 0);
+        for (const NodePtr& child : node->children)
+            pending.emplace_back(child.get(), nodeDepth + 1);
+    }
+}
+
+NodePtr CFMTreeModel::BuildSubtree(CFMElement* e, std::size_t depth) const
+{
+    NodePtr node = MakeNode(e);
+    BuildChildren(*node, depth);
+    return node;
+}
+
+// New rows under `parent`: all at once into an empty level, otherwise one by
+// one, each at its sorted place among the rows already there.
+void CFMTreeModel::InsertSubtrees(Node& parent, std::vector<NodePtr> subtrees)
+{
+    if (subtrees.empty())
+        return;
+    const QModelIndex parentIndex = IndexOf(&parent);
+    const auto byText = [](const NodePtr& a, const NodePtr& b) { return TextLess(a->text, b->text); };
+    for (NodePtr& subtree : subtrees)
+        subtree->parent = &parent;
+
+    if (parent.children.empty()) {
+        std::stable_sort(subtrees.begin(), subtrees.end(), byText);
+        beginInsertRows(parentIndex, 0, int(subtrees.size()) - 1);
+        parent.children = std::move(subtrees);
+        Renumber(parent.children, 0);
+        endInsertRows();
+        return;
+    }
+    for (NodePtr& subtree : subtrees) {
+        const auto at = std::upper_bound(parent.children.begin(), parent.children.end(), subtree, byText);
+        const int row = int(at - parent.children.begin());
+        beginInsertRows(parentIndex, row, row);
+        parent.children.insert(at, std::move(subtree));
+        Renumber(parent.children, std::size_t(row));
+        endInsertRows();
+    }
+}
+
+QModelIndex CFMTreeModel::InsertElementItem(CFMElement* e, const QModelIndex& parentItem,
+                                            const CFMElement* hiddenRoot)
+{
+    if (!e)
+        return parentItem;
+    Node* parent = NodeAt(parentItem);
+    const std::size_t depth = DepthOf(parent);
+    if (e != hiddenRoot) {
+        std::vector<NodePtr> one;
+        one.push_back(BuildSubtree(e, depth + 1));
+        Node* made = one.front().get();
+        InsertSubtrees(*parent, std::move(one));
+        return IndexOf(made);
+    }
+
+    // The hidden root's children stand at the level of `parentItem`.
+    Node holder;
+    holder.element = e;
+    BuildChildren(holder, depth);
+    InsertSubtrees(*parent, std::move(holder.children));
+    return parentItem;
+}
+
+void CFMTreeModel::RemoveRows(Node& parent, const std::vector<int>& ascendingRows)
+{
+    const QModelIndex parentIndex = IndexOf(&parent);
+    // From the end, one run of neighbouring rows at a time.
+    for (std::size_t end = ascendingRows.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && ascendingRows[begin - 1] == ascendingRows[begin] - 1)
+            --begin;
+        const int first = ascendingRows[begin];
+        const int last = ascendingRows[end - 1];
+        beginRemoveRows(parentIndex, first, last);
+        parent.children.erase(parent.children.begin() + first, parent.children.begin() + last + 1);
+        Renumber(parent.children, std::size_t(first));
+        endRemoveRows();
+        end = begin;
+    }
+}
+
+// Each level: the rows whose element the view still shows there stay and are
+// walked in turn; the other rows go; the children without a row get one.
+// Rows are only compared by their element's address here, since the element
+// of a row that has to go may already be freed.
+//
+// The whole tree is compared before any row goes: the views lay out and
+// paint rows while rows are removed, and a row below a level not yet reached
+// may stand for a freed element. Those rows lose their element first and then
+// show nothing until they go.
+void CFMTreeModel::SyncTree(CFMElement* e, const QModelIndex& item)
+{
+    struct Change {
+        Node* node;
+        std::size_t depth;
+        std::vector<int> gone;
+        CFMElementVector added;
+    };
+    std::vector<Change> changes;
+
+    Node* start = NodeAt(item);
+    std::vector<std::pair<Node*, CFMElement*>> pending{{start, e}};
+    std::vector<std::size_t> pendingDepth{DepthOf(start)};
+
+    CFMElementVector wanted;
+    std::vector<char> hasRow;
+    std::vector<int> gone;
+    std::vector<Node*> staying;
+    std::unordered_map<const CFMElement*, std::size_t> wantedAt;
+    while (!pending.empty()) {
+        // Plain variables, not a structured binding: the lambda below uses
+        // node, and clang before 16 cannot capture a binding.
+        Node* const node = pending.back().first;
+        CFMElement* const element = pending.back().second;
+        const std::size_t depth = pendingDepth.back();
+        pending.pop_back();
+        pendingDepth.pop_back();
+
+        wanted.clear();
+        if (depth < m_depthLimit)
+            m_view.GetChildrenToShow(element, wanted);
+        if (wanted.empty() && node->children.empty())
+            continue;
+
+        hasRow.assign(wanted.size(), 0);
+        gone.clear();
+        staying.clear();
+        const auto keep = [&](std::size_t row, std::size_t w) {
+            if (hasRow[w]) {
+                gone.push_back(int(row));  // a second row for the same element
+                return;
+            }
+            hasRow[w] = 1;
+            staying.push_back(node->children[row].get());
+        };
+        if (wanted.size() * node->children.size() <= kLinearMatchLimit) {
+            for (std::size_t row = 0; row < node->children.size(); ++row) {
+                const CFMElement* x = node->children[row]->element;
+                const auto hit = std::find(wanted.begin(), wanted.end(), x);
+                if (hit == wanted.end())
+                    gone.push_back(int(row));
+                else
+                    keep(row, std::size_t(hit - wanted.begin()));
+            }
+        } else {
+            wantedAt.clear();
+            wantedAt.reserve(wanted.size());
+            for (std::size_t w = 0; w < wanted.size(); ++w)
+                wantedAt.emplace(wanted[w], w);
+            for (std::size_t row = 0; row < node->children.size(); ++row) {
+                const auto hit = wantedAt.find(node->children[row]->element);
+                if (hit == wantedAt.end())
+                    gone.push_back(int(row));
+                else
+                    keep(row, hit->second);
+            }
+        }
+
+        CFMElementVector added;
+        for (std::size_t w = 0; w < wanted.size(); ++w)
+            if (!hasRow[w])
+                added.push_back(wanted[w]);
+        for (int row : gone)
+            ForgetElements(*node->children[std::size_t(row)]);
+        if (!gone.empty() || !added.empty())
+            changes.push_back({node, depth, gone, std::move(added)});
+
+        for (Node* child : staying) {
+            pending.emplace_back(child, child->element);
+            pendingDepth.push_back(depth + 1);
+        }
+    }
+
+    for (Change& change : changes) {
+        RemoveRows(*change.node, change.gone);
+        std::vector<NodePtr> subtrees;
+        for (CFMElement* x : change.added)
+            subtrees.push_back(BuildSubtree(x, change.depth + 1));
+        InsertSubtrees(*change.node, std::move(subtrees));
+    }
+}
+
+// Iterative: a subtree can be deeper than the stack allows.
+void CFMTreeModel::ForgetElements(Node& top)
+{
+    std::vector<Node*> pending{&top};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        node->element = nullptr;
+        for (const NodePtr& child : node->children)
+            pending.push_back(child.get());
+    }
+}
+
+void CFMTreeModel::Clear()
+{
+    if (m_root->children.empty())
+        return;
+    beginResetModel();
+    m_root->children.clear();
+    endResetModel();
+}
+
+int CFMTreeModel::ColumnItemId(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return 0;
+    return m_columns[std::size_t(column)].itemId;
+}
+
+bool CFMTreeModel::AppendColumn(int32_t itemId, const QString& title)
+{
+    if (int(m_columns.size()) >= kMaxColumns)
+        return false;
+    const int at = int(m_columns.size());
+    beginInsertColumns({}, at, at);
+    m_columns.push_back({itemId, title});
+    endInsertColumns();
+    return true;
+}
+
+bool CFMTreeModel::RemoveColumn(int column)
+{
+    if (column < 1 || column >= int(m_columns.size()))
+        return false;
+    beginRemoveColumns({}, column, column);
+    m_columns.erase(m_columns.begin() + column);
+    endRemoveColumns();
+    return true;
+}
+
+void CFMTreeModel::SetColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= int(m_columns.size()) || m_columns[std::size_t(column)].title == title)
+        return;
+    m_columns[std::size_t(column)].title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString CFMTreeModel::ColumnTitle(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return {};
+    return m_columns[std::size_t(column)].title;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/model/FMElement.h"
+
+class CFMMainView;
+
+// The rows and columns of a model tree. Each row stands for one shown element
+// and keeps, beside the element, the item text the element had when its row
+// was made; siblings stay sorted by that text. Rows are made once and then
+// only added and removed, so what is unchanged keeps its rows (and every
+// QPersistentModelIndex on them) across a synchronisation.
+//
+// The columns are the main column and up to 31 AI item columns; each keeps
+// the id of the item it shows (the main column 0). What a cell shows comes
+// from the view, which knows the elements and the items.
+class CFMTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    // The most columns a model tree holds, the main column included.
+    static constexpr int kMaxColumns = 32;
+
+    enum Role : int {
+        ElementRole = Qt::UserRole + 1,  // CFMElement*, as a void* variant
+        ItemTextRole,                    // the sorting text kept for the row
+    };
+    // Header role: the AI item id of a column (0 for the main column).
+    static constexpr int ColumnItemIdRole = Qt::UserRole;
+
+    explicit CFMTreeModel(CFMMainView& view, QObject* parent = nullptr);
+    ~CFMTreeModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    CFMElement* ElementAt(const QModelIndex& index) const;
+    QString ItemTextAt(const QModelIndex& index) const;
+
+    // Rows of `e`'s subtree (as the view's children hook lists it) under
+    // `parentItem` (invalid: the top level), at its sorted place. The
+    // document's hidden root, `hiddenRoot`, gets no row: its children go
+    // under `parentItem` themselves. Returns the row made for `e`, or
+    // `parentItem` for the hidden root.
+    QModelIndex InsertElementItem(CFMElement* e, const QModelIndex& parentItem, const CFMElement* hiddenRoot);
+    // Brings the rows below `item` in line with the children of `e`: rows of
+    // elements that are no longer children go, rows for new children come,
+    // and the rows that stay are synchronised in turn.
+    void SyncTree(CFMElement* e, const QModelIndex& item);
+    // No rows at all (the elements are gone).
+    void Clear();
+
+    // Columns.
+    int ColumnItemId(int column) const;
+    bool AppendColumn(int32_t itemId, const QString& title);
+    // Column 0, the main column, stays.
+    bool RemoveColumn(int column);
+    void SetColumnTitle(int column, const QString& title);
+    QString ColumnTitle(int column) const;
+
+    // How deep a subtree may go: a children relation that loops (which only
+    // a damaged document could hold) then ends instead of growing forever.
+    void SetDepthLimit(std::size_t limit) { m_depthLimit = limit; }
+
+    // A row; only the model itself sees inside.
+    struct Node;
+
+private:
+    struct Column {
+        int32_t itemId;
+        QString title;
+    };
+
+    Node* NodeAt(const QModelIndex& index) const;
+    QModelIndex IndexOf(const Node* node) const;
+    std::unique_ptr<Node> MakeNode(CFMElement* e) const;
+    std::unique_ptr<Node> BuildSubtree(CFMElement* e, std::size_t depth) const;
+    void BuildChildren(Node& node, std::size_t depth) const;
+    void InsertSubtrees(Node& parent, std::vector<std::unique_ptr<Node>> subtrees);
+    void RemoveRows(Node& parent, const std::vector<int>& ascendingRows);
+    static void ForgetElements(Node& top);
+    std::size_t DepthOf(const Node* node) const;
+
+    CFMMainView& m_view;
+    std::unique_ptr<Node> m_root;
+    std::vector<Column> m_columns;
+    std::size_t m_depthLimit = std::size_t(-1);
+};
