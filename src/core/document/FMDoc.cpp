@@ -53,6 +53,24 @@ std::string CFMDoc::GetMirrorLimitMessage() const
            " elements; the elements below them are not listed";
 }
 
+CFMFeature* CFMDoc::AddConcept(std::unique_ptr<CFMFeature> pConcept)
+{
+    CFMFeature* added = pConcept.release();
+    AddConcept(added);
+    return added;
+}
+
+CFMElement* CFMDoc::InsertElement(CFMElement* parent, std::unique_ptr<CFMElement> element)
+{
+    if (parent == &m_root)
+        return AddConcept(std::unique_ptr<CFMFeature>(static_cast<CFMFeature*>(element.release())));
+    CFMElement* added = element.release();
+    added->SetDocument(this);
+    parent->AddChild(added, true);
+    AddElement(added);
+    return added;
+}
+
 void CFMDoc::AddConcept(CFMFeature* pConcept)
 {
     m_elements.AddHead(pConcept);
@@ -217,6 +235,13 @@ void CFMDoc::RemoveAIItem(CAIItem* item)
     context.m_bDiagramsChanged = true;
     context.m_bInstancesChanged = true;
     UpdateAllViews(context);
+}
+
+CConstraint* CFMDoc::AddConstraintSet(std::unique_ptr<CConstraint> set)
+{
+    CConstraint* added = set.release();
+    AddConstraintSet(added);
+    return added;
 }
 
 void CFMDoc::AddConstraintSet(CConstraint* set)

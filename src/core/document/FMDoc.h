@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/framework/Document.h"
 #include "core/document/FMDocUpdateContext.h"
@@ -76,6 +77,16 @@ public:
     void SetLastId(int32_t id) { m_nextId = id; }
     CAIItem* FindAIItemById(int32_t id) const;
 
+    // The document takes the new element, links it as the first child of
+    // `parent` (a concept: the root), gives it a value of every AI item that
+    // has one per element, and marks itself modified.
+    CFMFeature* AddConcept(std::unique_ptr<CFMFeature> pConcept);
+    CFMElement* InsertElement(CFMElement* parent, std::unique_ptr<CFMElement> element);
+    template <class Element>
+    Element* InsertElement(CFMElement* parent, std::unique_ptr<Element> element)
+    {
+        return static_cast<Element*>(InsertElement(parent, std::unique_ptr<CFMElement>(std::move(element))));
+    }
     void AddConcept(CFMFeature* pConcept);
     void AddElement(CFMElement* element);
     // Deletes the element with its subtree, every proxy that stands for any of
@@ -87,9 +98,17 @@ public:
     CFDDiagram* FindDiagram(const CFMElement* element, const CFDDiagram* after) const;
     void DeleteDiagram(CFDDiagram* diagram);
 
+    template <class Item>
+    Item* AddAIItem(std::unique_ptr<Item> item)
+    {
+        Item* added = item.get();
+        AddAIItem(static_cast<CAIItem*>(item.release()));
+        return added;
+    }
     void AddAIItem(CAIItem* item);
     void RemoveAIItem(CAIItem* item);
 
+    CConstraint* AddConstraintSet(std::unique_ptr<CConstraint> set);
     void AddConstraintSet(CConstraint* set);
     void DeleteConstraintSet(CConstraint* set);
 
