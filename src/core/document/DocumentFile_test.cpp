@@ -21,11 +21,12 @@
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
 #include "core/framework/Archive.h"
-#include "core/testing/ArchiveTestBytes.h"
 #include "core/framework/MessageQuoting.h"
 #include "core/instances/IsInSpecializationAIItem.h"
-#include "core/testing/ModelTestFixture.h"
+#include "core/testing/ArchiveTestBytes.h"
+#include "core/testing/DocumentRecords.h"
 #include "core/testing/FuzzSeed.h"
+#include "core/testing/ModelTestFixture.h"
 #include "core/testing/ScratchFolder.h"
 
 namespace {
@@ -219,28 +220,6 @@ protected:
     CFMDoc loaded;
 };
 
-// The end of a file without AI items, sets and diagrams: their three empty
-// lists, the hidden root with the concepts, next id 0.
-void EmptyListsAndRoot(ArchiveTestBytes& b, std::initializer_list<uint32_t> concepts = {})
-{
-    b.Count(0).Count(0).Count(0);
-    b.Count(0).Int32(0).Int32(1).Count(concepts.size());
-    for (uint32_t c : concepts)
-        b.Ref(c);
-    b.String("").Null().Int32(0);
-}
-
-// The rest of an element body after its values: cardinality, no children,
-// name and parent.
-void ChildlessBody(ArchiveTestBytes& b, const std::string& name, std::optional<uint32_t> parent = {})
-{
-    b.Int32(1).Int32(1).Count(0).String(name);
-    if (parent)
-        b.Ref(*parent);
-    else
-        b.Null();
-}
-
 TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
 {
     ASSERT_TRUE(doc.OnNewDocument());
@@ -258,13 +237,14 @@ TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
     const uint32_t root = b.New("CFMFeature");
     b.Count(0);
     ChildlessBody(b, "Root");
-    b.Count(0).Count(0).Count(1);
+    b.Count(0).Count(0).Count(1);  // no AI items, no sets, one diagram
     b.New("CFDDiagram");
     b.Count(1);
     const uint32_t top = b.New("CFDElementFeature");
-    b.Count(0).Int32(0).Ref(root).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+    b.Count(0);
+    DiagramElementTail(b, false, root, {});
     b.Ref(top);
-    b.Count(0).Int32(0).Int32(1).Count(1).Ref(root).String("").Null().Int32(0);
+    HiddenRootAndNextId(b, {root}, 0);
     EXPECT_EQ(bytes, b.Bytes());
 
     ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
@@ -287,52 +267,6 @@ TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
 // values that differ from each other, so that a writer or a reader that
 // swaps two fields, or drops one, is caught.
 
-// Record builders: each writes the fields of a record, or of the part of a
-// record named, in the format's order; objects written earlier are given by
-// their indexes.
-void ObjectList(ArchiveTestBytes& b, std::initializer_list<uint32_t> indexes)
-{
-    b.Count(indexes.size());
-    for (uint32_t index : indexes)
-        b.Ref(index);
-}
-
-void Reference(ArchiveTestBytes& b, std::optional<uint32_t> index)
-{
-    if (index)
-        b.Ref(*index);
-    else
-        b.Null();
-}
-
-// An element body from its cardinality on, for an element whose children
-// were written before it.
-void ElementTail(ArchiveTestBytes& b, int32_t minimum, int32_t maximum, std::initializer_list<uint32_t> children,
-                 std::string_view name, std::optional<uint32_t> parent)
-{
-    b.Int32(minimum).Int32(maximum);
-    ObjectList(b, children);
-    b.String(name);
-    Reference(b, parent);
-}
-
-void AIItemBody(ArchiveTestBytes& b, bool atGroup, bool nearFeature, std::initializer_list<uint32_t> values,
-                int32_t id, std::string_view name)
-{
-    b.Int32(atGroup).Int32(nearFeature);
-    ObjectList(b, values);
-    b.Int32(id).String(name);
-}
-
-// A diagram element's record after its children list.
-void DiagramElementTail(ArchiveTestBytes& b, bool selected, uint32_t model, std::optional<uint32_t> parent,
-                        FDRect r)
-{
-    b.Int32(selected).Ref(model);
-    Reference(b, parent);
-    b.Int32(r.left).Int32(r.top).Int32(r.right).Int32(r.bottom);
-}
-
 // Car [1..1] holds Engine [2..5], a group [1..2] and a reference [0..4] to
 // Wheel [1..1], whose Rim [0..1] the reference's proxy mirrors. A value of
 // every kind: Car's note, Engine's weight, Rim's truth value and number, the
@@ -345,40 +279,33 @@ std::vector<uint8_t> GoldenDocument()
     b.Count(7);
     const uint32_t car = b.New("CFMFeature");
     b.Count(2);
-    const uint32_t note = b.New("CTextualAIItemValue");
-    b.String("red car");
-    const uint32_t carCount = b.New("CIntegerAIItemValue");
-    b.Int32(1);
-    b.Int32(1).Int32(1).Count(3);
+    const uint32_t note = TextualValue(b, "red car");
+    const uint32_t carCount = IntegerValue(b, 1);
+    CardinalityAndChildCount(b, 1, 1, 3);
     const uint32_t engine = b.New("CFMFeature");
     b.Count(2);
-    const uint32_t weight = b.New("CNumericAIItemValue");
-    b.Float64(1.5);
-    const uint32_t engineCount = b.New("CIntegerAIItemValue");
-    b.Int32(3);
+    const uint32_t weight = NumericValue(b, 1.5);
+    const uint32_t engineCount = IntegerValue(b, 3);
     ElementTail(b, 2, 5, {}, "Engine", car);
     const uint32_t group = b.New("CFMGroup");
     b.Count(1);
-    const uint32_t groupTime = b.New("CSelectableAIItemValue");
-    b.UInt32(2);
+    const uint32_t groupTime = SelectableValue(b, 2);
     ElementTail(b, 1, 2, {}, "[1..2]", car);
     const uint32_t reference = b.New("CFMFeatureReference");
     const uint32_t wheel = b.New("CFMFeature");
-    b.Count(0).Int32(1).Int32(1).Count(1);
+    ValuelessHead(b, 1, 1, 1);
     const uint32_t rim = b.New("CFMFeature");
     b.Count(2);
-    const uint32_t legal = b.New("CBooleanAIItemValue");
-    b.Int32(1);
-    const uint32_t number = b.New("CIntegerAIItemValue");
-    b.Int32(42);
+    const uint32_t legal = BooleanValue(b, 1);
+    const uint32_t number = IntegerValue(b, 42);
     ElementTail(b, 0, 1, {}, "Rim", wheel);
-    b.String("Wheel").Null();
-    b.Count(0).Int32(0).Int32(4).Count(1);
+    NameAndParent(b, "Wheel", {});
+    ValuelessHead(b, 0, 4, 1);
     const uint32_t proxy = b.New("CFMElementCommonProxy");
     b.Ref(rim).Count(0);
     ElementTail(b, 0, 1, {}, "", reference);
-    b.String("").Ref(car);
-    b.String("Car").Null();
+    NameAndParent(b, "", car);
+    NameAndParent(b, "Car", {});
     b.Ref(engine).Ref(group).Ref(reference).Ref(proxy).Ref(wheel).Ref(rim);
 
     b.Count(6);
@@ -392,22 +319,18 @@ std::vector<uint8_t> GoldenDocument()
     AIItemBody(b, false, true, {number}, 14, "Number");
     b.New("CIsInSpecializationAIItem");
     b.Count(1);
-    const uint32_t basicTime = b.New("CSelectableAIItemValue");
-    b.UInt32(1);
+    const uint32_t basicTime = SelectableValue(b, 1);
     ElementTail(b, 0, 1, {}, "", {});
-    b.Int32(15).Ref(car);
+    BindingItemAndConcept(b, 15, car);
     AIItemBody(b, true, false, {carCount, engineCount}, 16, "Basic");
     b.New("CSelectableAIItem");
     AIItemBody(b, false, true, {groupTime, basicTime}, 15, "Time");
     b.Count(2);
-    b.New("CSelectableAIItemOption");
-    b.Int32(kShapeCircleEmpty).UInt32(1).String("early");
-    b.New("CSelectableAIItemOption");
-    b.Int32(kShapeArrowEmpty).UInt32(2).String("late");
+    Option(b, kShapeCircleEmpty, 1, "early");
+    Option(b, kShapeArrowEmpty, 2, "late");
 
     b.Count(1);
-    b.New("CConstraint");
-    b.String("Car rules").String("Engine > Wheel").Ref(car);
+    ConstraintSet(b, "Car rules", "Engine > Wheel", car);
 
     b.Count(1);
     b.New("CFDDiagram");
@@ -420,9 +343,7 @@ std::vector<uint8_t> GoldenDocument()
     DiagramElementTail(b, true, car, {}, FDRect{11, 22, 133, 144});
     b.Ref(below).Ref(top);
 
-    b.Count(0);
-    ElementTail(b, 0, 1, {car, wheel}, "", {});
-    b.Int32(17);
+    HiddenRootAndNextId(b, {car, wheel}, 17);
     return b.Bytes();
 }
 
@@ -483,9 +404,11 @@ TEST_F(DocumentFileTest, ConceptNestedInTheBodyOfTheReferenceThatComesFirst)
     const uint32_t bi = e.New("CFMFeature");
     e.Count(0);
     ChildlessBody(e, "B");
-    e.Count(0).Int32(0).Int32(1).Count(0).String("");
+    ValuelessHead(e, 0, 1, 0);
+    e.String("");  // R's parent, A, follows in full
     const uint32_t ai = e.New("CFMFeature");
-    e.Count(0).Int32(1).Int32(1).Count(1).Ref(ri).String("A").Null();
+    e.Count(0);
+    ElementTail(e, 1, 1, {ri}, "A", {});
     e.Ref(ai).Ref(bi);
     EmptyListsAndRoot(e, {ai, bi});
     EXPECT_EQ(bytes, e.Bytes());
@@ -516,14 +439,13 @@ TEST_F(DocumentFileTest, ValueWrittenOnceAndReferencedByItsItem)
     e.Count(1);
     const uint32_t ci = e.New("CFMFeature");
     e.Count(1);
-    const uint32_t vi = e.New("CTextualAIItemValue");
-    e.String("hi");
+    const uint32_t vi = TextualValue(e, "hi");
     ChildlessBody(e, "C");
     e.Count(1);
     e.New("CTextualAIItem");
-    e.Int32(0).Int32(0).Count(1).Ref(vi).Int32(1).String("T");
-    e.Count(0).Count(0);
-    e.Count(0).Int32(0).Int32(1).Count(1).Ref(ci).String("").Null().Int32(1);
+    AIItemBody(e, false, false, {vi}, 1, "T");
+    e.Count(0).Count(0);  // no sets, no diagrams
+    HiddenRootAndNextId(e, {ci}, 1);
     const std::vector<uint8_t> bytes = doc.SaveToBytes();
     EXPECT_EQ(bytes, e.Bytes());
 
@@ -565,24 +487,20 @@ TEST_F(DocumentFileTest, SelectableValuesWriteTheKeyOfTheirOptionOrZero)
     e.Count(2);
     const uint32_t di = e.New("CFMFeature");
     e.Count(1);
-    const uint32_t dv = e.New("CSelectableAIItemValue");
-    e.UInt32(bHandle);
+    const uint32_t dv = SelectableValue(e, bHandle);
     ChildlessBody(e, "D");
     const uint32_t ci = e.New("CFMFeature");
     e.Count(1);
-    const uint32_t cv = e.New("CSelectableAIItemValue");
-    e.UInt32(0);
+    const uint32_t cv = SelectableValue(e, 0);
     ChildlessBody(e, "C");
     e.Count(1);
     e.New("CSelectableAIItem");
-    e.Int32(0).Int32(0).Count(2).Ref(dv).Ref(cv).Int32(1).String("S");
+    AIItemBody(e, false, false, {dv, cv}, 1, "S");
     e.Count(2);
-    e.New("CSelectableAIItemOption");
-    e.Int32(kShapeCircleFull).UInt32(bHandle - 1).String("A");
-    e.New("CSelectableAIItemOption");
-    e.Int32(kShapeNone).UInt32(bHandle).String("B");
-    e.Count(0).Count(0);
-    e.Count(0).Int32(0).Int32(1).Count(2).Ref(di).Ref(ci).String("").Null().Int32(1);
+    Option(e, kShapeCircleFull, bHandle - 1, "A");
+    Option(e, kShapeNone, bHandle, "B");
+    e.Count(0).Count(0);  // no sets, no diagrams
+    HiddenRootAndNextId(e, {di, ci}, 1);
     const std::vector<uint8_t> bytes = doc.SaveToBytes();
     EXPECT_EQ(bytes, e.Bytes());
 
@@ -607,26 +525,21 @@ TEST_F(DocumentFileTest, KeysMatchingNoOptionAndValuesListedOnceAreSettled)
     e.Count(1);
     const uint32_t a = e.New("CFMFeature");
     e.Count(3);
-    const uint32_t known = e.New("CSelectableAIItemValue");
-    e.UInt32(5);
-    const uint32_t unknown = e.New("CSelectableAIItemValue");
-    e.UInt32(99);
-    e.New("CTextualAIItemValue");  // held by A, listed by no item
-    e.String("orphan");
+    const uint32_t known = SelectableValue(e, 5);
+    const uint32_t unknown = SelectableValue(e, 99);
+    TextualValue(e, "orphan");  // held by A, listed by no item
     ChildlessBody(e, "A");
     e.Count(2);
     e.New("CSelectableAIItem");
-    e.Int32(0).Int32(0).Count(2).Ref(known).Ref(unknown).Int32(1).String("S");
+    AIItemBody(e, false, false, {known, unknown}, 1, "S");
     e.Count(1);
-    e.New("CSelectableAIItemOption");
-    e.Int32(kShapeArrowEmpty).UInt32(5).String("Five");
+    Option(e, kShapeArrowEmpty, 5, "Five");
     e.New("CTextualAIItem");
-    e.Int32(0).Int32(0).Count(1);
-    e.New("CTextualAIItemValue");  // listed by T, held by no element
-    e.String("stray");
+    e.Int32(0).Int32(0).Count(1);  // the item's flags and its values:
+    TextualValue(e, "stray");      // listed by T, held by no element
     e.Int32(2).String("T");
-    e.Count(0).Count(0);
-    e.Count(0).Int32(0).Int32(1).Count(1).Ref(a).String("").Null().Int32(2);
+    e.Count(0).Count(0);  // no sets, no diagrams
+    HiddenRootAndNextId(e, {a}, 2);
 
     ASSERT_NO_THROW(doc.LoadFromBytes(e.Bytes()));
     CFMElement* la = doc.GetConcepts().front();
@@ -939,18 +852,12 @@ void Chain(ArchiveTestBytes& b, int depth)
     std::vector<uint32_t> index;
     std::function<void(int)> feature = [&](int k) {
         index.push_back(b.New("CFMFeature"));
-        b.Count(0).Int32(0).Int32(1);
-        if (k + 1 < depth) {
-            b.Count(1);
+        const bool last = k + 1 == depth;
+        ValuelessHead(b, 0, 1, last ? 0 : 1);
+        if (!last)
             feature(k + 1);
-        } else {
-            b.Count(0);
-        }
-        b.String("F" + std::to_string(k));
-        if (k == 0)
-            b.Null();
-        else
-            b.Ref(index[std::size_t(k - 1)]);
+        NameAndParent(b, "F" + std::to_string(k),
+                      k == 0 ? std::nullopt : std::optional(index[std::size_t(k - 1)]));
     };
     feature(0);
     for (int k = 1; k < depth; ++k)
@@ -974,9 +881,8 @@ const std::vector<Malformed>& MalformedFiles()
              const uint32_t g = b.New("CFMGroup");
              b.Count(0);
              ChildlessBody(b, "");
-             b.Count(0).Count(1);
-             b.New("CConstraint");
-             b.String("S").String("").Ref(g);
+             b.Count(0).Count(1);  // no AI items, one set
+             ConstraintSet(b, "S", "", g);
          },
          "object of class 'CFMGroup' where 'CFMFeature' is expected"},
         {"a reference as an instance's concept",
@@ -987,7 +893,8 @@ const std::vector<Malformed>& MalformedFiles()
              ChildlessBody(b, "");
              b.Count(1);
              b.New("CIsInSpecializationAIItem");
-             b.Count(0).Int32(0).Int32(1).Count(0).String("").Null().Int32(-1).Ref(r);
+             ValuelessHolder(b);
+             BindingItemAndConcept(b, -1, r);
          },
          "object of class 'CFMFeatureReference' where 'CFMFeature' is expected"},
         {"a value in an element's children list",
@@ -995,8 +902,9 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(1);
              b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CBooleanAIItemValue");
-             b.Int32(1).Int32(1).Int32(1).Count(1).Ref(v);
+             const uint32_t v = BooleanValue(b, 1);
+             b.Int32(1).Int32(1);
+             ObjectList(b, {v});
          },
          "object of class 'CBooleanAIItemValue' where 'CFMElement' is expected"},
         {"back-reference to an index not read yet", [](ArchiveTestBytes& b) { b.Count(1).Ref(7); },
@@ -1010,7 +918,8 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(1);
              b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(0).Byte(0xFF).Word(0xFFFF).UInt32(0x7FFFFFFF).Raw("abc");
+             ValuelessHead(b, 1, 1, 0);
+             b.Byte(0xFF).Word(0xFFFF).UInt32(0x7FFFFFFF).Raw("abc");  // a name's length, and too few bytes
          },
          "string of 2147483647 bytes is longer than the 3 bytes left at offset 30"},
         {"bodies nested beyond the limit", [](ArchiveTestBytes& b) { Chain(b, CArchive::kMaxNesting + 1); },
@@ -1019,13 +928,14 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(3);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t f = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t g = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1).Ref(a).String("G").Ref(f);
-             b.String("F").Ref(a);
-             b.String("A").Ref(g);
+             b.Count(0);
+             ElementTail(b, 1, 1, {a}, "G", f);
+             NameAndParent(b, "F", a);
+             NameAndParent(b, "A", g);
              b.Ref(f).Ref(g);
              EmptyListsAndRoot(b);
          },
@@ -1034,7 +944,8 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(1);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1).Ref(a).String("A").Ref(a);
+             b.Count(0);
+             ElementTail(b, 1, 1, {a}, "A", a);
              EmptyListsAndRoot(b);
          },
          "invalid document: children lists or reference targets form a loop"},
@@ -1042,7 +953,7 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(2);
+             ValuelessHead(b, 1, 1, 2);
              const uint32_t f = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F", a);
@@ -1062,11 +973,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(1);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F", a);
-             b.String("A").Null();
+             NameAndParent(b, "A", {});
              EmptyListsAndRoot(b, {a});
          },
          "invalid document: an element is missing from the document's element list"},
@@ -1074,11 +985,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t f = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F");
-             b.String("A").Null();
+             NameAndParent(b, "A", {});
              b.Ref(f);
              EmptyListsAndRoot(b, {a});
          },
@@ -1100,11 +1011,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t f = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F", a);
-             b.String("A").Null();
+             NameAndParent(b, "A", {});
              b.Ref(f);
              EmptyListsAndRoot(b, {a, f});
          },
@@ -1114,8 +1025,10 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(2);
              const uint32_t p = b.New("CFMElementCommonProxy");
              const uint32_t q = b.New("CFMElementCommonProxy");
-             b.Ref(p).Count(0).Int32(0).Int32(1).Count(0).String("").Null();
-             b.Count(0).Int32(0).Int32(1).Count(0).String("").Null();
+             b.Ref(p).Count(0);  // Q's target P, Q's values
+             ElementTail(b, 0, 1, {}, "", {});
+             b.Count(0);
+             ElementTail(b, 0, 1, {}, "", {});
              b.Ref(q);
              EmptyListsAndRoot(b);
          },
@@ -1124,10 +1037,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t c = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t r = b.New("CFMFeatureReference");
-             b.Ref(c).Count(0).Int32(0).Int32(1).Count(0).String("").Ref(c);
-             b.String("C").Null();
+             b.Ref(c).Count(0);
+             ElementTail(b, 0, 1, {}, "", c);
+             NameAndParent(b, "C", {});
              b.Ref(r);
              EmptyListsAndRoot(b, {c});
          },
@@ -1141,7 +1055,8 @@ const std::vector<Malformed>& MalformedFiles()
              const uint32_t x = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "X", p);
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(x).String("").Null();
+             b.Count(0);
+             ElementTail(b, 0, 1, {x}, "", {});
              b.Ref(x);
              EmptyListsAndRoot(b, {p});
          },
@@ -1153,16 +1068,18 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(0);
              ChildlessBody(b, "T");
              const uint32_t p = b.New("CFMElementCommonProxy");
-             b.Ref(t).Count(0).Int32(0).Int32(1).Count(2);
+             b.Ref(t);
+             ValuelessHead(b, 0, 1, 2);
              const uint32_t x = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t y = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "Y", x);
-             b.String("X").Ref(p);
+             NameAndParent(b, "X", p);
              const uint32_t q = b.New("CFMElementCommonProxy");
-             b.Ref(y).Count(0).Int32(0).Int32(1).Count(0).String("").Ref(p);
-             b.String("").Null();
+             b.Ref(y).Count(0);
+             ElementTail(b, 0, 1, {}, "", p);
+             NameAndParent(b, "", {});
              b.Ref(x).Ref(y).Ref(q);
              EmptyListsAndRoot(b, {t, p});
          },
@@ -1172,19 +1089,23 @@ const std::vector<Malformed>& MalformedFiles()
              // P in A stands for T in B; T is below Q, which stands for U below P.
              b.Count(6);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t p = b.New("CFMElementCommonProxy");
              const uint32_t t = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(0).String("T");
+             ValuelessHead(b, 1, 1, 0);
+             b.String("T");  // T's parent, Q, follows in full
              const uint32_t q = b.New("CFMElementCommonProxy");
              const uint32_t u = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "U", p);
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(t).String("");
+             ValuelessHead(b, 0, 1, 1);
+             b.Ref(t).String("");  // Q's parent, B, follows in full
              const uint32_t c = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1).Ref(q).String("B").Null();
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(u).String("").Ref(a);
-             b.String("A").Null();
+             b.Count(0);
+             ElementTail(b, 1, 1, {q}, "B", {});
+             b.Count(0);
+             ElementTail(b, 0, 1, {u}, "", a);
+             NameAndParent(b, "A", {});
              b.Ref(p).Ref(t).Ref(q).Ref(u).Ref(c);
              EmptyListsAndRoot(b, {a, c});
          },
@@ -1194,11 +1115,10 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(2);
              b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CTextualAIItemValue");
-             b.String("x");
+             const uint32_t v = TextualValue(b, "x");
              ChildlessBody(b, "A");
              b.New("CFMFeature");
-             b.Count(1).Ref(v);
+             ObjectList(b, {v});
              ChildlessBody(b, "B");
          },
          "a value is held by two elements"},
@@ -1207,12 +1127,11 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(1);
              b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CIntegerAIItemValue");
-             b.Int32(3);
+             const uint32_t v = IntegerValue(b, 3);
              ChildlessBody(b, "C");
              b.Count(1);
              b.New("CIsInSpecializationAIItem");
-             b.Count(1).Ref(v);
+             ObjectList(b, {v});  // the holder's values
          },
          "a value is held by two elements"},
         {"a value listed by two items",
@@ -1220,14 +1139,13 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(1);
              const uint32_t c = b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CTextualAIItemValue");
-             b.String("x");
+             const uint32_t v = TextualValue(b, "x");
              ChildlessBody(b, "C");
              b.Count(2);
              b.New("CTextualAIItem");
-             b.Int32(0).Int32(0).Count(1).Ref(v).Int32(1).String("T1");
+             AIItemBody(b, false, false, {v}, 1, "T1");
              b.New("CTextualAIItem");
-             b.Int32(0).Int32(0).Count(1).Ref(v).Int32(2).String("T2");
+             AIItemBody(b, false, false, {v}, 2, "T2");
              (void)c;
          },
          "an AI item's value list lists an object twice or one held elsewhere"},
@@ -1236,9 +1154,9 @@ const std::vector<Malformed>& MalformedFiles()
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t) {
                  b.Count(1);
                  b.New("CSelectableAIItem");
-                 b.Int32(0).Int32(0).Count(0).Int32(1).String("S").Count(2);
-                 const uint32_t o = b.New("CSelectableAIItemOption");
-                 b.Int32(0).UInt32(1).String("A");
+                 AIItemBody(b, false, false, {}, 1, "S");
+                 b.Count(2);
+                 const uint32_t o = Option(b, kShapeNone, 1, "A");
                  b.Ref(o);
              });
          },
@@ -1251,8 +1169,10 @@ const std::vector<Malformed>& MalformedFiles()
              ChildlessBody(b, "A");
              b.Count(1);
              b.New("CIsInSpecializationAIItem");
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(a).String("").Null().Int32(-1).Null();
-             b.Int32(0).Int32(0).Count(0).Int32(1).String("I");
+             b.Count(0);
+             ElementTail(b, 0, 1, {a}, "", {});
+             BindingItemAndConcept(b, -1, {});
+             AIItemBody(b, false, false, {}, 1, "I");
              EmptyListsAndRoot(b);
          },
          "invalid document: an element's parent field names another element than the one listing it"},
@@ -1260,7 +1180,9 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
                  b.Count(0).Count(0).Count(0);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Ref(c).Int32(0);
+                 b.Count(0);
+                 ElementTail(b, 0, 1, {c}, "", c);
+                 b.Int32(0);
              });
          },
          "invalid document: the hidden root has a parent"},
@@ -1269,10 +1191,12 @@ const std::vector<Malformed>& MalformedFiles()
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
                  b.Count(1);
                  b.New("CIsInSpecializationAIItem");
-                 b.Count(0).Int32(0).Int32(1).Count(0).String("").Ref(c).Int32(-1).Null();
-                 b.Int32(0).Int32(0).Count(0).Int32(1).String("I");
-                 b.Count(0).Count(0);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(1);
+                 b.Count(0);
+                 ElementTail(b, 0, 1, {}, "", c);
+                 BindingItemAndConcept(b, -1, {});
+                 AIItemBody(b, false, false, {}, 1, "I");
+                 b.Count(0).Count(0);  // no sets, no diagrams
+                 HiddenRootAndNextId(b, {c}, 1);
              });
          },
          "invalid document: an instance's binding-time holder has a parent"},
@@ -1285,10 +1209,11 @@ const std::vector<Malformed>& MalformedFiles()
                  const uint32_t e1 = b.New("CFDElementFeature");
                  b.Count(1);
                  const uint32_t e2 = b.New("CFDElementFeature");
-                 b.Count(1).Ref(e1).Int32(0).Null().Ref(e1).Int32(0).Int32(0).Int32(0).Int32(0);
-                 b.Int32(0).Ref(c).Ref(e2).Int32(0).Int32(0).Int32(0).Int32(0);
+                 ObjectList(b, {e1});
+                 DiagramElementTail(b, false, {}, e1);
+                 DiagramElementTail(b, false, c, e2);
                  b.Ref(e2).Ref(e1);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+                 HiddenRootAndNextId(b, {c}, 0);
              });
          },
          "invalid document: diagram elements form a loop"},
@@ -1301,10 +1226,11 @@ const std::vector<Malformed>& MalformedFiles()
                  const uint32_t e1 = b.New("CFDElementFeature");
                  b.Count(1);
                  b.New("CFDElementGroup");
-                 b.Count(0).Int32(0).Null().Ref(e1).Int32(0).Int32(0).Int32(0).Int32(0);
-                 b.Int32(0).Ref(c).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Count(0);
+                 DiagramElementTail(b, false, {}, e1);
+                 DiagramElementTail(b, false, c, {});
                  b.Ref(e1);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+                 HiddenRootAndNextId(b, {c}, 0);
              });
          },
          "invalid document: a diagram element belongs to no diagram"},
@@ -1315,11 +1241,13 @@ const std::vector<Malformed>& MalformedFiles()
                  b.New("CFDDiagram");
                  b.Count(1);
                  const uint32_t e1 = b.New("CFDElementFeature");
-                 b.Count(0).Int32(0).Ref(c).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Count(0);
+                 DiagramElementTail(b, false, c, {});
                  b.Ref(e1);
                  b.New("CFDDiagram");
-                 b.Count(1).Ref(e1).Ref(e1);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+                 ObjectList(b, {e1});
+                 b.Ref(e1);
+                 HiddenRootAndNextId(b, {c}, 0);
              });
          },
          "invalid document: a diagram element stands in two diagrams"},
