@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -55,116 +56,141 @@ const CSelectableAIItemOption* OptionOf(CAIItemValue* value)
     return static_cast<CSelectableAIItem*>(value->GetItem())->FindOption(uint32_t(handle));
 }
 
+// The name of every object that Describe mentions: its place in the list
+// that holds it ("e3", "i1"), "root" for the hidden root, "holderK" for the
+// holder of the instance item iK.
+class ObjectNames {
+public:
+    explicit ObjectNames(CFMDoc& d)
+    {
+        int k = 0;
+        for (CFMElement* e : d.GetElements())
+            m_names[e] = "e" + std::to_string(k++);
+        m_names[d.GetRoot()] = "root";
+        k = 0;
+        for (CAIItem* item : d.GetAIItems()) {
+            m_names[item] = "i" + std::to_string(k);
+            if (item->IsInstanceItem())
+                m_names[&static_cast<CIsInSpecializationAIItem*>(item)->GetHolder()] = "holder" + std::to_string(k);
+            ++k;
+        }
+    }
+
+    std::string operator()(const void* p) const
+    {
+        if (!p)
+            return "-";
+        auto it = m_names.find(p);
+        return it == m_names.end() ? "?" : it->second;
+    }
+
+private:
+    std::map<const void*, std::string> m_names;
+};
+
+// A value's class and what it holds; a number as its bits, so that no
+// rounding hides a difference.
+std::string ValueText(CAIItemValue* v)
+{
+    std::ostringstream out;
+    out << v->GetRuntimeClass()->m_lpszClassName << ' ';
+    if (v->IsKindOf(RUNTIME_CLASS(CSelectableAIItemValue))) {
+        out << OptionName(OptionOf(v));
+    } else if (v->IsKindOf(RUNTIME_CLASS(CNumericAIItemValue))) {
+        double number = 0;
+        v->GetDouble(number);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        out << std::hex << bits << std::dec;
+    } else if (v->IsKindOf(RUNTIME_CLASS(CTextualAIItemValue))) {
+        std::string text;
+        v->GetString(text);
+        out << '"' << text << '"';
+    } else {
+        int i = 0;
+        v->GetInt(i);
+        out << i;
+    }
+    return out.str();
+}
+
+void DescribeElement(std::ostream& out, const ObjectNames& name, CFMElement* e)
+{
+    out << name(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " \"" << e->GetNameField() << "\" ["
+        << e->GetCardinalityField().GetMin() << ',' << e->GetCardinalityField().GetMax() << "] parent "
+        << name(e->GetParent());
+    if (e->IsProxy())
+        out << " target " << name(static_cast<CFMElementCommonProxy*>(e)->GetTarget());
+    out << " children";
+    for (CFMElement* child : e->GetOwnChildren())
+        out << ' ' << name(child);
+    out << " values";
+    for (CAIItemValue* v : e->GetOwnValues())
+        out << " {" << name(v->GetItem()) << (v->GetOwner() == e ? "" : " foreign owner") << ' ' << ValueText(v)
+            << '}';
+    out << '\n';
+}
+
+void DescribeAIItem(std::ostream& out, const ObjectNames& name, CAIItem* item)
+{
+    out << name(item) << ' ' << item->GetRuntimeClass()->m_lpszClassName << " id " << item->GetId() << " \""
+        << item->Name() << "\" flags " << item->GetDiagramFlags().m_bShowValueAtGroup
+        << item->GetDiagramFlags().m_bShowValueNearFeature << " values";
+    for (CAIItemValue* v : item->GetValueList())
+        out << " {" << name(v->GetOwner()) << (v->GetItem() == item ? "" : " foreign item") << ' ' << ValueText(v)
+            << '}';
+    out << '\n';
+    if (item->GetType() == kAIItemSelectable)
+        for (const auto& option : static_cast<CSelectableAIItem*>(item)->GetOptions())
+            out << "  option \"" << OptionName(option.get()) << "\" shape " << option->GetShape() << '\n';
+    if (item->IsInstanceItem()) {
+        auto* instance = static_cast<CIsInSpecializationAIItem*>(item);
+        out << "  concept " << name(instance->GetConcept()) << " binding item " << instance->GetBindingItemId()
+            << '\n';
+        DescribeElement(out, name, &instance->GetHolder());
+    }
+}
+
+// Diagram elements are named by their place in the diagram's list.
+void DescribeDiagram(std::ostream& out, const ObjectNames& name, CFDDiagram* diagram, int k)
+{
+    std::map<const CFDElement*, int> place;
+    int p = 0;
+    for (CFDElement* e : diagram->GetElementList())
+        place[e] = p++;
+    auto at = [&](const CFDElement* e) { return e ? std::to_string(place.at(e)) : std::string("-"); };
+    out << "diagram " << k << " top " << at(diagram->GetRootElement()) << '\n';
+    for (CFDElement* e : diagram->GetElementList()) {
+        FDRect r;
+        e->GetRect(r);
+        out << "  " << at(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " shows "
+            << name(e->GetModelElement()) << " selected " << e->IsSelected() << " rect " << r.left << ',' << r.top
+            << ',' << r.right << ',' << r.bottom << " parent " << at(e->GetParentElement()) << " children";
+        for (CFDElement* child : e->GetChildElements())
+            out << ' ' << at(child);
+        out << '\n';
+    }
+}
+
 // Everything a document file holds, as text, with objects named by their place
 // in the lists that hold them, so two documents compare equal exactly when
 // they hold the same model. Reads stored fields only: proxies are not brought
 // up to date and groups do not rename themselves.
 std::string Describe(CFMDoc& d)
 {
-    std::map<const void*, std::string> id;
-    int k = 0;
-    for (CFMElement* e : d.GetElements())
-        id[e] = "e" + std::to_string(k++);
-    id[d.GetRoot()] = "root";
-    k = 0;
-    for (CAIItem* item : d.GetAIItems()) {
-        id[item] = "i" + std::to_string(k);
-        if (item->IsInstanceItem())
-            id[&static_cast<CIsInSpecializationAIItem*>(item)->GetHolder()] = "holder" + std::to_string(k);
-        ++k;
-    }
-    auto name = [&](const void* p) -> std::string {
-        if (!p)
-            return "-";
-        auto it = id.find(p);
-        return it == id.end() ? "?" : it->second;
-    };
-    auto valueText = [&](CAIItemValue* v) {
-        std::ostringstream out;
-        out << v->GetRuntimeClass()->m_lpszClassName << ' ';
-        if (v->IsKindOf(RUNTIME_CLASS(CSelectableAIItemValue))) {
-            out << OptionName(OptionOf(v));
-        } else if (v->IsKindOf(RUNTIME_CLASS(CNumericAIItemValue))) {
-            double number = 0;
-            v->GetDouble(number);
-            uint64_t bits = 0;
-            std::memcpy(&bits, &number, sizeof bits);
-            out << std::hex << bits << std::dec;
-        } else if (v->IsKindOf(RUNTIME_CLASS(CTextualAIItemValue))) {
-            std::string text;
-            v->GetString(text);
-            out << '"' << text << '"';
-        } else {
-            int i = 0;
-            v->GetInt(i);
-            out << i;
-        }
-        return out.str();
-    };
-
+    const ObjectNames name(d);
     std::ostringstream out;
-    auto element = [&](CFMElement* e) {
-        out << name(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " \"" << e->GetNameField() << "\" ["
-            << e->GetCardinalityField().GetMin() << ',' << e->GetCardinalityField().GetMax() << "] parent "
-            << name(e->GetParent());
-        if (e->IsProxy())
-            out << " target " << name(static_cast<CFMElementCommonProxy*>(e)->GetTarget());
-        out << " children";
-        for (CFMElement* child : e->GetOwnChildren())
-            out << ' ' << name(child);
-        out << " values";
-        for (CAIItemValue* v : e->GetOwnValues())
-            out << " {" << name(v->GetItem()) << (v->GetOwner() == e ? "" : " foreign owner") << ' ' << valueText(v)
-                << '}';
-        out << '\n';
-    };
     for (CFMElement* e : d.GetElements())
-        element(e);
-    element(d.GetRoot());
-
-    for (CAIItem* item : d.GetAIItems()) {
-        out << name(item) << ' ' << item->GetRuntimeClass()->m_lpszClassName << " id " << item->GetId() << " \""
-            << item->Name() << "\" flags " << item->GetDiagramFlags().m_bShowValueAtGroup
-            << item->GetDiagramFlags().m_bShowValueNearFeature << " values";
-        for (CAIItemValue* v : item->GetValueList())
-            out << " {" << name(v->GetOwner()) << (v->GetItem() == item ? "" : " foreign item") << ' '
-                << valueText(v) << '}';
-        out << '\n';
-        if (item->GetType() == kAIItemSelectable)
-            for (const auto& option : static_cast<CSelectableAIItem*>(item)->GetOptions())
-                out << "  option \"" << OptionName(option.get()) << "\" shape " << option->GetShape() << '\n';
-        if (item->IsInstanceItem()) {
-            auto* instance = static_cast<CIsInSpecializationAIItem*>(item);
-            out << "  concept " << name(instance->GetConcept()) << " binding item " << instance->GetBindingItemId()
-                << '\n';
-            element(&instance->GetHolder());
-        }
-    }
-
+        DescribeElement(out, name, e);
+    DescribeElement(out, name, d.GetRoot());
+    for (CAIItem* item : d.GetAIItems())
+        DescribeAIItem(out, name, item);
     for (CConstraint* set : d.GetConstraintSets())
         out << "set \"" << set->GetName() << "\" concept " << name(set->GetConcept()) << " text \"" << set->GetText()
             << "\"\n";
-
-    k = 0;
-    for (CFDDiagram* diagram : d.GetDiagrams()) {
-        std::map<const CFDElement*, int> place;
-        int p = 0;
-        for (CFDElement* e : diagram->GetElementList())
-            place[e] = p++;
-        auto at = [&](const CFDElement* e) { return e ? std::to_string(place.at(e)) : std::string("-"); };
-        out << "diagram " << k++ << " top " << at(diagram->GetRootElement()) << '\n';
-        for (CFDElement* e : diagram->GetElementList()) {
-            FDRect r;
-            e->GetRect(r);
-            out << "  " << at(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " shows "
-                << name(e->GetModelElement()) << " selected " << e->IsSelected() << " rect " << r.left << ','
-                << r.top << ',' << r.right << ',' << r.bottom << " parent " << at(e->GetParentElement())
-                << " children";
-            for (CFDElement* child : e->GetChildElements())
-                out << ' ' << at(child);
-            out << '\n';
-        }
-    }
+    int k = 0;
+    for (CFDDiagram* diagram : d.GetDiagrams())
+        DescribeDiagram(out, name, diagram, k++);
     out << "next id " << d.GetLastId() << '\n';
     return out.str();
 }
@@ -204,10 +230,9 @@ protected:
     template <class Item>
     Item* AddItem(const std::string& name)
     {
-        auto* item = new Item(doc.NextId());
+        auto item = std::make_unique<Item>(doc.NextId());
         item->SetName(name);
-        doc.AddAIItem(item);
-        return item;
+        return doc.AddAIItem(std::move(item));
     }
 
     void ExpectSameModel()
@@ -471,16 +496,16 @@ TEST_F(DocumentFileTest, SelectableValuesWriteTheKeyOfTheirOptionOrZero)
 {
     AddConcept("C");
     CFMFeature* d = AddConcept("D");
-    auto* s = new CSelectableAIItem(doc.NextId());
-    s->SetName("S");
+    auto selectable = std::make_unique<CSelectableAIItem>(doc.NextId());
+    selectable->SetName("S");
     auto first = std::make_unique<CSelectableAIItemOption>();
     first->SetName("A");
     first->SetShape(kShapeCircleFull);
-    s->AppendOption(std::move(first));
+    selectable->AppendOption(std::move(first));
     auto second = std::make_unique<CSelectableAIItemOption>();
     second->SetName("B");
-    const uint32_t bHandle = s->AppendOption(std::move(second))->GetHandle();
-    doc.AddAIItem(s);
+    const uint32_t bHandle = selectable->AppendOption(std::move(second))->GetHandle();
+    CSelectableAIItem* s = doc.AddAIItem(std::move(selectable));
     d->FindValue(s->GetId())->SetInt(int(bHandle));
 
     ArchiveTestBytes e;
@@ -562,18 +587,18 @@ TEST_F(DocumentFileTest, KeysMatchingNoOptionAndValuesListedOnceAreSettled)
 TEST_F(DocumentFileTest, BindingTimeFirstMetInItsItemsValueList)
 {
     CFMFeature* c = AddConcept("C");
-    auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-    instance->SetName("I");
-    doc.AddAIItem(instance);
+    auto newInstance = std::make_unique<CIsInSpecializationAIItem>(doc.NextId());
+    newInstance->SetName("I");
+    CIsInSpecializationAIItem* instance = doc.AddAIItem(std::move(newInstance));
     instance->SetConcept(c);
-    auto* time = new CSelectableAIItem(doc.NextId());
-    time->SetName("Time");
+    auto newTime = std::make_unique<CSelectableAIItem>(doc.NextId());
+    newTime->SetName("Time");
     for (const char* name : {"Early", "Late"}) {
         auto option = std::make_unique<CSelectableAIItemOption>();
         option->SetName(name);
-        time->AppendOption(std::move(option));
+        newTime->AppendOption(std::move(option));
     }
-    doc.AddAIItem(time);
+    CSelectableAIItem* time = doc.AddAIItem(std::move(newTime));
     instance->SetBindingItemId(time->GetId());
     instance->GetOrCreateBindingValue()->SetInt(int(time->GetOptions().back()->GetHandle()));
     ASSERT_THAT(doc.GetAIItems().Snapshot(), ElementsAre(time, instance));
@@ -616,17 +641,17 @@ protected:
         weight = AddItem<CNumericAIItem>("Weight");
         checked = AddItem<CBooleanAIItem>("Checked");
         count = AddItem<CIntegerAIItem>("Count");
-        time = new CSelectableAIItem(doc.NextId());
-        time->SetName("Binding time");
-        time->GetDiagramFlags().m_bShowValueAtGroup = true;
+        auto newTime = std::make_unique<CSelectableAIItem>(doc.NextId());
+        newTime->SetName("Binding time");
+        newTime->GetDiagramFlags().m_bShowValueAtGroup = true;
         for (auto [name, shape] : {std::pair{"Design", kShapeDiamondFull}, {"Compile", kShapeCircleEmpty},
                                    {"Run", kShapeArrowFull}}) {
             auto option = std::make_unique<CSelectableAIItemOption>();
             option->SetName(name);
             option->SetShape(shape);
-            time->AppendOption(std::move(option));
+            newTime->AppendOption(std::move(option));
         }
-        doc.AddAIItem(time);
+        time = doc.AddAIItem(std::move(newTime));
 
         spare = AddFeature(car, "Spare", CFMCardinality(0, 4));  // after the items: it gets their values now
         SyncAll(doc.GetRoot());
@@ -651,9 +676,9 @@ protected:
         }
         time->SetOptions(std::move(reordered));
 
-        instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetName("Family car");
-        doc.AddAIItem(instance);
+        auto newInstance = std::make_unique<CIsInSpecializationAIItem>(doc.NextId());
+        newInstance->SetName("Family car");
+        instance = doc.AddAIItem(std::move(newInstance));
         instance->SetConcept(car);
         instance->SetBindingItemId(time->GetId());
         instance->GetOrCreateBindingValue()->SetInt(int(FindOption(time, "Compile")->GetHandle()));
@@ -668,11 +693,11 @@ protected:
         Value(bulbInLampRefInTrailerRef, instance)->SetInt(2);
 
         auto addSet = [&](const char* name, std::string text, CFMFeature* pConcept) {
-            auto* set = new CConstraint;
+            auto set = std::make_unique<CConstraint>();
             set->SetName(name);
             set->SetText(std::move(text));
             set->SetConcept(pConcept);
-            doc.AddConstraintSet(set);
+            doc.AddConstraintSet(std::move(set));
         };
         addSet("Rules", "Engine\nPetrol xor Electric\n", car);
         addSet("Long", std::string(300, 'x'), trailer);
