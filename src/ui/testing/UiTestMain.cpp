@@ -9,7 +9,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 std::vector<std::pair<std::string_view, uitest::Factory>>& uitest::registry()
 {
@@ -19,19 +18,44 @@ std::vector<std::pair<std::string_view, uitest::Factory>>& uitest::registry()
 
 namespace {
 
-bool IsRegistered(const QString& name)
+QString NameOf(const std::pair<std::string_view, uitest::Factory>& test)
 {
-    const std::string wanted = name.toStdString();
-    return std::any_of(uitest::registry().begin(), uitest::registry().end(),
-                       [&](const auto& test) { return test.first == wanted; });
+    return QString::fromUtf8(test.first.data(), qsizetype(test.first.size()));
 }
 
 // The build lists the classes (--list) to give each its own CTest entry.
 int ListClasses()
 {
     for (const auto& test : uitest::registry())
-        std::printf("%.*s\n", int(test.first.size()), test.first.data());
+        std::printf("%s\n", qPrintable(NameOf(test)));
     return 0;
+}
+
+// A name that matches no class fails the run rather than run nothing.
+bool AllRegistered(const QStringList& names)
+{
+    const auto& tests = uitest::registry();
+    for (const QString& name : names) {
+        if (std::none_of(tests.begin(), tests.end(), [&](const auto& test) { return NameOf(test) == name; })) {
+            std::fprintf(stderr, "tessel_ui_tests: no test class '%s'\n", qPrintable(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Returns the number of classes that failed.
+int RunClasses(const QStringList& only, int argc, char* argv[])
+{
+    int failedClasses = 0;
+    for (const auto& test : uitest::registry()) {
+        if (!only.isEmpty() && !only.contains(NameOf(test)))
+            continue;
+        const std::unique_ptr<QObject> object = test.second();
+        if (QTest::qExec(object.get(), argc, argv) != 0)
+            ++failedClasses;
+    }
+    return failedClasses;
 }
 
 }  // namespace
@@ -47,6 +71,11 @@ int main(int argc, char* argv[])
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0)
         return ListClasses();
 
+    // TESSEL_UI_TESTS=ClassA,ClassB runs only those classes.
+    const QStringList only = qEnvironmentVariable("TESSEL_UI_TESTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!AllRegistered(only))
+        return 1;
+
     // Each run keeps its settings in a folder of its own, so that runs side
     // by side (ctest -j) never share a settings file and no run sees what an
     // earlier one stored. Set before QApplication, which reads it.
@@ -60,23 +89,5 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // As in the program itself: the C library keeps "C" number formatting.
     std::setlocale(LC_NUMERIC, "C");
-
-    // TESSEL_UI_TESTS=ClassA,ClassB runs only those classes; a name that
-    // matches no class fails rather than run nothing.
-    const QStringList only = qEnvironmentVariable("TESSEL_UI_TESTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& name : only) {
-        if (!IsRegistered(name)) {
-            std::fprintf(stderr, "tessel_ui_tests: no test class '%s'\n", qPrintable(name));
-            return 1;
-        }
-    }
-    int failedClasses = 0;
-    for (const auto& [name, make] : tests) {
-        if (!only.isEmpty() && !only.contains(QString::fromUtf8(name.data(), qsizetype(name.size()))))
-            continue;
-        const std::unique_ptr<QObject> test = make();
-        if (QTest::qExec(test.get(), argc, argv) != 0)
-            ++failedClasses;
-    }
-    return failedClasses == 0 ? 0 : 1;
+    return RunClasses(only, argc, argv) == 0 ? 0 : 1;
 }
