@@ -1228,7 +1228,7 @@ const std::vector<Malformed>& MalformedFiles()
         {"a diagram element tree with a cycle",
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
-                 b.Count(0).Count(0).Count(1);
+                 b.Count(0).Count(0).Count(1);  // no AI items, no sets, one diagram
                  b.New("CFDDiagram");
                  b.Count(2);
                  const uint32_t e1 = b.New("CFDElementFeature");
@@ -1245,7 +1245,7 @@ const std::vector<Malformed>& MalformedFiles()
         {"a diagram element outside every diagram",
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
-                 b.Count(0).Count(0).Count(1);
+                 b.Count(0).Count(0).Count(1);  // no AI items, no sets, one diagram
                  b.New("CFDDiagram");
                  b.Count(1);
                  const uint32_t e1 = b.New("CFDElementFeature");
@@ -1262,7 +1262,7 @@ const std::vector<Malformed>& MalformedFiles()
         {"a diagram element in two diagrams",
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
-                 b.Count(0).Count(0).Count(2);
+                 b.Count(0).Count(0).Count(2);  // no AI items, no sets, two diagrams
                  b.New("CFDDiagram");
                  b.Count(1);
                  const uint32_t e1 = b.New("CFDElementFeature");
