@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -21,11 +22,12 @@
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
 #include "core/framework/Archive.h"
-#include "core/testing/ArchiveTestBytes.h"
 #include "core/framework/MessageQuoting.h"
 #include "core/instances/IsInSpecializationAIItem.h"
-#include "core/testing/ModelTestFixture.h"
+#include "core/testing/ArchiveTestBytes.h"
+#include "core/testing/DocumentRecords.h"
 #include "core/testing/FuzzSeed.h"
+#include "core/testing/ModelTestFixture.h"
 #include "core/testing/ScratchFolder.h"
 
 namespace {
@@ -54,116 +56,141 @@ const CSelectableAIItemOption* OptionOf(CAIItemValue* value)
     return static_cast<CSelectableAIItem*>(value->GetItem())->FindOption(uint32_t(handle));
 }
 
+// The name of every object that Describe mentions: its place in the list
+// that holds it ("e3", "i1"), "root" for the hidden root, "holderK" for the
+// holder of the instance item iK.
+class ObjectNames {
+public:
+    explicit ObjectNames(CFMDoc& d)
+    {
+        int k = 0;
+        for (CFMElement* e : d.GetElements())
+            m_names[e] = "e" + std::to_string(k++);
+        m_names[d.GetRoot()] = "root";
+        k = 0;
+        for (CAIItem* item : d.GetAIItems()) {
+            m_names[item] = "i" + std::to_string(k);
+            if (item->IsInstanceItem())
+                m_names[&static_cast<CIsInSpecializationAIItem*>(item)->GetHolder()] = "holder" + std::to_string(k);
+            ++k;
+        }
+    }
+
+    std::string operator()(const void* p) const
+    {
+        if (!p)
+            return "-";
+        auto it = m_names.find(p);
+        return it == m_names.end() ? "?" : it->second;
+    }
+
+private:
+    std::map<const void*, std::string> m_names;
+};
+
+// A value's class and what it holds; a number as its bits, so that no
+// rounding hides a difference.
+std::string ValueText(CAIItemValue* v)
+{
+    std::ostringstream out;
+    out << v->GetRuntimeClass()->m_lpszClassName << ' ';
+    if (v->IsKindOf(RUNTIME_CLASS(CSelectableAIItemValue))) {
+        out << OptionName(OptionOf(v));
+    } else if (v->IsKindOf(RUNTIME_CLASS(CNumericAIItemValue))) {
+        double number = 0;
+        v->GetDouble(number);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        out << std::hex << bits << std::dec;
+    } else if (v->IsKindOf(RUNTIME_CLASS(CTextualAIItemValue))) {
+        std::string text;
+        v->GetString(text);
+        out << '"' << text << '"';
+    } else {
+        int i = 0;
+        v->GetInt(i);
+        out << i;
+    }
+    return out.str();
+}
+
+void DescribeElement(std::ostream& out, const ObjectNames& name, CFMElement* e)
+{
+    out << name(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " \"" << e->GetNameField() << "\" ["
+        << e->GetCardinalityField().GetMin() << ',' << e->GetCardinalityField().GetMax() << "] parent "
+        << name(e->GetParent());
+    if (e->IsProxy())
+        out << " target " << name(static_cast<CFMElementCommonProxy*>(e)->GetTarget());
+    out << " children";
+    for (CFMElement* child : e->GetOwnChildren())
+        out << ' ' << name(child);
+    out << " values";
+    for (CAIItemValue* v : e->GetOwnValues())
+        out << " {" << name(v->GetItem()) << (v->GetOwner() == e ? "" : " foreign owner") << ' ' << ValueText(v)
+            << '}';
+    out << '\n';
+}
+
+void DescribeAIItem(std::ostream& out, const ObjectNames& name, CAIItem* item)
+{
+    out << name(item) << ' ' << item->GetRuntimeClass()->m_lpszClassName << " id " << item->GetId() << " \""
+        << item->Name() << "\" flags " << item->GetDiagramFlags().m_bShowValueAtGroup
+        << item->GetDiagramFlags().m_bShowValueNearFeature << " values";
+    for (CAIItemValue* v : item->GetValueList())
+        out << " {" << name(v->GetOwner()) << (v->GetItem() == item ? "" : " foreign item") << ' ' << ValueText(v)
+            << '}';
+    out << '\n';
+    if (item->GetType() == kAIItemSelectable)
+        for (const auto& option : static_cast<CSelectableAIItem*>(item)->GetOptions())
+            out << "  option \"" << OptionName(option.get()) << "\" shape " << option->GetShape() << '\n';
+    if (item->IsInstanceItem()) {
+        auto* instance = static_cast<CIsInSpecializationAIItem*>(item);
+        out << "  concept " << name(instance->GetConcept()) << " binding item " << instance->GetBindingItemId()
+            << '\n';
+        DescribeElement(out, name, &instance->GetHolder());
+    }
+}
+
+// Diagram elements are named by their place in the diagram's list.
+void DescribeDiagram(std::ostream& out, const ObjectNames& name, CFDDiagram* diagram, int k)
+{
+    std::map<const CFDElement*, int> place;
+    int p = 0;
+    for (CFDElement* e : diagram->GetElementList())
+        place[e] = p++;
+    auto at = [&](const CFDElement* e) { return e ? std::to_string(place.at(e)) : std::string("-"); };
+    out << "diagram " << k << " top " << at(diagram->GetRootElement()) << '\n';
+    for (CFDElement* e : diagram->GetElementList()) {
+        FDRect r;
+        e->GetRect(r);
+        out << "  " << at(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " shows "
+            << name(e->GetModelElement()) << " selected " << e->IsSelected() << " rect " << r.left << ',' << r.top
+            << ',' << r.right << ',' << r.bottom << " parent " << at(e->GetParentElement()) << " children";
+        for (CFDElement* child : e->GetChildElements())
+            out << ' ' << at(child);
+        out << '\n';
+    }
+}
+
 // Everything a document file holds, as text, with objects named by their place
 // in the lists that hold them, so two documents compare equal exactly when
 // they hold the same model. Reads stored fields only: proxies are not brought
 // up to date and groups do not rename themselves.
 std::string Describe(CFMDoc& d)
 {
-    std::map<const void*, std::string> id;
-    int k = 0;
-    for (CFMElement* e : d.GetElements())
-        id[e] = "e" + std::to_string(k++);
-    id[d.GetRoot()] = "root";
-    k = 0;
-    for (CAIItem* item : d.GetAIItems()) {
-        id[item] = "i" + std::to_string(k);
-        if (item->IsInstanceItem())
-            id[&static_cast<CIsInSpecializationAIItem*>(item)->GetHolder()] = "holder" + std::to_string(k);
-        ++k;
-    }
-    auto name = [&](const void* p) -> std::string {
-        if (!p)
-            return "-";
-        auto it = id.find(p);
-        return it == id.end() ? "?" : it->second;
-    };
-    auto valueText = [&](CAIItemValue* v) {
-        std::ostringstream out;
-        out << v->GetRuntimeClass()->m_lpszClassName << ' ';
-        if (v->IsKindOf(RUNTIME_CLASS(CSelectableAIItemValue))) {
-            out << OptionName(OptionOf(v));
-        } else if (v->IsKindOf(RUNTIME_CLASS(CNumericAIItemValue))) {
-            double number = 0;
-            v->GetDouble(number);
-            uint64_t bits = 0;
-            std::memcpy(&bits, &number, sizeof bits);
-            out << std::hex << bits << std::dec;
-        } else if (v->IsKindOf(RUNTIME_CLASS(CTextualAIItemValue))) {
-            std::string text;
-            v->GetString(text);
-            out << '"' << text << '"';
-        } else {
-            int i = 0;
-            v->GetInt(i);
-            out << i;
-        }
-        return out.str();
-    };
-
+    const ObjectNames name(d);
     std::ostringstream out;
-    auto element = [&](CFMElement* e) {
-        out << name(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " \"" << e->GetNameField() << "\" ["
-            << e->GetCardinalityField().GetMin() << ',' << e->GetCardinalityField().GetMax() << "] parent "
-            << name(e->GetParent());
-        if (e->IsProxy())
-            out << " target " << name(static_cast<CFMElementCommonProxy*>(e)->GetTarget());
-        out << " children";
-        for (CFMElement* child : e->GetOwnChildren())
-            out << ' ' << name(child);
-        out << " values";
-        for (CAIItemValue* v : e->GetOwnValues())
-            out << " {" << name(v->GetItem()) << (v->GetOwner() == e ? "" : " foreign owner") << ' ' << valueText(v)
-                << '}';
-        out << '\n';
-    };
     for (CFMElement* e : d.GetElements())
-        element(e);
-    element(d.GetRoot());
-
-    for (CAIItem* item : d.GetAIItems()) {
-        out << name(item) << ' ' << item->GetRuntimeClass()->m_lpszClassName << " id " << item->GetId() << " \""
-            << item->Name() << "\" flags " << item->GetDiagramFlags().m_bShowValueAtGroup
-            << item->GetDiagramFlags().m_bShowValueNearFeature << " values";
-        for (CAIItemValue* v : item->GetValueList())
-            out << " {" << name(v->GetOwner()) << (v->GetItem() == item ? "" : " foreign item") << ' '
-                << valueText(v) << '}';
-        out << '\n';
-        if (item->GetType() == kAIItemSelectable)
-            for (const auto& option : static_cast<CSelectableAIItem*>(item)->GetOptions())
-                out << "  option \"" << OptionName(option.get()) << "\" shape " << option->GetShape() << '\n';
-        if (item->IsInstanceItem()) {
-            auto* instance = static_cast<CIsInSpecializationAIItem*>(item);
-            out << "  concept " << name(instance->GetConcept()) << " binding item " << instance->GetBindingItemId()
-                << '\n';
-            element(&instance->GetHolder());
-        }
-    }
-
+        DescribeElement(out, name, e);
+    DescribeElement(out, name, d.GetRoot());
+    for (CAIItem* item : d.GetAIItems())
+        DescribeAIItem(out, name, item);
     for (CConstraint* set : d.GetConstraintSets())
         out << "set \"" << set->GetName() << "\" concept " << name(set->GetConcept()) << " text \"" << set->GetText()
             << "\"\n";
-
-    k = 0;
-    for (CFDDiagram* diagram : d.GetDiagrams()) {
-        std::map<const CFDElement*, int> place;
-        int p = 0;
-        for (CFDElement* e : diagram->GetElementList())
-            place[e] = p++;
-        auto at = [&](const CFDElement* e) { return e ? std::to_string(place.at(e)) : std::string("-"); };
-        out << "diagram " << k++ << " top " << at(diagram->GetRootElement()) << '\n';
-        for (CFDElement* e : diagram->GetElementList()) {
-            FDRect r;
-            e->GetRect(r);
-            out << "  " << at(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " shows "
-                << name(e->GetModelElement()) << " selected " << e->IsSelected() << " rect " << r.left << ','
-                << r.top << ',' << r.right << ',' << r.bottom << " parent " << at(e->GetParentElement())
-                << " children";
-            for (CFDElement* child : e->GetChildElements())
-                out << ' ' << at(child);
-            out << '\n';
-        }
-    }
+    int k = 0;
+    for (CFDDiagram* diagram : d.GetDiagrams())
+        DescribeDiagram(out, name, diagram, k++);
     out << "next id " << d.GetLastId() << '\n';
     return out.str();
 }
@@ -203,10 +230,9 @@ protected:
     template <class Item>
     Item* AddItem(const std::string& name)
     {
-        auto* item = new Item(doc.NextId());
+        auto item = std::make_unique<Item>(doc.NextId());
         item->SetName(name);
-        doc.AddAIItem(item);
-        return item;
+        return doc.AddAIItem(std::move(item));
     }
 
     void ExpectSameModel()
@@ -218,28 +244,6 @@ protected:
 
     CFMDoc loaded;
 };
-
-// The end of a file without AI items, sets and diagrams: their three empty
-// lists, the hidden root with the concepts, next id 0.
-void EmptyListsAndRoot(ArchiveTestBytes& b, std::initializer_list<uint32_t> concepts = {})
-{
-    b.Count(0).Count(0).Count(0);
-    b.Count(0).Int32(0).Int32(1).Count(concepts.size());
-    for (uint32_t c : concepts)
-        b.Ref(c);
-    b.String("").Null().Int32(0);
-}
-
-// The rest of an element body after its values: cardinality, no children,
-// name and parent.
-void ChildlessBody(ArchiveTestBytes& b, const std::string& name, std::optional<uint32_t> parent = {})
-{
-    b.Int32(1).Int32(1).Count(0).String(name);
-    if (parent)
-        b.Ref(*parent);
-    else
-        b.Null();
-}
 
 TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
 {
@@ -258,13 +262,14 @@ TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
     const uint32_t root = b.New("CFMFeature");
     b.Count(0);
     ChildlessBody(b, "Root");
-    b.Count(0).Count(0).Count(1);
+    b.Count(0).Count(0).Count(1);  // no AI items, no sets, one diagram
     b.New("CFDDiagram");
     b.Count(1);
     const uint32_t top = b.New("CFDElementFeature");
-    b.Count(0).Int32(0).Ref(root).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+    b.Count(0);
+    DiagramElementTail(b, false, root, {});
     b.Ref(top);
-    b.Count(0).Int32(0).Int32(1).Count(1).Ref(root).String("").Null().Int32(0);
+    HiddenRootAndNextId(b, {root}, 0);
     EXPECT_EQ(bytes, b.Bytes());
 
     ASSERT_NO_THROW(loaded.LoadFromBytes(bytes));
@@ -287,52 +292,6 @@ TEST_F(DocumentFileTest, NewDocumentFileByteForByte)
 // values that differ from each other, so that a writer or a reader that
 // swaps two fields, or drops one, is caught.
 
-// Record builders: each writes the fields of a record, or of the part of a
-// record named, in the format's order; objects written earlier are given by
-// their indexes.
-void ObjectList(ArchiveTestBytes& b, std::initializer_list<uint32_t> indexes)
-{
-    b.Count(indexes.size());
-    for (uint32_t index : indexes)
-        b.Ref(index);
-}
-
-void Reference(ArchiveTestBytes& b, std::optional<uint32_t> index)
-{
-    if (index)
-        b.Ref(*index);
-    else
-        b.Null();
-}
-
-// An element body from its cardinality on, for an element whose children
-// were written before it.
-void ElementTail(ArchiveTestBytes& b, int32_t minimum, int32_t maximum, std::initializer_list<uint32_t> children,
-                 std::string_view name, std::optional<uint32_t> parent)
-{
-    b.Int32(minimum).Int32(maximum);
-    ObjectList(b, children);
-    b.String(name);
-    Reference(b, parent);
-}
-
-void AIItemBody(ArchiveTestBytes& b, bool atGroup, bool nearFeature, std::initializer_list<uint32_t> values,
-                int32_t id, std::string_view name)
-{
-    b.Int32(atGroup).Int32(nearFeature);
-    ObjectList(b, values);
-    b.Int32(id).String(name);
-}
-
-// A diagram element's record after its children list.
-void DiagramElementTail(ArchiveTestBytes& b, bool selected, uint32_t model, std::optional<uint32_t> parent,
-                        FDRect r)
-{
-    b.Int32(selected).Ref(model);
-    Reference(b, parent);
-    b.Int32(r.left).Int32(r.top).Int32(r.right).Int32(r.bottom);
-}
-
 // Car [1..1] holds Engine [2..5], a group [1..2] and a reference [0..4] to
 // Wheel [1..1], whose Rim [0..1] the reference's proxy mirrors. A value of
 // every kind: Car's note, Engine's weight, Rim's truth value and number, the
@@ -345,40 +304,33 @@ std::vector<uint8_t> GoldenDocument()
     b.Count(7);
     const uint32_t car = b.New("CFMFeature");
     b.Count(2);
-    const uint32_t note = b.New("CTextualAIItemValue");
-    b.String("red car");
-    const uint32_t carCount = b.New("CIntegerAIItemValue");
-    b.Int32(1);
-    b.Int32(1).Int32(1).Count(3);
+    const uint32_t note = TextualValue(b, "red car");
+    const uint32_t carCount = IntegerValue(b, 1);
+    CardinalityAndChildCount(b, 1, 1, 3);
     const uint32_t engine = b.New("CFMFeature");
     b.Count(2);
-    const uint32_t weight = b.New("CNumericAIItemValue");
-    b.Float64(1.5);
-    const uint32_t engineCount = b.New("CIntegerAIItemValue");
-    b.Int32(3);
+    const uint32_t weight = NumericValue(b, 1.5);
+    const uint32_t engineCount = IntegerValue(b, 3);
     ElementTail(b, 2, 5, {}, "Engine", car);
     const uint32_t group = b.New("CFMGroup");
     b.Count(1);
-    const uint32_t groupTime = b.New("CSelectableAIItemValue");
-    b.UInt32(2);
+    const uint32_t groupTime = SelectableValue(b, 2);
     ElementTail(b, 1, 2, {}, "[1..2]", car);
     const uint32_t reference = b.New("CFMFeatureReference");
     const uint32_t wheel = b.New("CFMFeature");
-    b.Count(0).Int32(1).Int32(1).Count(1);
+    ValuelessHead(b, 1, 1, 1);
     const uint32_t rim = b.New("CFMFeature");
     b.Count(2);
-    const uint32_t legal = b.New("CBooleanAIItemValue");
-    b.Int32(1);
-    const uint32_t number = b.New("CIntegerAIItemValue");
-    b.Int32(42);
+    const uint32_t legal = BooleanValue(b, 1);
+    const uint32_t number = IntegerValue(b, 42);
     ElementTail(b, 0, 1, {}, "Rim", wheel);
-    b.String("Wheel").Null();
-    b.Count(0).Int32(0).Int32(4).Count(1);
+    NameAndParent(b, "Wheel", {});
+    ValuelessHead(b, 0, 4, 1);
     const uint32_t proxy = b.New("CFMElementCommonProxy");
     b.Ref(rim).Count(0);
     ElementTail(b, 0, 1, {}, "", reference);
-    b.String("").Ref(car);
-    b.String("Car").Null();
+    NameAndParent(b, "", car);
+    NameAndParent(b, "Car", {});
     b.Ref(engine).Ref(group).Ref(reference).Ref(proxy).Ref(wheel).Ref(rim);
 
     b.Count(6);
@@ -392,22 +344,18 @@ std::vector<uint8_t> GoldenDocument()
     AIItemBody(b, false, true, {number}, 14, "Number");
     b.New("CIsInSpecializationAIItem");
     b.Count(1);
-    const uint32_t basicTime = b.New("CSelectableAIItemValue");
-    b.UInt32(1);
+    const uint32_t basicTime = SelectableValue(b, 1);
     ElementTail(b, 0, 1, {}, "", {});
-    b.Int32(15).Ref(car);
+    BindingItemAndConcept(b, 15, car);
     AIItemBody(b, true, false, {carCount, engineCount}, 16, "Basic");
     b.New("CSelectableAIItem");
     AIItemBody(b, false, true, {groupTime, basicTime}, 15, "Time");
     b.Count(2);
-    b.New("CSelectableAIItemOption");
-    b.Int32(kShapeCircleEmpty).UInt32(1).String("early");
-    b.New("CSelectableAIItemOption");
-    b.Int32(kShapeArrowEmpty).UInt32(2).String("late");
+    Option(b, kShapeCircleEmpty, 1, "early");
+    Option(b, kShapeArrowEmpty, 2, "late");
 
     b.Count(1);
-    b.New("CConstraint");
-    b.String("Car rules").String("Engine > Wheel").Ref(car);
+    ConstraintSet(b, "Car rules", "Engine > Wheel", car);
 
     b.Count(1);
     b.New("CFDDiagram");
@@ -420,9 +368,7 @@ std::vector<uint8_t> GoldenDocument()
     DiagramElementTail(b, true, car, {}, FDRect{11, 22, 133, 144});
     b.Ref(below).Ref(top);
 
-    b.Count(0);
-    ElementTail(b, 0, 1, {car, wheel}, "", {});
-    b.Int32(17);
+    HiddenRootAndNextId(b, {car, wheel}, 17);
     return b.Bytes();
 }
 
@@ -483,9 +429,11 @@ TEST_F(DocumentFileTest, ConceptNestedInTheBodyOfTheReferenceThatComesFirst)
     const uint32_t bi = e.New("CFMFeature");
     e.Count(0);
     ChildlessBody(e, "B");
-    e.Count(0).Int32(0).Int32(1).Count(0).String("");
+    ValuelessHead(e, 0, 1, 0);
+    e.String("");  // R's parent, A, follows in full
     const uint32_t ai = e.New("CFMFeature");
-    e.Count(0).Int32(1).Int32(1).Count(1).Ref(ri).String("A").Null();
+    e.Count(0);
+    ElementTail(e, 1, 1, {ri}, "A", {});
     e.Ref(ai).Ref(bi);
     EmptyListsAndRoot(e, {ai, bi});
     EXPECT_EQ(bytes, e.Bytes());
@@ -516,14 +464,13 @@ TEST_F(DocumentFileTest, ValueWrittenOnceAndReferencedByItsItem)
     e.Count(1);
     const uint32_t ci = e.New("CFMFeature");
     e.Count(1);
-    const uint32_t vi = e.New("CTextualAIItemValue");
-    e.String("hi");
+    const uint32_t vi = TextualValue(e, "hi");
     ChildlessBody(e, "C");
     e.Count(1);
     e.New("CTextualAIItem");
-    e.Int32(0).Int32(0).Count(1).Ref(vi).Int32(1).String("T");
-    e.Count(0).Count(0);
-    e.Count(0).Int32(0).Int32(1).Count(1).Ref(ci).String("").Null().Int32(1);
+    AIItemBody(e, false, false, {vi}, 1, "T");
+    e.Count(0).Count(0);  // no sets, no diagrams
+    HiddenRootAndNextId(e, {ci}, 1);
     const std::vector<uint8_t> bytes = doc.SaveToBytes();
     EXPECT_EQ(bytes, e.Bytes());
 
@@ -549,40 +496,36 @@ TEST_F(DocumentFileTest, SelectableValuesWriteTheKeyOfTheirOptionOrZero)
 {
     AddConcept("C");
     CFMFeature* d = AddConcept("D");
-    auto* s = new CSelectableAIItem(doc.NextId());
-    s->SetName("S");
+    auto selectable = std::make_unique<CSelectableAIItem>(doc.NextId());
+    selectable->SetName("S");
     auto first = std::make_unique<CSelectableAIItemOption>();
     first->SetName("A");
     first->SetShape(kShapeCircleFull);
-    s->AppendOption(std::move(first));
+    selectable->AppendOption(std::move(first));
     auto second = std::make_unique<CSelectableAIItemOption>();
     second->SetName("B");
-    const uint32_t bHandle = s->AppendOption(std::move(second))->GetHandle();
-    doc.AddAIItem(s);
+    const uint32_t bHandle = selectable->AppendOption(std::move(second))->GetHandle();
+    CSelectableAIItem* s = doc.AddAIItem(std::move(selectable));
     d->FindValue(s->GetId())->SetInt(int(bHandle));
 
     ArchiveTestBytes e;
     e.Count(2);
     const uint32_t di = e.New("CFMFeature");
     e.Count(1);
-    const uint32_t dv = e.New("CSelectableAIItemValue");
-    e.UInt32(bHandle);
+    const uint32_t dv = SelectableValue(e, bHandle);
     ChildlessBody(e, "D");
     const uint32_t ci = e.New("CFMFeature");
     e.Count(1);
-    const uint32_t cv = e.New("CSelectableAIItemValue");
-    e.UInt32(0);
+    const uint32_t cv = SelectableValue(e, 0);
     ChildlessBody(e, "C");
     e.Count(1);
     e.New("CSelectableAIItem");
-    e.Int32(0).Int32(0).Count(2).Ref(dv).Ref(cv).Int32(1).String("S");
+    AIItemBody(e, false, false, {dv, cv}, 1, "S");
     e.Count(2);
-    e.New("CSelectableAIItemOption");
-    e.Int32(kShapeCircleFull).UInt32(bHandle - 1).String("A");
-    e.New("CSelectableAIItemOption");
-    e.Int32(kShapeNone).UInt32(bHandle).String("B");
-    e.Count(0).Count(0);
-    e.Count(0).Int32(0).Int32(1).Count(2).Ref(di).Ref(ci).String("").Null().Int32(1);
+    Option(e, kShapeCircleFull, bHandle - 1, "A");
+    Option(e, kShapeNone, bHandle, "B");
+    e.Count(0).Count(0);  // no sets, no diagrams
+    HiddenRootAndNextId(e, {di, ci}, 1);
     const std::vector<uint8_t> bytes = doc.SaveToBytes();
     EXPECT_EQ(bytes, e.Bytes());
 
@@ -607,26 +550,21 @@ TEST_F(DocumentFileTest, KeysMatchingNoOptionAndValuesListedOnceAreSettled)
     e.Count(1);
     const uint32_t a = e.New("CFMFeature");
     e.Count(3);
-    const uint32_t known = e.New("CSelectableAIItemValue");
-    e.UInt32(5);
-    const uint32_t unknown = e.New("CSelectableAIItemValue");
-    e.UInt32(99);
-    e.New("CTextualAIItemValue");  // held by A, listed by no item
-    e.String("orphan");
+    const uint32_t known = SelectableValue(e, 5);
+    const uint32_t unknown = SelectableValue(e, 99);
+    TextualValue(e, "orphan");  // held by A, listed by no item
     ChildlessBody(e, "A");
     e.Count(2);
     e.New("CSelectableAIItem");
-    e.Int32(0).Int32(0).Count(2).Ref(known).Ref(unknown).Int32(1).String("S");
+    AIItemBody(e, false, false, {known, unknown}, 1, "S");
     e.Count(1);
-    e.New("CSelectableAIItemOption");
-    e.Int32(kShapeArrowEmpty).UInt32(5).String("Five");
+    Option(e, kShapeArrowEmpty, 5, "Five");
     e.New("CTextualAIItem");
-    e.Int32(0).Int32(0).Count(1);
-    e.New("CTextualAIItemValue");  // listed by T, held by no element
-    e.String("stray");
+    e.Int32(0).Int32(0).Count(1);  // the item's flags and its values:
+    TextualValue(e, "stray");      // listed by T, held by no element
     e.Int32(2).String("T");
-    e.Count(0).Count(0);
-    e.Count(0).Int32(0).Int32(1).Count(1).Ref(a).String("").Null().Int32(2);
+    e.Count(0).Count(0);  // no sets, no diagrams
+    HiddenRootAndNextId(e, {a}, 2);
 
     ASSERT_NO_THROW(doc.LoadFromBytes(e.Bytes()));
     CFMElement* la = doc.GetConcepts().front();
@@ -649,18 +587,18 @@ TEST_F(DocumentFileTest, KeysMatchingNoOptionAndValuesListedOnceAreSettled)
 TEST_F(DocumentFileTest, BindingTimeFirstMetInItsItemsValueList)
 {
     CFMFeature* c = AddConcept("C");
-    auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-    instance->SetName("I");
-    doc.AddAIItem(instance);
+    auto newInstance = std::make_unique<CIsInSpecializationAIItem>(doc.NextId());
+    newInstance->SetName("I");
+    CIsInSpecializationAIItem* instance = doc.AddAIItem(std::move(newInstance));
     instance->SetConcept(c);
-    auto* time = new CSelectableAIItem(doc.NextId());
-    time->SetName("Time");
+    auto newTime = std::make_unique<CSelectableAIItem>(doc.NextId());
+    newTime->SetName("Time");
     for (const char* name : {"Early", "Late"}) {
         auto option = std::make_unique<CSelectableAIItemOption>();
         option->SetName(name);
-        time->AppendOption(std::move(option));
+        newTime->AppendOption(std::move(option));
     }
-    doc.AddAIItem(time);
+    CSelectableAIItem* time = doc.AddAIItem(std::move(newTime));
     instance->SetBindingItemId(time->GetId());
     instance->GetOrCreateBindingValue()->SetInt(int(time->GetOptions().back()->GetHandle()));
     ASSERT_THAT(doc.GetAIItems().Snapshot(), ElementsAre(time, instance));
@@ -703,17 +641,17 @@ protected:
         weight = AddItem<CNumericAIItem>("Weight");
         checked = AddItem<CBooleanAIItem>("Checked");
         count = AddItem<CIntegerAIItem>("Count");
-        time = new CSelectableAIItem(doc.NextId());
-        time->SetName("Binding time");
-        time->GetDiagramFlags().m_bShowValueAtGroup = true;
+        auto newTime = std::make_unique<CSelectableAIItem>(doc.NextId());
+        newTime->SetName("Binding time");
+        newTime->GetDiagramFlags().m_bShowValueAtGroup = true;
         for (auto [name, shape] : {std::pair{"Design", kShapeDiamondFull}, {"Compile", kShapeCircleEmpty},
                                    {"Run", kShapeArrowFull}}) {
             auto option = std::make_unique<CSelectableAIItemOption>();
             option->SetName(name);
             option->SetShape(shape);
-            time->AppendOption(std::move(option));
+            newTime->AppendOption(std::move(option));
         }
-        doc.AddAIItem(time);
+        time = doc.AddAIItem(std::move(newTime));
 
         spare = AddFeature(car, "Spare", CFMCardinality(0, 4));  // after the items: it gets their values now
         SyncAll(doc.GetRoot());
@@ -738,9 +676,9 @@ protected:
         }
         time->SetOptions(std::move(reordered));
 
-        instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetName("Family car");
-        doc.AddAIItem(instance);
+        auto newInstance = std::make_unique<CIsInSpecializationAIItem>(doc.NextId());
+        newInstance->SetName("Family car");
+        instance = doc.AddAIItem(std::move(newInstance));
         instance->SetConcept(car);
         instance->SetBindingItemId(time->GetId());
         instance->GetOrCreateBindingValue()->SetInt(int(FindOption(time, "Compile")->GetHandle()));
@@ -755,11 +693,11 @@ protected:
         Value(bulbInLampRefInTrailerRef, instance)->SetInt(2);
 
         auto addSet = [&](const char* name, std::string text, CFMFeature* pConcept) {
-            auto* set = new CConstraint;
+            auto set = std::make_unique<CConstraint>();
             set->SetName(name);
             set->SetText(std::move(text));
             set->SetConcept(pConcept);
-            doc.AddConstraintSet(set);
+            doc.AddConstraintSet(std::move(set));
         };
         addSet("Rules", "Engine\nPetrol xor Electric\n", car);
         addSet("Long", std::string(300, 'x'), trailer);
@@ -939,18 +877,12 @@ void Chain(ArchiveTestBytes& b, int depth)
     std::vector<uint32_t> index;
     std::function<void(int)> feature = [&](int k) {
         index.push_back(b.New("CFMFeature"));
-        b.Count(0).Int32(0).Int32(1);
-        if (k + 1 < depth) {
-            b.Count(1);
+        const bool last = k + 1 == depth;
+        ValuelessHead(b, 0, 1, last ? 0 : 1);
+        if (!last)
             feature(k + 1);
-        } else {
-            b.Count(0);
-        }
-        b.String("F" + std::to_string(k));
-        if (k == 0)
-            b.Null();
-        else
-            b.Ref(index[std::size_t(k - 1)]);
+        NameAndParent(b, "F" + std::to_string(k),
+                      k == 0 ? std::nullopt : std::optional(index[std::size_t(k - 1)]));
     };
     feature(0);
     for (int k = 1; k < depth; ++k)
@@ -974,9 +906,8 @@ const std::vector<Malformed>& MalformedFiles()
              const uint32_t g = b.New("CFMGroup");
              b.Count(0);
              ChildlessBody(b, "");
-             b.Count(0).Count(1);
-             b.New("CConstraint");
-             b.String("S").String("").Ref(g);
+             b.Count(0).Count(1);  // no AI items, one set
+             ConstraintSet(b, "S", "", g);
          },
          "object of class 'CFMGroup' where 'CFMFeature' is expected"},
         {"a reference as an instance's concept",
@@ -987,7 +918,8 @@ const std::vector<Malformed>& MalformedFiles()
              ChildlessBody(b, "");
              b.Count(1);
              b.New("CIsInSpecializationAIItem");
-             b.Count(0).Int32(0).Int32(1).Count(0).String("").Null().Int32(-1).Ref(r);
+             ValuelessHolder(b);
+             BindingItemAndConcept(b, -1, r);
          },
          "object of class 'CFMFeatureReference' where 'CFMFeature' is expected"},
         {"a value in an element's children list",
@@ -995,8 +927,9 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(1);
              b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CBooleanAIItemValue");
-             b.Int32(1).Int32(1).Int32(1).Count(1).Ref(v);
+             const uint32_t v = BooleanValue(b, 1);
+             b.Int32(1).Int32(1);
+             ObjectList(b, {v});
          },
          "object of class 'CBooleanAIItemValue' where 'CFMElement' is expected"},
         {"back-reference to an index not read yet", [](ArchiveTestBytes& b) { b.Count(1).Ref(7); },
@@ -1010,7 +943,8 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(1);
              b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(0).Byte(0xFF).Word(0xFFFF).UInt32(0x7FFFFFFF).Raw("abc");
+             ValuelessHead(b, 1, 1, 0);
+             b.Byte(0xFF).Word(0xFFFF).UInt32(0x7FFFFFFF).Raw("abc");  // a name's length, and too few bytes
          },
          "string of 2147483647 bytes is longer than the 3 bytes left at offset 30"},
         {"bodies nested beyond the limit", [](ArchiveTestBytes& b) { Chain(b, CArchive::kMaxNesting + 1); },
@@ -1019,13 +953,14 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(3);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t f = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t g = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1).Ref(a).String("G").Ref(f);
-             b.String("F").Ref(a);
-             b.String("A").Ref(g);
+             b.Count(0);
+             ElementTail(b, 1, 1, {a}, "G", f);
+             NameAndParent(b, "F", a);
+             NameAndParent(b, "A", g);
              b.Ref(f).Ref(g);
              EmptyListsAndRoot(b);
          },
@@ -1034,7 +969,8 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(1);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1).Ref(a).String("A").Ref(a);
+             b.Count(0);
+             ElementTail(b, 1, 1, {a}, "A", a);
              EmptyListsAndRoot(b);
          },
          "invalid document: children lists or reference targets form a loop"},
@@ -1042,7 +978,7 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(2);
+             ValuelessHead(b, 1, 1, 2);
              const uint32_t f = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F", a);
@@ -1062,11 +998,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(1);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F", a);
-             b.String("A").Null();
+             NameAndParent(b, "A", {});
              EmptyListsAndRoot(b, {a});
          },
          "invalid document: an element is missing from the document's element list"},
@@ -1074,11 +1010,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t f = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F");
-             b.String("A").Null();
+             NameAndParent(b, "A", {});
              b.Ref(f);
              EmptyListsAndRoot(b, {a});
          },
@@ -1100,11 +1036,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t f = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "F", a);
-             b.String("A").Null();
+             NameAndParent(b, "A", {});
              b.Ref(f);
              EmptyListsAndRoot(b, {a, f});
          },
@@ -1114,8 +1050,10 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(2);
              const uint32_t p = b.New("CFMElementCommonProxy");
              const uint32_t q = b.New("CFMElementCommonProxy");
-             b.Ref(p).Count(0).Int32(0).Int32(1).Count(0).String("").Null();
-             b.Count(0).Int32(0).Int32(1).Count(0).String("").Null();
+             b.Ref(p).Count(0);  // Q's target P, Q's values
+             ElementTail(b, 0, 1, {}, "", {});
+             b.Count(0);
+             ElementTail(b, 0, 1, {}, "", {});
              b.Ref(q);
              EmptyListsAndRoot(b);
          },
@@ -1124,10 +1062,11 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              b.Count(2);
              const uint32_t c = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t r = b.New("CFMFeatureReference");
-             b.Ref(c).Count(0).Int32(0).Int32(1).Count(0).String("").Ref(c);
-             b.String("C").Null();
+             b.Ref(c).Count(0);
+             ElementTail(b, 0, 1, {}, "", c);
+             NameAndParent(b, "C", {});
              b.Ref(r);
              EmptyListsAndRoot(b, {c});
          },
@@ -1141,7 +1080,8 @@ const std::vector<Malformed>& MalformedFiles()
              const uint32_t x = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "X", p);
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(x).String("").Null();
+             b.Count(0);
+             ElementTail(b, 0, 1, {x}, "", {});
              b.Ref(x);
              EmptyListsAndRoot(b, {p});
          },
@@ -1153,16 +1093,18 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(0);
              ChildlessBody(b, "T");
              const uint32_t p = b.New("CFMElementCommonProxy");
-             b.Ref(t).Count(0).Int32(0).Int32(1).Count(2);
+             b.Ref(t);
+             ValuelessHead(b, 0, 1, 2);
              const uint32_t x = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t y = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "Y", x);
-             b.String("X").Ref(p);
+             NameAndParent(b, "X", p);
              const uint32_t q = b.New("CFMElementCommonProxy");
-             b.Ref(y).Count(0).Int32(0).Int32(1).Count(0).String("").Ref(p);
-             b.String("").Null();
+             b.Ref(y).Count(0);
+             ElementTail(b, 0, 1, {}, "", p);
+             NameAndParent(b, "", {});
              b.Ref(x).Ref(y).Ref(q);
              EmptyListsAndRoot(b, {t, p});
          },
@@ -1172,19 +1114,23 @@ const std::vector<Malformed>& MalformedFiles()
              // P in A stands for T in B; T is below Q, which stands for U below P.
              b.Count(6);
              const uint32_t a = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1);
+             ValuelessHead(b, 1, 1, 1);
              const uint32_t p = b.New("CFMElementCommonProxy");
              const uint32_t t = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(0).String("T");
+             ValuelessHead(b, 1, 1, 0);
+             b.String("T");  // T's parent, Q, follows in full
              const uint32_t q = b.New("CFMElementCommonProxy");
              const uint32_t u = b.New("CFMFeature");
              b.Count(0);
              ChildlessBody(b, "U", p);
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(t).String("");
+             ValuelessHead(b, 0, 1, 1);
+             b.Ref(t).String("");  // Q's parent, B, follows in full
              const uint32_t c = b.New("CFMFeature");
-             b.Count(0).Int32(1).Int32(1).Count(1).Ref(q).String("B").Null();
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(u).String("").Ref(a);
-             b.String("A").Null();
+             b.Count(0);
+             ElementTail(b, 1, 1, {q}, "B", {});
+             b.Count(0);
+             ElementTail(b, 0, 1, {u}, "", a);
+             NameAndParent(b, "A", {});
              b.Ref(p).Ref(t).Ref(q).Ref(u).Ref(c);
              EmptyListsAndRoot(b, {a, c});
          },
@@ -1194,11 +1140,10 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(2);
              b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CTextualAIItemValue");
-             b.String("x");
+             const uint32_t v = TextualValue(b, "x");
              ChildlessBody(b, "A");
              b.New("CFMFeature");
-             b.Count(1).Ref(v);
+             ObjectList(b, {v});
              ChildlessBody(b, "B");
          },
          "a value is held by two elements"},
@@ -1207,12 +1152,11 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(1);
              b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CIntegerAIItemValue");
-             b.Int32(3);
+             const uint32_t v = IntegerValue(b, 3);
              ChildlessBody(b, "C");
              b.Count(1);
              b.New("CIsInSpecializationAIItem");
-             b.Count(1).Ref(v);
+             ObjectList(b, {v});  // the holder's values
          },
          "a value is held by two elements"},
         {"a value listed by two items",
@@ -1220,14 +1164,13 @@ const std::vector<Malformed>& MalformedFiles()
              b.Count(1);
              const uint32_t c = b.New("CFMFeature");
              b.Count(1);
-             const uint32_t v = b.New("CTextualAIItemValue");
-             b.String("x");
+             const uint32_t v = TextualValue(b, "x");
              ChildlessBody(b, "C");
              b.Count(2);
              b.New("CTextualAIItem");
-             b.Int32(0).Int32(0).Count(1).Ref(v).Int32(1).String("T1");
+             AIItemBody(b, false, false, {v}, 1, "T1");
              b.New("CTextualAIItem");
-             b.Int32(0).Int32(0).Count(1).Ref(v).Int32(2).String("T2");
+             AIItemBody(b, false, false, {v}, 2, "T2");
              (void)c;
          },
          "an AI item's value list lists an object twice or one held elsewhere"},
@@ -1236,9 +1179,9 @@ const std::vector<Malformed>& MalformedFiles()
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t) {
                  b.Count(1);
                  b.New("CSelectableAIItem");
-                 b.Int32(0).Int32(0).Count(0).Int32(1).String("S").Count(2);
-                 const uint32_t o = b.New("CSelectableAIItemOption");
-                 b.Int32(0).UInt32(1).String("A");
+                 AIItemBody(b, false, false, {}, 1, "S");
+                 b.Count(2);
+                 const uint32_t o = Option(b, kShapeNone, 1, "A");
                  b.Ref(o);
              });
          },
@@ -1251,8 +1194,10 @@ const std::vector<Malformed>& MalformedFiles()
              ChildlessBody(b, "A");
              b.Count(1);
              b.New("CIsInSpecializationAIItem");
-             b.Count(0).Int32(0).Int32(1).Count(1).Ref(a).String("").Null().Int32(-1).Null();
-             b.Int32(0).Int32(0).Count(0).Int32(1).String("I");
+             b.Count(0);
+             ElementTail(b, 0, 1, {a}, "", {});
+             BindingItemAndConcept(b, -1, {});
+             AIItemBody(b, false, false, {}, 1, "I");
              EmptyListsAndRoot(b);
          },
          "invalid document: an element's parent field names another element than the one listing it"},
@@ -1260,7 +1205,9 @@ const std::vector<Malformed>& MalformedFiles()
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
                  b.Count(0).Count(0).Count(0);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Ref(c).Int32(0);
+                 b.Count(0);
+                 ElementTail(b, 0, 1, {c}, "", c);
+                 b.Int32(0);
              });
          },
          "invalid document: the hidden root has a parent"},
@@ -1269,57 +1216,63 @@ const std::vector<Malformed>& MalformedFiles()
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
                  b.Count(1);
                  b.New("CIsInSpecializationAIItem");
-                 b.Count(0).Int32(0).Int32(1).Count(0).String("").Ref(c).Int32(-1).Null();
-                 b.Int32(0).Int32(0).Count(0).Int32(1).String("I");
-                 b.Count(0).Count(0);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(1);
+                 b.Count(0);
+                 ElementTail(b, 0, 1, {}, "", c);
+                 BindingItemAndConcept(b, -1, {});
+                 AIItemBody(b, false, false, {}, 1, "I");
+                 b.Count(0).Count(0);  // no sets, no diagrams
+                 HiddenRootAndNextId(b, {c}, 1);
              });
          },
          "invalid document: an instance's binding-time holder has a parent"},
         {"a diagram element tree with a cycle",
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
-                 b.Count(0).Count(0).Count(1);
+                 b.Count(0).Count(0).Count(1);  // no AI items, no sets, one diagram
                  b.New("CFDDiagram");
                  b.Count(2);
                  const uint32_t e1 = b.New("CFDElementFeature");
                  b.Count(1);
                  const uint32_t e2 = b.New("CFDElementFeature");
-                 b.Count(1).Ref(e1).Int32(0).Null().Ref(e1).Int32(0).Int32(0).Int32(0).Int32(0);
-                 b.Int32(0).Ref(c).Ref(e2).Int32(0).Int32(0).Int32(0).Int32(0);
+                 ObjectList(b, {e1});
+                 DiagramElementTail(b, false, {}, e1);
+                 DiagramElementTail(b, false, c, e2);
                  b.Ref(e2).Ref(e1);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+                 HiddenRootAndNextId(b, {c}, 0);
              });
          },
          "invalid document: diagram elements form a loop"},
         {"a diagram element outside every diagram",
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
-                 b.Count(0).Count(0).Count(1);
+                 b.Count(0).Count(0).Count(1);  // no AI items, no sets, one diagram
                  b.New("CFDDiagram");
                  b.Count(1);
                  const uint32_t e1 = b.New("CFDElementFeature");
                  b.Count(1);
                  b.New("CFDElementGroup");
-                 b.Count(0).Int32(0).Null().Ref(e1).Int32(0).Int32(0).Int32(0).Int32(0);
-                 b.Int32(0).Ref(c).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Count(0);
+                 DiagramElementTail(b, false, {}, e1);
+                 DiagramElementTail(b, false, c, {});
                  b.Ref(e1);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+                 HiddenRootAndNextId(b, {c}, 0);
              });
          },
          "invalid document: a diagram element belongs to no diagram"},
         {"a diagram element in two diagrams",
          [](ArchiveTestBytes& b) {
              OneConcept(b, [](ArchiveTestBytes& b, uint32_t c) {
-                 b.Count(0).Count(0).Count(2);
+                 b.Count(0).Count(0).Count(2);  // no AI items, no sets, two diagrams
                  b.New("CFDDiagram");
                  b.Count(1);
                  const uint32_t e1 = b.New("CFDElementFeature");
-                 b.Count(0).Int32(0).Ref(c).Null().Int32(0).Int32(0).Int32(0).Int32(0);
+                 b.Count(0);
+                 DiagramElementTail(b, false, c, {});
                  b.Ref(e1);
                  b.New("CFDDiagram");
-                 b.Count(1).Ref(e1).Ref(e1);
-                 b.Count(0).Int32(0).Int32(1).Count(1).Ref(c).String("").Null().Int32(0);
+                 ObjectList(b, {e1});
+                 b.Ref(e1);
+                 HiddenRootAndNextId(b, {c}, 0);
              });
          },
          "invalid document: a diagram element stands in two diagrams"},
