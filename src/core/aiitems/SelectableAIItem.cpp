@@ -11,6 +11,7 @@
 TESSEL_IMPLEMENT_SERIAL(CSelectableAIItemOption, CObject, 1)
 TESSEL_IMPLEMENT_SERIAL(CSelectableAIItem, CAIItem, 1)
 
+// NOLINTNEXTLINE(bugprone-copy-constructor-init): a copy is a new object, which no archive has stored yet
 CSelectableAIItemOption::CSelectableAIItemOption(const CSelectableAIItemOption& other)
     : CObject(), m_name(other.m_name), m_shape(other.m_shape)
 {

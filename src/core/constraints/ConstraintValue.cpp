@@ -86,9 +86,9 @@ void CConstraintValue::Merge(const CConstraintValue& b)
 
 void CConstraintValue::SettleList(const CConstraintValue& b, bool leftDecides, bool rightDecides)
 {
-    if (m_value == leftDecides && m_laterBound.empty())
-        m_laterBound.clear();
-    else if (b.m_value == rightDecides && b.m_laterBound.empty())
+    const bool leftSettles = m_value == leftDecides && m_laterBound.empty();
+    const bool rightSettles = b.m_value == rightDecides && b.m_laterBound.empty();
+    if (leftSettles || rightSettles)
         m_laterBound.clear();
     else
         Merge(b);

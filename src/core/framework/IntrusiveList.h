@@ -19,6 +19,7 @@ public:
     IntrusiveHook() = default;
     // A copy is a new object: it is in no list.
     IntrusiveHook(const IntrusiveHook&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): each keeps its own links, so nothing is copied
     IntrusiveHook& operator=(const IntrusiveHook&) { return *this; }
     ~IntrusiveHook()
     {

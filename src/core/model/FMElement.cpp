@@ -50,6 +50,50 @@ CFMElementVector PathCandidates(CFMElement* current)
     return candidates;
 }
 
+CFMElement* CandidateNamed(CFMElement* current, const std::string& name)
+{
+    for (CFMElement* candidate : PathCandidates(current))
+        if (candidate->Name() == name)
+            return candidate;
+    return nullptr;
+}
+
+// A name without dots: the one element of that name in the subtree, if only
+// one has it. Proxies other than references take no part, unless the search
+// starts at a proxy.
+CFMElement* FindByBareName(CFMElement& top, const std::string& name, bool bFirstIsSelf)
+{
+    CFMElementVector all;
+    if (bFirstIsSelf)
+        all.push_back(&top);
+    top.CollectDescendants(all);
+    CFMElement* found = nullptr;
+    for (CFMElement* e : all) {
+        const bool takesPart = !e->IsProxy() || e->GetElementType() == kElementReference || top.IsProxy();
+        if (!takesPart || e->Name() != name)
+            continue;
+        if (found)
+            return nullptr;  // the bare name is ambiguous
+        found = e;
+    }
+    return found;
+}
+
+// Parts of a dotted path, each among the candidates below the one before.
+CFMElement* FollowPath(CFMElement& top, const std::vector<std::string>& parts, bool bFirstIsSelf)
+{
+    std::size_t k = 0;
+    if (bFirstIsSelf) {
+        if (parts[0] != top.GetNameField())
+            return nullptr;
+        k = 1;
+    }
+    CFMElement* current = &top;
+    for (; k < parts.size() && current; ++k)
+        current = CandidateNamed(current, parts[k]);
+    return current;
+}
+
 }  // namespace
 
 CFMElement::~CFMElement()
@@ -179,41 +223,7 @@ void CFMElement::CollectDescendants(CFMElementVector& list)
 
 CFMElement* CFMElement::FindByPath(const std::string& path, bool bFirstIsSelf)
 {
-    if (path.find('.') == std::string::npos) {
-        CFMElementVector all;
-        if (bFirstIsSelf)
-            all.push_back(this);
-        CollectDescendants(all);
-        CFMElement* found = nullptr;
-        for (CFMElement* e : all) {
-            const bool takesPart = !e->IsProxy() || e->GetElementType() == kElementReference || IsProxy();
-            if (!takesPart || e->Name() != path)
-                continue;
-            if (found)
-                return nullptr;  // the bare name is ambiguous
-            found = e;
-        }
-        return found;
-    }
-
-    const std::vector<std::string> parts = SplitPath(path);
-    CFMElement* current = this;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (bFirstIsSelf && k == 0) {
-            if (parts[0] != m_name)
-                return nullptr;
-            continue;
-        }
-        CFMElement* next = nullptr;
-        for (CFMElement* candidate : PathCandidates(current)) {
-            if (candidate->Name() == parts[k]) {
-                next = candidate;
-                break;
-            }
-        }
-        if (!next)
-            return nullptr;
-        current = next;
-    }
-    return current;
+    if (path.find('.') == std::string::npos)
+        return FindByBareName(*this, path, bFirstIsSelf);
+    return FollowPath(*this, SplitPath(path), bFirstIsSelf);
 }

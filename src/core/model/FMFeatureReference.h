@@ -17,6 +17,7 @@ public:
     int GetElementType() const override { return kElementReference; }
     void AddPropertyPages(CPropertyPageSink& sheet) override;
     int GetImageIndex() override;
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own values, not the target's the proxy base gives
     CAIItemValue* FindValue(int itemId) override { return CFMElement::FindValue(itemId); }
     void RemoveValue(CAIItemValue* v) override { m_values.Remove(v); }
     void AddValue(CAIItemValue* v) override { m_values.AddTail(v); }

@@ -17,6 +17,7 @@
 #include "ui/framework/Cp1252Text.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
 
@@ -57,10 +58,8 @@ CFDMainView::CFDMainView(QWidget* parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     m_pPopup->setObjectName(QStringLiteral("FDMainView"));
     auto add = [this](int id, void (CFDMainView::*handler)()) {
-        const CCommandInfo* command = FindCommand(id);
-        QAction* action = m_pPopup->addAction(CommandText(*command));
-        action->setStatusTip(QString::fromLatin1(command->prompt));
-        action->setData(id);
+        QAction* action = MakeCommandAction(id, m_pPopup);
+        m_pPopup->addAction(action);
         connect(action, &QAction::triggered, this, handler);
     };
     add(ID_DIAGRAM_ADD_CHILDREN, &CFDMainView::OnAddChildren);

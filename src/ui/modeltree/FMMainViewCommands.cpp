@@ -16,7 +16,7 @@
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
 #include "ui/modeltree/FMMainView.h"
-#include "ui/resources/ToolBarIcons.h"
+#include "ui/resources/CommandAction.h"
 
 namespace {
 
@@ -73,10 +73,7 @@ void CFMMainViewCommands::MakeActions()
         {ID_MODEL_PROPERTIES, &CFMMainViewCommands::OnProperties},
     };
     for (const auto& [id, handler] : handlers) {
-        const CCommandInfo* command = FindCommand(id);
-        auto* action = new QAction(ToolBarIcon(id), CommandText(*command), this);
-        action->setStatusTip(QString::fromLatin1(command->prompt));
-        action->setToolTip(CommandText(*command));
+        QAction* action = MakeCommandAction(id, this);
         connect(action, &QAction::triggered, this, handler);
         m_actions[id] = action;
     }

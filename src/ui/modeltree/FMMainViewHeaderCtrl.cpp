@@ -7,6 +7,7 @@
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
 #include "ui/modeltree/FMMainView.h"
@@ -24,10 +25,8 @@ CFMMainViewHeaderCtrl::CFMMainViewHeaderCtrl(CFMMainView& view, QWidget* parent)
         {ID_HEADER_AI_ITEM_PROPERTIES, &CFMMainViewHeaderCtrl::OnAIItemProperties},
     };
     for (const auto& [id, handler] : commands) {
-        const CCommandInfo* command = FindCommand(id);
-        QAction* action = m_pPopup->addAction(CommandText(*command));
-        action->setData(id);
-        action->setStatusTip(QString::fromLatin1(command->prompt));
+        QAction* action = MakeCommandAction(id, m_pPopup);
+        m_pPopup->addAction(action);
         connect(action, &QAction::triggered, this, handler);
     }
 }

@@ -77,6 +77,76 @@ void Renumber(Children& children, std::size_t from)
 // both lists; beyond it through a hash of the wanted children.
 constexpr std::size_t kLinearMatchLimit = 256;
 
+// One level's rows set against the children the view shows there. The walk
+// over the tree keeps one of these and reuses its buffers from level to level.
+struct LevelMatch {
+    CFMElementVector wanted;   // filled by the caller
+    std::vector<char> hasRow;  // per wanted child
+    std::vector<int> gone;     // ascending
+    std::vector<CFMTreeModel::Node*> staying;
+    std::unordered_map<const CFMElement*, std::size_t> wantedAt;
+
+    // Row `row` of `node` stands for wanted child `w`, unless an earlier row does.
+    void Keep(CFMTreeModel::Node& node, std::size_t row, std::size_t w)
+    {
+        if (hasRow[w]) {
+            gone.push_back(int(row));  // a second row for the same element
+            return;
+        }
+        hasRow[w] = 1;
+        staying.push_back(node.children[row].get());
+    }
+
+    // The wanted children that no row stands for, in the view's order.
+    CFMElementVector Added() const
+    {
+        CFMElementVector added;
+        for (std::size_t w = 0; w < wanted.size(); ++w)
+            if (!hasRow[w])
+                added.push_back(wanted[w]);
+        return added;
+    }
+};
+
+void MatchByWalking(CFMTreeModel::Node& node, LevelMatch& match)
+{
+    for (std::size_t row = 0; row < node.children.size(); ++row) {
+        const auto hit = std::find(match.wanted.begin(), match.wanted.end(), node.children[row]->element);
+        if (hit == match.wanted.end())
+            match.gone.push_back(int(row));
+        else
+            match.Keep(node, row, std::size_t(hit - match.wanted.begin()));
+    }
+}
+
+void MatchByHash(CFMTreeModel::Node& node, LevelMatch& match)
+{
+    match.wantedAt.clear();
+    match.wantedAt.reserve(match.wanted.size());
+    for (std::size_t w = 0; w < match.wanted.size(); ++w)
+        match.wantedAt.emplace(match.wanted[w], w);
+    for (std::size_t row = 0; row < node.children.size(); ++row) {
+        const auto hit = match.wantedAt.find(node.children[row]->element);
+        if (hit == match.wantedAt.end())
+            match.gone.push_back(int(row));
+        else
+            match.Keep(node, row, hit->second);
+    }
+}
+
+// Sorts the rows of `node` into those that stay and those that go, by the
+// children in `match.wanted`.
+void MatchLevel(CFMTreeModel::Node& node, LevelMatch& match)
+{
+    match.hasRow.assign(match.wanted.size(), 0);
+    match.gone.clear();
+    match.staying.clear();
+    if (match.wanted.size() * node.children.size() <= kLinearMatchLimit)
+        MatchByWalking(node, match);
+    else
+        MatchByHash(node, match);
+}
+
 }  // namespace
 
 CFMTreeModel::CFMTreeModel(CFMMainView& view, QObject* parent)
@@ -321,88 +391,43 @@ void CFMTreeModel::RemoveRows(Node& parent, const std::vector<int>& ascendingRow
 // show nothing until they go.
 void CFMTreeModel::SyncTree(CFMElement* e, const QModelIndex& item)
 {
-    struct Change {
+    ApplyChanges(CompareSubtree(*NodeAt(item), e));
+}
+
+std::vector<CFMTreeModel::LevelChange> CFMTreeModel::CompareSubtree(Node& start, CFMElement* e)
+{
+    struct Level {
         Node* node;
+        CFMElement* element;
         std::size_t depth;
-        std::vector<int> gone;
-        CFMElementVector added;
     };
-    std::vector<Change> changes;
-
-    Node* start = NodeAt(item);
-    std::vector<std::pair<Node*, CFMElement*>> pending{{start, e}};
-    std::vector<std::size_t> pendingDepth{DepthOf(start)};
-
-    CFMElementVector wanted;
-    std::vector<char> hasRow;
-    std::vector<int> gone;
-    std::vector<Node*> staying;
-    std::unordered_map<const CFMElement*, std::size_t> wantedAt;
+    std::vector<Level> pending{{&start, e, DepthOf(&start)}};
+    std::vector<LevelChange> changes;
+    LevelMatch match;
     while (!pending.empty()) {
-        // Plain variables, not a structured binding: the lambda below uses
-        // node, and clang before 16 cannot capture a binding.
-        Node* const node = pending.back().first;
-        CFMElement* const element = pending.back().second;
-        const std::size_t depth = pendingDepth.back();
+        const Level level = pending.back();
         pending.pop_back();
-        pendingDepth.pop_back();
 
-        wanted.clear();
-        if (depth < m_depthLimit)
-            m_view.GetChildrenToShow(element, wanted);
-        if (wanted.empty() && node->children.empty())
+        match.wanted.clear();
+        if (level.depth < m_depthLimit)
+            m_view.GetChildrenToShow(level.element, match.wanted);
+        if (match.wanted.empty() && level.node->children.empty())
             continue;
 
-        hasRow.assign(wanted.size(), 0);
-        gone.clear();
-        staying.clear();
-        const auto keep = [&](std::size_t row, std::size_t w) {
-            if (hasRow[w]) {
-                gone.push_back(int(row));  // a second row for the same element
-                return;
-            }
-            hasRow[w] = 1;
-            staying.push_back(node->children[row].get());
-        };
-        if (wanted.size() * node->children.size() <= kLinearMatchLimit) {
-            for (std::size_t row = 0; row < node->children.size(); ++row) {
-                const CFMElement* x = node->children[row]->element;
-                const auto hit = std::find(wanted.begin(), wanted.end(), x);
-                if (hit == wanted.end())
-                    gone.push_back(int(row));
-                else
-                    keep(row, std::size_t(hit - wanted.begin()));
-            }
-        } else {
-            wantedAt.clear();
-            wantedAt.reserve(wanted.size());
-            for (std::size_t w = 0; w < wanted.size(); ++w)
-                wantedAt.emplace(wanted[w], w);
-            for (std::size_t row = 0; row < node->children.size(); ++row) {
-                const auto hit = wantedAt.find(node->children[row]->element);
-                if (hit == wantedAt.end())
-                    gone.push_back(int(row));
-                else
-                    keep(row, hit->second);
-            }
-        }
-
-        CFMElementVector added;
-        for (std::size_t w = 0; w < wanted.size(); ++w)
-            if (!hasRow[w])
-                added.push_back(wanted[w]);
-        for (int row : gone)
-            ForgetElements(*node->children[std::size_t(row)]);
-        if (!gone.empty() || !added.empty())
-            changes.push_back({node, depth, gone, std::move(added)});
-
-        for (Node* child : staying) {
-            pending.emplace_back(child, child->element);
-            pendingDepth.push_back(depth + 1);
-        }
+        MatchLevel(*level.node, match);
+        for (int row : match.gone)
+            ForgetElements(*level.node->children[std::size_t(row)]);
+        if (CFMElementVector added = match.Added(); !match.gone.empty() || !added.empty())
+            changes.push_back({level.node, level.depth, match.gone, std::move(added)});
+        for (Node* child : match.staying)
+            pending.push_back({child, child->element, level.depth + 1});
     }
+    return changes;
+}
 
-    for (Change& change : changes) {
+void CFMTreeModel::ApplyChanges(std::vector<LevelChange> changes)
+{
+    for (LevelChange& change : changes) {
         RemoveRows(*change.node, change.gone);
         std::vector<NodePtr> subtrees;
         for (CFMElement* x : change.added)

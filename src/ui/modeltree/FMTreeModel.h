@@ -83,7 +83,20 @@ private:
         QString title;
     };
 
+    // What a synchronisation changes below one row: its rows that go
+    // (ascending) and the children that get a row.
+    struct LevelChange {
+        Node* node;
+        std::size_t depth;
+        std::vector<int> gone;
+        CFMElementVector added;
+    };
+
     Node* NodeAt(const QModelIndex& index) const;
+    // The changes below `start` that bring it in line with `e`'s children,
+    // from the top down. The rows that go lose their elements already.
+    std::vector<LevelChange> CompareSubtree(Node& start, CFMElement* e);
+    void ApplyChanges(std::vector<LevelChange> changes);
     QModelIndex IndexOf(const Node* node) const;
     std::unique_ptr<Node> MakeNode(CFMElement* e) const;
     std::unique_ptr<Node> BuildSubtree(CFMElement* e, std::size_t depth) const;

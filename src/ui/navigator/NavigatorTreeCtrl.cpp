@@ -12,6 +12,7 @@
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "ui/navigator/NavigatorTreeItem.h"
+#include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
 
@@ -71,10 +72,8 @@ QMenu* CNavigatorTreeCtrl::MakePopup(const char* name, std::initializer_list<int
     auto* popup = new QMenu(this);
     popup->setObjectName(QString::fromLatin1(name));
     for (int id : commands) {
-        const CCommandInfo* command = FindCommand(id);
-        QAction* action = popup->addAction(CommandText(*command));
-        action->setData(id);
-        action->setStatusTip(QString::fromLatin1(command->prompt));
+        QAction* action = MakeCommandAction(id, popup);
+        popup->addAction(action);
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
     return popup;

@@ -27,7 +27,7 @@
 #include "ui/resources/Commands.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/FMApp.h"
-#include "ui/resources/ToolBarIcons.h"
+#include "ui/resources/CommandAction.h"
 
 namespace {
 
@@ -93,11 +93,7 @@ QAction* CMainFrame::Action(int commandId) const
 
 QAction* CMainFrame::MakeAction(int commandId)
 {
-    const CCommandInfo* command = FindCommand(commandId);
-    auto* action = new QAction(CommandText(*command), this);
-    action->setShortcuts(CommandKeys(*command));
-    action->setStatusTip(QString::fromLatin1(command->prompt));
-    action->setIcon(ToolBarIcon(commandId));
+    QAction* action = MakeCommandAction(commandId, this);
     m_actions[commandId] = action;
     return action;
 }

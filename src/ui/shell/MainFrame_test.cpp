@@ -607,9 +607,10 @@ private slots:
         const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::StandardKey(standard));
         if (keys.isEmpty())
             QSKIP("The platform has no standard key for this command.");
-        const QString accelerator = CommandText(*FindCommand(command)) == action->text()
-                                        ? QString::fromLatin1(FindCommand(command)->menuText).section('\t', 1)
-                                        : QString();
+        const CCommandInfo* info = FindCommand(command);
+        QVERIFY(info);
+        const QString accelerator =
+            CommandText(*info) == action->text() ? QString::fromLatin1(info->menuText).section('\t', 1) : QString();
         if (!accelerator.isEmpty())
             QCOMPARE(action->shortcuts().front(), QKeySequence(accelerator));
         // The Edit commands act in a text window; the others work in the model tree.

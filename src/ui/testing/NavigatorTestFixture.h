@@ -105,7 +105,7 @@ struct Document : TestModel {
 inline void Outline(QTreeWidgetItem* item, int depth, QStringList& lines)
 {
     lines << QStringLiteral("%1%2 %3")
-                 .arg(QString(depth * 2, QLatin1Char(' ')))
+                 .arg(QString(qsizetype(depth) * 2, QLatin1Char(' ')))
                  .arg(CNavigatorTreeCtrl::AsItem(item)->GetImage())
                  .arg(item->text(0));
     for (int i = 0; i < item->childCount(); ++i)
