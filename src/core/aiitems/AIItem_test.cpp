@@ -37,10 +37,8 @@ const Kind kKinds[] = {
     {"numeric", MakeItem<CNumericAIItem>, "numeric", {"general"}},
     {"boolean", MakeItem<CBooleanAIItem>, "boolean", {"general"}},
     {"integer", MakeItem<CIntegerAIItem>, "integer", {"general"}},
-    {"selectable", MakeItem<CSelectableAIItem>, "selectable",
-     {"general", "selectable options", "start page"}},
-    {"instance", MakeItem<CIsInSpecializationAIItem>, "integer",
-     {"general", "binding time"}},
+    {"selectable", MakeItem<CSelectableAIItem>, "selectable", {"general", "selectable options", "start page"}},
+    {"instance", MakeItem<CIsInSpecializationAIItem>, "integer", {"general", "binding time"}},
 };
 
 class RecordingEditor : public CAIItemEditor {
@@ -286,7 +284,8 @@ TEST_F(AIItemTest, NewItemsGiveOneValueWhateverTheOrderOfTheElements)
     const std::vector<CFMElement*> order = doc.GetElements().Snapshot();
     ASSERT_LT(std::find(order.begin(), order.end(), proxy), std::find(order.begin(), order.end(), x));
 
-    for (CAIItem* item : std::vector<CAIItem*>{AddAIItem<CTextualAIItem>(doc), AddAIItem<CIsInSpecializationAIItem>(doc)}) {
+    for (CAIItem* item :
+         std::vector<CAIItem*>{AddAIItem<CTextualAIItem>(doc), AddAIItem<CIsInSpecializationAIItem>(doc)}) {
         SCOPED_TRACE(item->Name());
         const bool bInstance = item->IsInstanceItem();
         CAIItemValue* ofX = x->FindValue(item->GetId());

@@ -53,10 +53,7 @@ protected:
         v->SetInt(n);
     }
 
-    CIsInSpecializationAIItem* AddInstance()
-    {
-        return ::AddInstance(doc, "", d);
-    }
+    CIsInSpecializationAIItem* AddInstance() { return ::AddInstance(doc, "", d); }
 
     CFMFeature* c = nullptr;
     CFMFeature* f = nullptr;

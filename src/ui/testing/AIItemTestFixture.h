@@ -33,10 +33,7 @@ struct Model : TestModel {
         return AddSelectableItem(doc, name, options);
     }
 
-    CIsInSpecializationAIItem* AddInstance(const std::string& name)
-    {
-        return ::AddInstance(doc, name, root);
-    }
+    CIsInSpecializationAIItem* AddInstance(const std::string& name) { return ::AddInstance(doc, name, root); }
 };
 
 // The handle of the item's option of that name; 0 when there is none.
