@@ -10,39 +10,24 @@
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/SelectableAIItem.h"
 #include "core/diagrams/FDDiagram.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
-#include "core/model/FMGroup.h"
-#include "core/testing/SelectableOptions.h"
-
-void Attach(CFMDoc& doc, CFMElement* parent, CFMElement* child)
-{
-    doc.AddElement(child);
-    parent->AddChild(child, true);
-}
+#include "core/testing/ModelBuilder.h"
 
 void AddItemOfEveryKind(CFMDoc& doc)
 {
-    CAIItem* items[] = {new CTextualAIItem, new CNumericAIItem, new CBooleanAIItem, new CIntegerAIItem,
-                        new CSelectableAIItem};
-    auto* selectable = static_cast<CSelectableAIItem*>(items[4]);
-    SetOptionNames(*selectable, {"early", "middle", "late"});
-    for (CAIItem* item : items) {
-        item->SetId(doc.NextId());
-        doc.AddAIItem(item);
-    }
+    AddAIItem<CTextualAIItem>(doc);
+    AddAIItem<CNumericAIItem>(doc);
+    AddAIItem<CBooleanAIItem>(doc);
+    AddAIItem<CIntegerAIItem>(doc);
+    AddSelectableItem(doc, "", {"early", "middle", "late"});
 }
 
 CFMFeature* BuildConcept(CFMDoc& doc, const char* name, int features)
 {
-    auto* root = new CFMFeature(name);
-    doc.AddConcept(root);
+    CFMFeature* root = AddConcept(doc, name, CFMCardinality());
     std::deque<CFMElement*> parents{root};
     int made = 0;
     auto addFeature = [&](CFMElement* parent) {
-        auto* f = new CFMFeature("f" + std::to_string(made++));
-        Attach(doc, parent, f);
-        parents.push_back(f);
+        parents.push_back(AddFeature(doc, parent, "f" + std::to_string(made++)));
     };
     while (made < features) {
         CFMElement* parent = parents.front();
@@ -51,9 +36,7 @@ CFMFeature* BuildConcept(CFMDoc& doc, const char* name, int features)
             addFeature(parent);
         if (made >= features)
             break;
-        auto* group = new CFMGroup;
-        group->SetCardinality(CFMCardinality(1, 1));
-        Attach(doc, parent, group);
+        CFMGroup* group = AddGroup(doc, parent, CFMCardinality(1, 1));
         for (int i = 0; i < 3 && made < features; ++i)
             addFeature(group);
     }

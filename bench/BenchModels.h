@@ -6,10 +6,7 @@ class CFMDoc;
 class CFMElement;
 class CFMFeature;
 
-// Models for the benchmarks, built through the document's operations.
-
-// Registers `child` with the document and links it under `parent`.
-void Attach(CFMDoc& doc, CFMElement* parent, CFMElement* child);
+// Models for the benchmarks, built through the shared model builder.
 
 // One AI item of each user kind: textual, numeric, boolean, integer and a
 // selectable item with three options.

@@ -13,14 +13,9 @@
 #include <vector>
 
 #include "BenchModels.h"
-#include "core/aiitems/SelectableAIItem.h"
-#include "core/constraints/Constraint.h"
 #include "core/constraints/ConstraintChecker.h"
 #include "core/constraints/ReportSink.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
-#include "core/model/FMFeatureReference.h"
+#include "core/testing/ModelBuilder.h"
 
 namespace {
 
@@ -68,16 +63,10 @@ struct CheckedDocument {
         AddItemOfEveryKind(doc);
         main = BuildConcept(doc, "Main", features);
         CFMFeature* sub = BuildConcept(doc, "Sub", features / 10);
-        for (int i = 0; i < references; ++i) {
-            auto* reference = new CFMFeatureReference;
-            reference->SetDocument(&doc);
-            reference->SetReferencedConcept(sub);
-            Attach(doc, main, reference);
-        }
+        for (int i = 0; i < references; ++i)
+            AddReference(doc, main, sub);
 
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        doc.AddAIItem(instance);
-        instance->SetConcept(main);
+        CIsInSpecializationAIItem* instance = AddInstance(doc, "", main);
         for (CAIItem* item : doc.GetAIItems())
             if (item->GetType() == kAIItemSelectable) {
                 auto* times = static_cast<CSelectableAIItem*>(item);
@@ -91,16 +80,8 @@ struct CheckedDocument {
             count->SetInt(static_cast<int>(random() % 2));
         instanceId = instance->GetId();
 
-        auto* mainRules = new CConstraint;
-        mainRules->SetName("Main rules");
-        mainRules->SetConcept(main);
-        mainRules->SetText(RulesFor(main, rules, random));
-        doc.AddConstraintSet(mainRules);
-        auto* subRules = new CConstraint;
-        subRules->SetName("Sub rules");
-        subRules->SetConcept(sub);
-        subRules->SetText(RulesFor(sub, rules / 10, random));
-        doc.AddConstraintSet(subRules);
+        AddConstraintSet(doc, "Main rules", main, RulesFor(main, rules, random));
+        AddConstraintSet(doc, "Sub rules", sub, RulesFor(sub, rules / 10, random));
     }
 };
 
@@ -138,19 +119,15 @@ void BM_CheckLongRule(benchmark::State& state)
     // Without references every name is a feature's own.
     CheckedDocument checked(literals, 0, 0);
     std::mt19937 random(2);
-    auto* rule = new CConstraint;
-    rule->SetName("Long rule");
-    rule->SetConcept(checked.main);
+    std::string text;
     if (mode == 2) {
         auto* instance = static_cast<CIsInSpecializationAIItem*>(checked.doc.FindAIItemById(checked.instanceId));
         auto* times = static_cast<CSelectableAIItem*>(checked.doc.FindAIItemById(instance->GetBindingItemId()));
         // The instance's own binding value may have been given any option above.
         instance->GetBindingValue()->SetInt(static_cast<int>(times->GetOptions()[1]->GetHandle()));
         const int late = static_cast<int>(times->GetOptions()[2]->GetHandle());
-        std::string text;
         for (int i = 0; i < literals; ++i)
             text += (i ? " & f" : "f") + std::to_string(i);
-        rule->SetText(text);
         CFMElementVector features;
         checked.main->CollectDescendants(features);
         for (CFMElement* feature : features) {
@@ -158,9 +135,9 @@ void BM_CheckLongRule(benchmark::State& state)
             feature->FindValue(times->GetId())->SetInt(late);
         }
     } else {
-        rule->SetText(RulesFor(checked.main, 1, random, literals));
+        text = RulesFor(checked.main, 1, random, literals);
     }
-    checked.doc.AddConstraintSet(rule);
+    CConstraint* rule = AddConstraintSet(checked.doc, "Long rule", checked.main, text);
     int errors = 0;
     long lines = 0;
     for (auto _ : state) {

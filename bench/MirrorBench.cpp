@@ -40,15 +40,8 @@ private:
 // The family's file, with an instance of C0 and a set of C0 holding the rule.
 std::vector<uint8_t> FamilyFile(CFMDoc& doc, CFMFeature* c0)
 {
-    auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-    instance->SetName("Order");
-    doc.AddAIItem(instance);
-    instance->SetConcept(c0);
-    auto* set = new CConstraint;
-    set->SetName("Paths");
-    set->SetConcept(c0);
-    set->SetText("C0.C1.C2\n");
-    doc.AddConstraintSet(set);
+    AddInstance(doc, "Order", c0);
+    AddConstraintSet(doc, "Paths", c0, "C0.C1.C2\n");
     return doc.SaveToBytes();
 }
 

@@ -8,10 +8,7 @@
 
 #include "BenchModels.h"
 #include "HeapCounter.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
-#include "core/model/FMFeatureReference.h"
+#include "core/testing/ModelBuilder.h"
 
 namespace {
 
@@ -44,16 +41,15 @@ void BM_ReferencesToOneConcept(benchmark::State& state)
     for (auto _ : state) {
         CFMDoc doc;
         doc.OnNewDocument();
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        doc.AddAIItem(instance);
+        AddAIItem<CIsInSpecializationAIItem>(doc);
         CFMFeature* target = BuildConcept(doc, "Target", features);
-        auto* user = new CFMFeature("User");
-        doc.AddConcept(user);
+        CFMFeature* user = AddConcept(doc, "User", CFMCardinality());
         for (int i = 0; i < references; ++i) {
-            auto* reference = new CFMFeatureReference;
-            reference->SetDocument(&doc);
-            reference->SetTarget(target);
-            Attach(doc, user, reference);
+            // Pointed at the concept without the mirror, so that the listing
+            // below is what builds it.
+            auto unlisted = std::make_unique<CFMFeatureReference>();
+            unlisted->SetTarget(target);
+            CFMFeatureReference* reference = doc.InsertElement(user, std::move(unlisted));
             benchmark::DoNotOptimize(reference->GetChildren().size());
         }
         doc.DeleteElement(target, false);
@@ -73,10 +69,9 @@ void BM_AddInstanceBesideOthers(benchmark::State& state)
     doc.OnNewDocument();
     BuildConcept(doc, "Big", 100'000);
     for (int i = 0; i < others; ++i)
-        doc.AddAIItem(new CIsInSpecializationAIItem(doc.NextId()));
+        AddAIItem<CIsInSpecializationAIItem>(doc);
     for (auto _ : state) {
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        doc.AddAIItem(instance);
+        auto* instance = AddAIItem<CIsInSpecializationAIItem>(doc);
         state.PauseTiming();
         doc.RemoveAIItem(instance);
         state.ResumeTiming();

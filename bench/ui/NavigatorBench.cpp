@@ -5,14 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-
+#include <memory>
 #include <string>
 
-#include "core/constraints/Constraint.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
-#include "core/model/FMFeature.h"
+#include "core/testing/ModelBuilder.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 
 namespace {
@@ -23,22 +20,12 @@ namespace {
 void Fill(CFMDoc& doc, int count)
 {
     std::vector<CFMFeature*> concepts;
-    for (int i = 0; i < 10; ++i) {
-        auto* c = new CFMFeature("C" + std::to_string(i));
-        doc.AddConcept(c);
-        concepts.push_back(c);
-    }
-    for (int i = 0; i < count; ++i) {
-        auto* set = new CConstraint;
-        set->SetName("S" + std::to_string(i));
-        set->SetConcept(concepts[std::size_t(i) % concepts.size()]);
-        doc.AddConstraintSet(set);
-    }
-    for (int i = 0; i < 100; ++i) {
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetConcept(concepts[std::size_t(i) % concepts.size()]);
-        doc.AddAIItem(instance);
-    }
+    for (int i = 0; i < 10; ++i)
+        concepts.push_back(AddConcept(doc, "C" + std::to_string(i), CFMCardinality()));
+    for (int i = 0; i < count; ++i)
+        AddConstraintSet(doc, "S" + std::to_string(i), concepts[std::size_t(i) % concepts.size()]);
+    for (int i = 0; i < 100; ++i)
+        AddInstance(doc, "", concepts[std::size_t(i) % concepts.size()]);
 }
 
 void BM_NavigatorSyncAfterOneNewSet(benchmark::State& state)
@@ -53,8 +40,7 @@ void BM_NavigatorSyncAfterOneNewSet(benchmark::State& state)
     changed.m_bDiagramsChanged = true;
     changed.m_bConceptsChanged = true;
     for (auto _ : state) {
-        auto* set = new CConstraint;
-        doc.AddConstraintSet(set);
+        CConstraint* set = doc.AddConstraintSet(std::make_unique<CConstraint>());
         page.OnDocumentUpdate(&doc, nullptr, 0, &changed);
         state.PauseTiming();
         doc.DeleteConstraintSet(set);

@@ -19,22 +19,26 @@
 
 namespace {
 
+template <class Item>
+std::unique_ptr<CAIItem> MakeItem()
+{
+    return std::make_unique<Item>();
+}
+
 struct Kind {
     const char* name;
-    CAIItem* (*make)();
+    std::unique_ptr<CAIItem> (*make)();
     const char* editor;               // the factory method its CreateEditor calls
     std::vector<std::string> pages;   // what its AddPropertyPages asks the sheet for
 };
 
 const Kind kKinds[] = {
-    {"textual", [] { return static_cast<CAIItem*>(new CTextualAIItem); }, "textual", {"general"}},
-    {"numeric", [] { return static_cast<CAIItem*>(new CNumericAIItem); }, "numeric", {"general"}},
-    {"boolean", [] { return static_cast<CAIItem*>(new CBooleanAIItem); }, "boolean", {"general"}},
-    {"integer", [] { return static_cast<CAIItem*>(new CIntegerAIItem); }, "integer", {"general"}},
-    {"selectable", [] { return static_cast<CAIItem*>(new CSelectableAIItem); }, "selectable",
-     {"general", "selectable options", "start page"}},
-    {"instance", [] { return static_cast<CAIItem*>(new CIsInSpecializationAIItem); }, "integer",
-     {"general", "binding time"}},
+    {"textual", MakeItem<CTextualAIItem>, "textual", {"general"}},
+    {"numeric", MakeItem<CNumericAIItem>, "numeric", {"general"}},
+    {"boolean", MakeItem<CBooleanAIItem>, "boolean", {"general"}},
+    {"integer", MakeItem<CIntegerAIItem>, "integer", {"general"}},
+    {"selectable", MakeItem<CSelectableAIItem>, "selectable", {"general", "selectable options", "start page"}},
+    {"instance", MakeItem<CIsInSpecializationAIItem>, "integer", {"general", "binding time"}},
 };
 
 class RecordingEditor : public CAIItemEditor {
@@ -101,11 +105,10 @@ protected:
     }
 
     // What the AI items dialog does on OK.
-    CAIItem* AddItem(CAIItem* item)
+    CAIItem* AddItem(std::unique_ptr<CAIItem> item)
     {
         item->SetId(doc.NextId());
-        doc.AddAIItem(item);
-        return item;
+        return doc.AddAIItem(std::move(item));
     }
 
     // The values of `item` are exactly one per registered element, each owned by
@@ -131,7 +134,7 @@ protected:
 TEST_F(AIItemTest, ANewItemHasNoIdNoNameAndNoDocument)
 {
     for (const Kind& kind : kKinds) {
-        std::unique_ptr<CAIItem> item(kind.make());
+        std::unique_ptr<CAIItem> item = kind.make();
         EXPECT_EQ(item->GetId(), -1) << kind.name;
         EXPECT_EQ(item->Name(), "");
         EXPECT_EQ(item->GetDocument(), nullptr);
@@ -184,8 +187,8 @@ TEST_F(AIItemTest, CreateValueReturnsTheValueAnElementAlreadyHolds)
 
 TEST_F(AIItemTest, DeletingAnElementTakesItsValuesOutOfEveryItem)
 {
-    CAIItem* text = AddItem(new CTextualAIItem);
-    CAIItem* count = AddItem(new CIsInSpecializationAIItem);
+    CAIItem* text = AddAIItem<CTextualAIItem>(doc);
+    CAIItem* count = AddAIItem<CIsInSpecializationAIItem>(doc);
     CFMFeature* below = AddFeature(a, "Below");
 
     doc.DeleteElement(a, false);  // deletes Below first
@@ -251,7 +254,7 @@ TEST_F(AIItemTest, OrdinaryValuesOfProxiesAreSharedWithTheirFeature)
     ASSERT_EQ(reference->GetChildren().size(), 1u);
     CFMElement* proxy = reference->GetChildren().front();
 
-    CAIItem* item = AddItem(new CTextualAIItem);
+    CAIItem* item = AddAIItem<CTextualAIItem>(doc);
     CAIItemValue* ofX = x->FindValue(item->GetId());
     ASSERT_NE(ofX, nullptr);
     EXPECT_EQ(proxy->FindValue(item->GetId()), ofX);
@@ -281,7 +284,8 @@ TEST_F(AIItemTest, NewItemsGiveOneValueWhateverTheOrderOfTheElements)
     const std::vector<CFMElement*> order = doc.GetElements().Snapshot();
     ASSERT_LT(std::find(order.begin(), order.end(), proxy), std::find(order.begin(), order.end(), x));
 
-    for (CAIItem* item : {AddItem(new CTextualAIItem), AddItem(new CIsInSpecializationAIItem)}) {
+    for (CAIItem* item :
+         std::vector<CAIItem*>{AddAIItem<CTextualAIItem>(doc), AddAIItem<CIsInSpecializationAIItem>(doc)}) {
         SCOPED_TRACE(item->Name());
         const bool bInstance = item->IsInstanceItem();
         CAIItemValue* ofX = x->FindValue(item->GetId());
@@ -360,7 +364,7 @@ TEST_F(AIItemTest, NoEditorForTheBaseClassOrWithoutAnElement)
     RecordingFactory factory;
     CAIItem base(42);
     EXPECT_EQ(base.CreateEditor(factory, a), nullptr);
-    CAIItem* text = AddItem(new CTextualAIItem);
+    CAIItem* text = AddAIItem<CTextualAIItem>(doc);
     EXPECT_EQ(text->CreateEditor(factory, nullptr), nullptr);
     EXPECT_TRUE(factory.calls.empty());
 }
@@ -369,7 +373,7 @@ TEST(AIItemPropertyPages, EachKindAsksForItsPagesBoundToItself)
 {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
-        std::unique_ptr<CAIItem> item(kind.make());
+        std::unique_ptr<CAIItem> item = kind.make();
         RecordingSink sink;
         item->AddPropertyPages(sink);
         EXPECT_EQ(sink.pages, kind.pages);

@@ -8,8 +8,7 @@
 
 #include "core/aiitems/AIItemValue.h"
 #include "core/aiitems/SelectableAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
+#include "core/testing/ModelBuilder.h"
 
 namespace {
 
@@ -40,20 +39,15 @@ public:
     {
         ASSERT_TRUE(doc.OnNewDocument());
         CFMElement* root = doc.GetConcepts().front();
-        for (const char* name : {"E", "M", "L", "U"}) {
-            auto* feature = new CFMFeature(name);
-            feature->SetParent(root, true);
-            doc.AddElement(feature);
-            features[name] = feature;
-        }
-        item = new CSelectableAIItem;
-        item->SetId(doc.NextId());
+        for (const char* name : {"E", "M", "L", "U"})
+            features[name] = AddFeature(doc, root, name);
+        auto selectable = std::make_unique<CSelectableAIItem>(doc.NextId());
         CSelectableAIItemOptionList options;
         options.push_back(MakeOption("early", kShapeDiamondFull));
         options.push_back(MakeOption("middle", kShapeCircleFull));
         options.push_back(MakeOption("late", kShapeArrowFull));
-        item->SetOptions(std::move(options));
-        doc.AddAIItem(item);
+        selectable->SetOptions(std::move(options));
+        item = doc.AddAIItem(std::move(selectable));
         early = Handle(0);
         middle = Handle(1);
         late = Handle(2);

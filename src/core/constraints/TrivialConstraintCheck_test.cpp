@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -306,9 +307,7 @@ TEST_F(TrivialConstraintCheckTest, AStaleMirrorInALoadedFileIsBroughtUpToDateDur
     CFMFeatureReference* reference = AddReference(fleet, car, CFMCardinality(1, 1));
     AddInstance("Fleet order", fleet);
     CFMElement* mirroredGroup = MirrorOf(reference, group);
-    auto* stale = new CFMElementCommonProxy(engine);
-    mirroredGroup->AddChild(stale, true);
-    doc.AddElement(stale);
+    doc.InsertElement(mirroredGroup, std::make_unique<CFMElementCommonProxy>(engine));
     SetCount(fleet, 1);
     SetCount(reference, 1);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,10 +11,7 @@
 #include "core/diagrams/FDDiagram.h"
 #include "core/diagrams/FDElementFeature.h"
 #include "core/diagrams/FDElementGroup.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
-#include "core/model/FMFeatureReference.h"
-#include "core/model/FMGroup.h"
+#include "core/testing/ModelBuilder.h"
 
 namespace {
 
@@ -29,36 +27,21 @@ protected:
         diagram = doc.FindDiagram(root, nullptr);
         ASSERT_NE(diagram, nullptr);
 
-        c = new CFMFeature("C");
-        doc.AddConcept(c);
-        x = AddChild(c, new CFMFeature("X"));
-        y = AddChild(c, new CFMFeature("Y"));
-        b = AddChild(root, new CFMFeature("B"));
-        b1 = AddChild(b, new CFMFeature("B1"));
-        a = AddChild(root, new CFMFeature("A"));
-        g = AddChild(a, new CFMGroup);
-        g->SetCardinality(CFMCardinality(1, 1));
-        a1 = AddChild(g, new CFMFeature("A1"));
-        a2 = AddChild(g, new CFMFeature("A2"));
+        c = AddConcept(doc, "C", CFMCardinality());
+        x = AddFeature(doc, c, "X");
+        y = AddFeature(doc, c, "Y");
+        b = AddFeature(doc, root, "B");
+        b1 = AddFeature(doc, b, "B1");
+        a = AddFeature(doc, root, "A");
+        g = AddGroup(doc, a, CFMCardinality(1, 1));
+        a1 = AddFeature(doc, g, "A1");
+        a2 = AddFeature(doc, g, "A2");
 
-        r = new CFMFeatureReference;
-        r->SetDocument(&doc);
-        r->SetParent(root, false);
-        r->SetReferencedConcept(c);
-        root->AddChild(r, true);
-        doc.AddElement(r);
+        r = AddReference(doc, root, c);
         for (CFMElement* child : r->GetChildren())
             if (static_cast<CFMElementCommonProxy*>(child)->GetTarget() == x)
                 proxyOfX = child;
         ASSERT_NE(proxyOfX, nullptr);
-    }
-
-    template <class Element>
-    Element* AddChild(CFMElement* parent, Element* child)
-    {
-        child->SetParent(parent, true);
-        doc.AddElement(child);
-        return child;
     }
 
     static std::vector<CFMElement*> ShownModelElements(const CFDDiagram& d)
@@ -472,24 +455,17 @@ protected:
                             {"plain", kShapeNone},
                             {"diamond empty", kShapeDiamondEmpty},
                             {"arrow", kShapeArrowFull}});
-        number = AddItem(new CIntegerAIItem);
+        number = AddAIItem<CIntegerAIItem>(doc);
         s2 = AddSelectable({{"none", kShapeNone}, {"circle", kShapeCircleFull}, {"arrow empty", kShapeArrowEmpty}});
-        text = AddItem(new CTextualAIItem);
+        text = AddAIItem<CTextualAIItem>(doc);
         // An integer value equal to a handle of s1 must not count.
         g->FindValue(number->GetId())->SetInt(static_cast<int>(s1->GetOptions()[0]->GetHandle()));
         g->FindValue(text->GetId())->SetString("1");
     }
 
-    CAIItem* AddItem(CAIItem* item)
-    {
-        item->SetId(doc.NextId());
-        doc.AddAIItem(item);
-        return item;
-    }
-
     CSelectableAIItem* AddSelectable(std::vector<std::pair<const char*, int>> options)
     {
-        auto* item = new CSelectableAIItem;
+        auto item = std::make_unique<CSelectableAIItem>(doc.NextId());
         CSelectableAIItemOptionList list;
         for (auto [name, shape] : options) {
             auto option = std::make_unique<CSelectableAIItemOption>();
@@ -498,8 +474,7 @@ protected:
             list.push_back(std::move(option));
         }
         item->SetOptions(std::move(list));
-        AddItem(item);
-        return item;
+        return doc.AddAIItem(std::move(item));
     }
 
     // Sets the group's value of `item` to the option named `choice`; "" unsets

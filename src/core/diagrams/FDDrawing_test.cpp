@@ -54,18 +54,10 @@ protected:
         return group;
     }
 
-    template <class Item>
-    Item* AddItem(Item* item)
-    {
-        item->SetId(doc.NextId());
-        doc.AddAIItem(item);
-        return item;
-    }
-
     // A selectable item whose one option has `shape`, chosen for the group.
     void GiveGroupShape(int shape)
     {
-        auto* item = AddItem(new CSelectableAIItem);
+        auto* item = AddAIItem<CSelectableAIItem>(doc);
         auto option = std::make_unique<CSelectableAIItemOption>();
         option->SetShape(shape);
         const uint32_t handle = item->AppendOption(std::move(option))->GetHandle();
@@ -109,7 +101,7 @@ TEST_F(DrawingTest, EveryElementLeavesTheCanvasAsItFoundIt)
 {
     ShowGroup();
     Show(f, {300, 150, 0, 0});
-    auto* text = AddItem(new CTextualAIItem);
+    auto* text = AddAIItem<CTextualAIItem>(doc);
     text->GetDiagramFlags().m_bShowValueNearFeature = true;
     f->FindValue(text->GetId())->SetString("v");
     const FDBrush before = canvas.CurrentBrush();
@@ -154,9 +146,9 @@ TEST_F(DrawingTest, TheLabelStartsBesideTheEdgeTakesItsOwnExtentAndFollowsTheBox
 
 TEST_F(DrawingTest, ShownValuesStandOnCentredLinesBelowTheBoxUntilNoneIsLeft)
 {
-    auto* a = AddItem(new CTextualAIItem);
-    auto* hidden = AddItem(new CTextualAIItem);
-    auto* bb = AddItem(new CTextualAIItem);
+    auto* a = AddAIItem<CTextualAIItem>(doc);
+    auto* hidden = AddAIItem<CTextualAIItem>(doc);
+    auto* bb = AddAIItem<CTextualAIItem>(doc);
     for (CAIItem* item : {a, bb})
         item->GetDiagramFlags().m_bShowValueNearFeature = true;
     hidden->GetDiagramFlags().m_bShowValueAtGroup = true;

@@ -144,11 +144,9 @@ TEST_F(FMDocTest, NewDocumentReplacesWhatWasThere)
 {
     CFMFeature* old = AddConcept("Old");
     AddFeature(old, "F");
-    doc.AddAIItem(new CTextualAIItem(doc.NextId()));
-    doc.AddAIItem(new CTextualAIItem(doc.NextId()));
-    auto* set = new CConstraint;
-    set->SetConcept(old);
-    doc.AddConstraintSet(set);
+    AddAIItem<CTextualAIItem>(doc);
+    AddAIItem<CTextualAIItem>(doc);
+    AddConstraintSet(doc, "", old);
     doc.CreateDiagram(old);
 
     ASSERT_TRUE(doc.OnNewDocument());
@@ -165,8 +163,7 @@ TEST_F(FMDocTest, IdsComeFromNextId)
     EXPECT_EQ(doc.NextId(), 1);
     EXPECT_EQ(doc.NextId(), 2);
     doc.SetLastId(41);  // as a loaded document continues
-    auto* item = new CBooleanAIItem(doc.NextId());
-    doc.AddAIItem(item);
+    auto* item = AddAIItem<CBooleanAIItem>(doc);
     EXPECT_EQ(item->GetId(), 42);
     EXPECT_EQ(doc.FindAIItemById(42), item);
     EXPECT_EQ(doc.FindAIItemById(41), nullptr);
@@ -178,12 +175,10 @@ TEST_F(FMDocTest, IdsComeFromNextId)
 TEST_F(FMDocTest, EveryElementGetsAValueOfEveryItem)
 {
     std::vector<CAIItem*> items = {
-        new CTextualAIItem(doc.NextId()),
-        new CNumericAIItem(doc.NextId()),
-        new CSelectableAIItem(doc.NextId()),
+        AddAIItem<CTextualAIItem>(doc),
+        AddAIItem<CNumericAIItem>(doc),
+        AddAIItem<CSelectableAIItem>(doc),
     };
-    for (CAIItem* item : items)
-        doc.AddAIItem(item);
     EXPECT_EQ(doc.GetAIItems().front(), items.back());  // items go to the front
 
     doc.SetModifiedFlag(false);
@@ -203,13 +198,13 @@ TEST_F(FMDocTest, EveryElementGetsAValueOfEveryItem)
     CFMFeature* l = AddConcept("L");
     AddReference(l, k);
 
-    for (CAIItem* item : {static_cast<CAIItem*>(new CBooleanAIItem(doc.NextId())),
-                          static_cast<CAIItem*>(new CIntegerAIItem(doc.NextId())),
-                          static_cast<CAIItem*>(new CIsInSpecializationAIItem(doc.NextId()))}) {
+    std::unique_ptr<CAIItem> later[] = {std::make_unique<CBooleanAIItem>(doc.NextId()),
+                                        std::make_unique<CIntegerAIItem>(doc.NextId()),
+                                        std::make_unique<CIsInSpecializationAIItem>(doc.NextId())};
+    for (std::unique_ptr<CAIItem>& item : later) {
         doc.SetModifiedFlag(false);
-        doc.AddAIItem(item);
+        items.push_back(doc.AddAIItem(std::move(item)));
         EXPECT_TRUE(doc.IsModified());
-        items.push_back(item);
     }
 
     for (CAIItem* item : items) {
@@ -245,8 +240,7 @@ class DeleteElementTest : public ModelTest, public ::testing::WithParamInterface
 protected:
     void SetUp() override
     {
-        item = new CIntegerAIItem(doc.NextId());
-        doc.AddAIItem(item);
+        item = AddAIItem<CIntegerAIItem>(doc);
         CFMFeature* c = Add("C", AddConcept("C"));
         CFMFeature* a = Add("A", AddFeature(c, "A"));
         Add("A1", AddFeature(a, "A1"));
@@ -431,17 +425,9 @@ TEST_F(FMDocTest, DeletingAConceptKeepsTheSetsAndInstancesThatNameIt)
 {
     CFMFeature* c = AddConcept("C");
     CFMFeature* other = AddConcept("Other");
-    auto* set = new CConstraint;
-    set->SetName("rules");
-    set->SetText("A -> B");
-    set->SetConcept(c);
-    doc.AddConstraintSet(set);
-    auto* otherSet = new CConstraint;
-    otherSet->SetConcept(other);
-    doc.AddConstraintSet(otherSet);
-    auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-    doc.AddAIItem(instance);
-    instance->SetConcept(c);
+    CConstraint* set = AddConstraintSet(doc, "rules", c, "A -> B");
+    CConstraint* otherSet = AddConstraintSet(doc, "", other);
+    CIsInSpecializationAIItem* instance = AddInstance(doc, "", c);
 
     log.clear();
     doc.DeleteElement(c, false);
@@ -506,8 +492,8 @@ TEST_F(FMDocTest, DeleteContentsEmptiesTheDocumentAndSaysSo)
     CFMFeature* c = AddConcept("C");
     AddReference(AddConcept("D"), c);
     doc.CreateDiagram(c);
-    doc.AddAIItem(new CIsInSpecializationAIItem(doc.NextId()));
-    doc.AddConstraintSet(new CConstraint);
+    AddAIItem<CIsInSpecializationAIItem>(doc);
+    doc.AddConstraintSet(std::make_unique<CConstraint>());
 
     log.clear();
     doc.DeleteContents();
@@ -527,8 +513,8 @@ TEST_F(FMDocTest, RemovingOrDeletingWhatTheDocumentDoesNotHoldDoesNothing)
 {
     CFMFeature* c = AddConcept("C");
     doc.CreateDiagram(c);
-    doc.AddAIItem(new CTextualAIItem(doc.NextId()));
-    doc.AddConstraintSet(new CConstraint);
+    AddAIItem<CTextualAIItem>(doc);
+    doc.AddConstraintSet(std::make_unique<CConstraint>());
 
     auto foreignItem = std::make_unique<CTextualAIItem>(99);
     auto foreignDiagram = std::make_unique<CFDDiagram>(c);
@@ -555,16 +541,12 @@ TEST_F(FMDocTest, RemovingAndDeletingAnnounceWhatWent)
 {
     CFMFeature* c = AddConcept("C");
     CFMFeatureReference* r = AddReference(AddConcept("D"), c);
-    auto* text = new CTextualAIItem(doc.NextId());
-    doc.AddAIItem(text);
-    auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-    doc.AddAIItem(instance);
+    auto* text = AddAIItem<CTextualAIItem>(doc);
+    auto* instance = AddAIItem<CIsInSpecializationAIItem>(doc);
     const int instanceId = instance->GetId();
     CFDDiagram* diagram = doc.CreateDiagram(c);
-    auto* first = new CConstraint;
-    auto* second = new CConstraint;
-    doc.AddConstraintSet(first);
-    doc.AddConstraintSet(second);
+    CConstraint* first = doc.AddConstraintSet(std::make_unique<CConstraint>());
+    CConstraint* second = doc.AddConstraintSet(std::make_unique<CConstraint>());
     doc.AddConstraintSet(first);  // present already: ignored
     EXPECT_THAT(doc.GetConstraintSets().Snapshot(), ElementsAre(first, second));
 
@@ -606,8 +588,7 @@ TEST_F(FMDocTest, WindowOperationsGoToTheHost)
 {
     CFMFeature* c = AddConcept("C");
     CFDDiagram* diagram = doc.CreateDiagram(c);
-    auto* set = new CConstraint;
-    doc.AddConstraintSet(set);
+    CConstraint* set = doc.AddConstraintSet(std::make_unique<CConstraint>());
 
     log.clear();
     doc.OpenDiagram(diagram);

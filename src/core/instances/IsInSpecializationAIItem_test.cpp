@@ -5,12 +5,7 @@
 
 #include "core/aiitems/AIItemValue.h"
 #include "core/aiitems/AIItemValueBinding.h"
-#include "core/aiitems/SelectableAIItem.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
-#include "core/model/FMFeatureReference.h"
-#include "core/model/FMGroup.h"
+#include "core/testing/ModelBuilder.h"
 
 namespace {
 
@@ -26,55 +21,22 @@ protected:
         ASSERT_TRUE(doc.OnNewDocument());
         if (when == InstanceAdded::First)
             AddInstance();
-        c = AddConcept("C");
+        c = AddConcept(doc, "C", CFMCardinality());
         for (const char* name : {"E", "M", "L", "N", "X"})
-            features[name] = AddChild(c, new CFMFeature(name));
-        g = AddChild(c, new CFMGroup);
-        features["F2"] = AddChild(g, new CFMFeature("F2"));
-        d = AddConcept("D");
+            features[name] = AddFeature(doc, c, name);
+        g = AddGroup(doc, c, CFMCardinality());
+        features["F2"] = AddFeature(doc, g, "F2");
+        d = AddConcept(doc, "D", CFMCardinality());
         if (when == InstanceAdded::BeforeReferences)
             AddInstance();
-        r1 = AddReference(d, c);
-        r2 = AddReference(d, c);
+        r1 = AddReference(doc, d, c);
+        r2 = AddReference(doc, d, c);
         if (when == InstanceAdded::Last)
             AddInstance();
         SyncAll(doc.GetRoot());
     }
 
-    CFMFeature* AddConcept(const char* name)
-    {
-        auto* concept_ = new CFMFeature(name);
-        doc.AddConcept(concept_);
-        return concept_;
-    }
-
-    template <class Element>
-    Element* AddChild(CFMElement* parent, Element* child)
-    {
-        child->SetParent(parent, true);
-        doc.AddElement(child);
-        return child;
-    }
-
-    // As the "Insert reference" command builds a reference.
-    CFMFeatureReference* AddReference(CFMElement* parent, CFMElement* target)
-    {
-        auto* reference = new CFMFeatureReference;
-        reference->SetDocument(&doc);
-        reference->SetParent(parent, false);
-        reference->SetReferencedConcept(target);
-        parent->AddChild(reference, true);
-        doc.AddElement(reference);
-        return reference;
-    }
-
-    void AddInstance()
-    {
-        instance = new CIsInSpecializationAIItem;
-        instance->SetId(doc.NextId());
-        doc.AddAIItem(instance);
-        instance->SetConcept(d);
-    }
+    void AddInstance() { instance = ::AddInstance(doc, "", d); }
 
     // Lists every element's children, so every mirror is up to date.
     static void SyncAll(CFMElement* element)
@@ -151,7 +113,7 @@ TEST_F(InstanceTest, EveryOccurrenceHasACountOfItsOwnStartingAtZero)
         EXPECT_EQ(Count(c), 0);
 
         // A feature added to C later is counted in C and in both references.
-        CFMFeature* later = AddChild(c, new CFMFeature("Later"));
+        CFMFeature* later = AddFeature(doc, c, "Later");
         SyncAll(doc.GetRoot());
         for (CFMElement* e : {static_cast<CFMElement*>(later), MirrorOf(r1, later), MirrorOf(r2, later)}) {
             ASSERT_NE(e, nullptr);
@@ -192,16 +154,7 @@ protected:
     void SetUp() override
     {
         Build(InstanceAdded::Last);
-        times = new CSelectableAIItem;
-        times->SetId(doc.NextId());
-        CSelectableAIItemOptionList options;
-        for (const char* name : {"early", "middle", "late"}) {
-            auto option = std::make_unique<CSelectableAIItemOption>();
-            option->SetName(name);
-            options.push_back(std::move(option));
-        }
-        times->SetOptions(std::move(options));
-        doc.AddAIItem(times);
+        times = AddSelectableItem(doc, "", {"early", "middle", "late"});
         for (std::size_t i = 0; i < 3; ++i)
             handles[i] = times->GetOptions()[i]->GetHandle();
         TimeOf("E")->SetInt(static_cast<int>(handles[0]));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/testing/ModelTestFixture.h"
 
 namespace {
@@ -233,10 +235,9 @@ TEST_F(CanBeReferencedIn, EndsOnALoopAlreadyInTheModel)
     CFMFeature* y = AddConcept("Y");
     AddReference(x, y);
     // Y -> X, linked as a file restores it: without synchronisation.
-    auto* back = new CFMFeatureReference;
+    auto back = std::make_unique<CFMFeatureReference>();
     back->SetTarget(x);
-    back->SetParent(y, true);
-    doc.AddElement(back);
+    doc.InsertElement(y, std::move(back));
 
     EXPECT_TRUE(x->CanBeReferencedIn(d));
     EXPECT_FALSE(x->CanBeReferencedIn(y));

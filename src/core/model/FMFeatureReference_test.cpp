@@ -53,13 +53,7 @@ protected:
         v->SetInt(n);
     }
 
-    CIsInSpecializationAIItem* AddInstance()
-    {
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        doc.AddAIItem(instance);
-        instance->SetConcept(d);
-        return instance;
-    }
+    CIsInSpecializationAIItem* AddInstance() { return ::AddInstance(doc, "", d); }
 
     CFMFeature* c = nullptr;
     CFMFeature* f = nullptr;
@@ -189,8 +183,7 @@ TEST_F(FMFeatureReferenceTest, PropertyPagesComeFromWhatTheElementStandsFor)
 
 TEST_F(FMFeatureReferenceTest, OrdinaryValuesAreSharedInstanceCountsArePerOccurrence)
 {
-    auto* text = new CTextualAIItem(doc.NextId());
-    doc.AddAIItem(text);
+    auto* text = AddAIItem<CTextualAIItem>(doc);
     CIsInSpecializationAIItem* instance = AddInstance();
 
     CFMElement* pf = MirrorOf(r, f);
@@ -283,8 +276,7 @@ TEST_F(FMFeatureReferenceTest, ListingChildrenBringsTheMirrorUpToDate)
 
 TEST_F(FMFeatureReferenceTest, DeletingAFeatureDeletesItsProxiesAtOnce)
 {
-    auto* text = new CTextualAIItem(doc.NextId());
-    doc.AddAIItem(text);
+    auto* text = AddAIItem<CTextualAIItem>(doc);
     CIsInSpecializationAIItem* instance = AddInstance();
     const int proxiesBefore = CountProxies();
 

@@ -85,13 +85,8 @@ TEST_F(MirrorSyncTest, TheDoublingFamilyIsBuiltUpToTheLimitAndRefusedBeyond)
         CFMDoc family;
         const std::vector<CFMFeature*> concepts = BuildDoublingReferences(family, k);
         family.SetProxyLimit(c.limit);
-        auto* order = new CIsInSpecializationAIItem(family.NextId());
-        family.AddAIItem(order);
-        order->SetConcept(concepts[0]);
-        auto* set = new CConstraint;
-        set->SetConcept(concepts[0]);
-        set->SetText("C0.C1.C2");
-        family.AddConstraintSet(set);
+        CIsInSpecializationAIItem* order = ::AddInstance(family, "", concepts[0]);
+        CConstraint* set = AddConstraintSet(family, "", concepts[0], "C0.C1.C2");
         const std::vector<uint8_t> before = family.SaveToBytes();
         WriteFuzzSeed("doubling-references", before);
 

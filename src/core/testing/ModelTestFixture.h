@@ -6,54 +6,31 @@
 #include <string>
 #include <vector>
 
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
-#include "core/model/FMFeatureReference.h"
-#include "core/model/FMGroup.h"
+#include "core/testing/ModelBuilder.h"
 
-// A document and helpers that build a model the way the editing commands do:
-// create the element, link it under its parent, register it with the document.
+// A document and helpers that build a model the way the editing commands do,
+// through the shared model builder.
 class ModelTest : public ::testing::Test {
 protected:
     CFMFeature* AddConcept(const std::string& name, CFMCardinality c = CFMCardinality(1, 1))
     {
-        auto* pConcept = new CFMFeature(name);
-        pConcept->SetCardinality(c);
-        doc.AddConcept(pConcept);
-        return pConcept;
+        return ::AddConcept(doc, name, c);
     }
 
     CFMFeature* AddFeature(CFMElement* parent, const std::string& name, CFMCardinality c = CFMCardinality())
     {
-        auto* feature = new CFMFeature(name);
-        feature->SetCardinality(c);
-        feature->SetParent(parent, true);
-        doc.AddElement(feature);
-        return feature;
+        return ::AddFeature(doc, parent, name, c);
     }
 
     CFMGroup* AddGroup(CFMElement* parent, CFMCardinality c = CFMCardinality(1, 1))
     {
-        auto* group = new CFMGroup;
-        group->SetCardinality(c);
-        group->SetParent(parent, true);
-        doc.AddElement(group);
-        return group;
+        return ::AddGroup(doc, parent, c);
     }
 
-    // As "Insert reference": the concept is chosen while the reference's parent
-    // is set but not yet registered; on OK it is linked and registered.
     CFMFeatureReference* AddReference(CFMElement* parent, CFMElement* pConcept,
                                       CFMCardinality c = CFMCardinality())
     {
-        auto* reference = new CFMFeatureReference;
-        reference->SetDocument(&doc);
-        reference->SetParent(parent, false);
-        reference->SetReferencedConcept(pConcept);
-        reference->SetCardinality(c);
-        parent->AddChild(reference, true);
-        doc.AddElement(reference);
-        return reference;
+        return ::AddReference(doc, parent, pConcept, c);
     }
 
     // The own child of a proxy or reference that mirrors `target`.

@@ -12,33 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
-#include "core/model/FMFeatureReference.h"
+#include "core/testing/ModelBuilder.h"
 
 // Concepts named C0, C1, … in that order.
 inline std::vector<CFMFeature*> AddNumberedConcepts(CFMDoc& doc, int count)
 {
     std::vector<CFMFeature*> concepts;
-    for (int i = 0; i < count; ++i) {
-        auto* pConcept = new CFMFeature("C" + std::to_string(i));
-        pConcept->SetCardinality(CFMCardinality(1, 1));
-        doc.AddConcept(pConcept);
-        concepts.push_back(pConcept);
-    }
+    for (int i = 0; i < count; ++i)
+        concepts.push_back(AddConcept(doc, "C" + std::to_string(i)));
     return concepts;
-}
-
-// As "Insert reference" below `parent`.
-inline CFMFeatureReference* InsertReference(CFMDoc& doc, CFMElement* parent, CFMElement* pConcept)
-{
-    auto* reference = new CFMFeatureReference;
-    reference->SetDocument(&doc);
-    reference->SetParent(parent, false);
-    reference->SetReferencedConcept(pConcept);
-    parent->AddChild(reference, true);
-    doc.AddElement(reference);
-    return reference;
 }
 
 // C0 … C(n-1), each but the last with a reference to the next: the mirrors
@@ -47,7 +29,7 @@ inline std::vector<CFMFeature*> BuildReferenceChain(CFMDoc& doc, int n)
 {
     std::vector<CFMFeature*> concepts = AddNumberedConcepts(doc, n);
     for (int i = 0; i + 1 < n; ++i)
-        InsertReference(doc, concepts[std::size_t(i)], concepts[std::size_t(i) + 1]);
+        AddReference(doc, concepts[std::size_t(i)], concepts[std::size_t(i) + 1]);
     return concepts;
 }
 
@@ -58,7 +40,7 @@ inline std::vector<CFMFeature*> BuildDoublingReferences(CFMDoc& doc, int k)
     std::vector<CFMFeature*> concepts = AddNumberedConcepts(doc, k + 1);
     for (int i = 0; i < k; ++i)
         for (int twice = 0; twice < 2; ++twice)
-            InsertReference(doc, concepts[std::size_t(i)], concepts[std::size_t(i) + 1]);
+            AddReference(doc, concepts[std::size_t(i)], concepts[std::size_t(i) + 1]);
     return concepts;
 }
 

@@ -4,13 +4,9 @@
 #include <vector>
 
 #include "core/aiitems/AIItemValue.h"
-#include "core/aiitems/SelectableAIItem.h"
-#include "core/constraints/Constraint.h"
 #include "core/constraints/ConstraintChecker.h"
 #include "core/constraints/ReportSink.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/testing/ModelTestFixture.h"
-#include "core/testing/SelectableOptions.h"
 
 // Keeps every report line as it was appended.
 class LineSink : public CReportSink {
@@ -28,24 +24,15 @@ protected:
 
     CSelectableAIItem* AddTimes()
     {
-        times = new CSelectableAIItem(doc.NextId());
-        times->SetName("Binding time");
-        SetOptionNames(*times, {"early", "middle", "late"});
-        doc.AddAIItem(times);
+        times = AddSelectableItem(doc, "Binding time", {"early", "middle", "late"});
         return times;
     }
 
     // As "Create Instance" on a concept; bound to `times` when there is one.
     CIsInSpecializationAIItem* AddInstance(const std::string& name, CFMElement* pConcept)
     {
-        auto* item = new CIsInSpecializationAIItem(doc.NextId());
-        item->SetName(name);
-        if (times)
-            item->SetBindingItemId(times->GetId());
-        doc.AddAIItem(item);
-        item->SetConcept(pConcept);
-        instance = item;
-        return item;
+        instance = ::AddInstance(doc, name, pConcept, times);
+        return instance;
     }
 
     uint32_t Handle(int time) const
@@ -68,12 +55,7 @@ protected:
 
     CConstraint* AddSet(const std::string& name, CFMFeature* pConcept, const std::string& text)
     {
-        auto* set = new CConstraint;
-        set->SetName(name);
-        set->SetConcept(pConcept);
-        set->SetText(text);
-        doc.AddConstraintSet(set);
-        return set;
+        return AddConstraintSet(doc, name, pConcept, text);
     }
 
     std::vector<std::string> InstanceReport(CIsInSpecializationAIItem* of = nullptr)

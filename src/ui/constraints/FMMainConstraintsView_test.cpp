@@ -30,11 +30,7 @@ struct App {
     {
         app.InitInstance({});
         doc = app.GetActiveDocument();
-        set = new CConstraint;
-        set->SetName("Rules");
-        set->SetConcept(static_cast<CFMFeature*>(doc->GetConcepts().front()));
-        set->SetText("Root");
-        doc->AddConstraintSet(set);
+        set = AddConstraintSet(*doc, "Rules", static_cast<CFMFeature*>(doc->GetConcepts().front()), "Root");
     }
 
     QMdiArea& Area() const { return *app.GetMainFrame().mdiArea(); }
@@ -94,11 +90,7 @@ private slots:
     void aWriteBackLeavesTheEditorsOfOtherSetsAlone()
     {
         App a;
-        auto* other = new CConstraint;
-        other->SetName("Other");
-        other->SetConcept(a.set->GetConcept());
-        other->SetText("Root");
-        a.doc->AddConstraintSet(other);
+        CConstraint* other = AddConstraintSet(*a.doc, "Other", a.set->GetConcept(), "Root");
         CFMMainConstraintsView* rules = a.Open();
         CFMMainConstraintsView* writer = a.Open(other);
         CFMMainConstraintsView* reader = a.Open(other);

@@ -8,11 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/constraints/Constraint.h"
+#include "core/testing/ModelBuilder.h"
 #include "ui/framework/ChildFrame.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
 #include "ui/shell/FMApp.h"
 #include "ui/shell/MainFrame.h"
 
@@ -30,14 +27,8 @@ private slots:
         QVERIFY(app.InitInstance({}));
         CFMDoc& doc = *app.GetActiveDocument();
         CFMElement* root = doc.GetConcepts().front();
-        auto* a = new CFMFeature("a");
-        doc.AddElement(a);
-        root->AddChild(a, true);
-        auto* set = new CConstraint;
-        set->SetName("Rules");
-        set->SetConcept(static_cast<CFMFeature*>(root));
-        set->SetText("a\n\na &");
-        doc.AddConstraintSet(set);
+        AddFeature(doc, root, "a");
+        CConstraint* set = AddConstraintSet(doc, "Rules", static_cast<CFMFeature*>(root), "a\n\na &");
 
         doc.CheckConstraintSetSyntax(set);
         doc.CheckConstraintSetSyntax(set);
@@ -60,10 +51,7 @@ private slots:
         auto* second = static_cast<CChildFrame*>(windows[2])->GetViewWidget();
         QCOMPARE(static_cast<CParserOutputView*>(second)->toPlainText(), report->toPlainText());
 
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetName("Mine");
-        doc.AddAIItem(instance);
-        instance->SetConcept(root);
+        CIsInSpecializationAIItem* instance = AddInstance(doc, "Mine", root);
         doc.CheckInstance(instance->GetId());
         auto* check = static_cast<CChildFrame*>(app.GetMainFrame().mdiArea()->subWindowList().back());
         const QString text = static_cast<CParserOutputView*>(check->GetViewWidget())->toPlainText();

@@ -357,8 +357,7 @@ private slots:
         QCOMPARE(second->GetDiagram(), diagram);
         QCOMPARE(app.GetActiveFrame()->windowTitle(), QStringLiteral("Diagram for Car"));
 
-        auto* feature = new CFMFeature("Wheel");
-        doc.AddConcept(feature);
+        CFMFeature* feature = doc.AddConcept(std::make_unique<CFMFeature>("Wheel"));
         doc.OpenDiagram(doc.CreateDiagram(feature));
         QCOMPARE(area->subWindowList().size(), 4);
         QCOMPARE(app.GetActiveFrame()->windowTitle(), QStringLiteral("Diagram for Wheel"));

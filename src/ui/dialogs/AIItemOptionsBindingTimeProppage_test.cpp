@@ -124,10 +124,7 @@ private slots:
     void aScaleWithoutOptionsClearsTheBindingTime()
     {
         BindingModel m;
-        auto* empty = new CSelectableAIItem;
-        empty->SetName("Phase");
-        empty->SetId(m.doc.NextId());
-        m.doc.AddAIItem(empty);
+        auto* empty = AddAIItem<CSelectableAIItem>(m.doc, "Phase");
         m.BindAt(m.time, "middle");
         Sheet s(*m.instance, kIdsInstanceAIItemProperties);
         auto* page = s.Show<CAIItemOptionsBindingTimeProppage>(1);

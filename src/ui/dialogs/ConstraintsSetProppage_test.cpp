@@ -29,10 +29,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         Model m;
-        auto* existing = new CConstraint;
-        existing->SetName("Existing");
-        m.doc.AddConstraintSet(existing);
-        existing->SetConcept(m.root);
+        AddConstraintSet(m.doc, "Existing", m.root);
 
         auto set = std::make_unique<CConstraint>();
         set->SetName("Old");

@@ -51,10 +51,7 @@ struct CarModel : TestModel {
         AddFeature(wheel, "Rim");
         front = AddReference(root, wheel);
         spare = AddReference(engine, wheel);
-        instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetName("Mine");
-        doc.AddAIItem(instance);
-        instance->SetConcept(root);
+        instance = AddInstance(doc, "Mine", root);
     }
 
     int Count(CFMElement* e) const
@@ -154,9 +151,7 @@ private slots:
     void anIdWithoutAnInstanceLeavesTheWindowEmpty()
     {
         CarModel m;
-        auto* plain = new CTextualAIItem;
-        plain->SetId(m.doc.NextId());
-        m.doc.AddAIItem(plain);
+        auto* plain = AddAIItem<CTextualAIItem>(m.doc);
         for (int32_t id : {plain->GetId(), 999}) {
             ShownInstance v(m.doc, id);
             QCOMPARE(v.Model().rowCount(), 0);
@@ -173,9 +168,7 @@ private slots:
         TestModel m;
         const std::vector<CFMFeature*> concepts = BuildDoublingReferences(m.doc, 6);
         m.doc.SetProxyLimit(10);
-        auto* instance = new CIsInSpecializationAIItem(m.doc.NextId());
-        m.doc.AddAIItem(instance);
-        instance->SetConcept(concepts[0]);
+        auto* instance = AddInstance(m.doc, "", concepts[0]);
         const std::vector<uint8_t> before = m.doc.SaveToBytes();
 
         CFMMainInstanceView view;
@@ -431,10 +424,7 @@ private slots:
         CFMApp app;
         QVERIFY(app.InitInstance({}));
         CFMDoc& doc = *app.GetActiveDocument();
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetName("Mine");
-        doc.AddAIItem(instance);
-        instance->SetConcept(doc.GetConcepts().front());
+        auto* instance = AddInstance(doc, "Mine", doc.GetConcepts().front());
         doc.OpenInstance(instance->GetId());
         doc.OpenInstance(instance->GetId());
         QMdiArea* area = app.GetMainFrame().mdiArea();

@@ -134,9 +134,7 @@ std::vector<std::string> ChildNames(CFMElement* e)
 struct OtherWindows {
     OtherWindows(CFMDoc& doc, CFMElement* concept_) : tree(doc)
     {
-        auto* item = new CIsInSpecializationAIItem(doc.NextId());
-        doc.AddAIItem(item);
-        item->SetConcept(concept_);
+        CIsInSpecializationAIItem* item = AddInstance(doc, "", concept_);
         doc.AddView(&instance);
         instance.OnInitialUpdate();
         instance.SetInstance(item->GetId());

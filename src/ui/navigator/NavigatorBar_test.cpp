@@ -14,12 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/constraints/Constraint.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/diagrams/FDMainView.h"
 #include "core/framework/View.h"
-#include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/testing/ModelBuilder.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
 #include "ui/navigator/NavigatorTreeItem.h"
@@ -152,9 +151,7 @@ private slots:
         CFMApp app;
         QVERIFY(app.InitInstance({}));
         CFMDoc& doc = *app.GetActiveDocument();
-        auto* set = new CConstraint;
-        set->SetName("Rules");
-        doc.AddConstraintSet(set);
+        AddConstraintSet(doc, "Rules", nullptr);
         CFMDocUpdateContext added;
         added.m_bDiagramsChanged = true;
         doc.UpdateAllViews(added);

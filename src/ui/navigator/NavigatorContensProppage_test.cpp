@@ -109,7 +109,7 @@ private slots:
         RecordingHost host(page);
         Document d(host, "Tessel1");
         CFMFeature* car = d.InsertConcept("Car");
-        d.doc.AddAIItem(new CTextualAIItem(d.doc.NextId()));
+        AddAIItem<CTextualAIItem>(d.doc);
         d.CreateInstance(car, "Sedan");
         QCOMPARE(Outline(*page.GetTreeCtrl()), (QStringList{
                                                    "1 Tessel1",
@@ -203,9 +203,7 @@ private slots:
         {
             TestModel model;
             for (const char* name : {"A", "B", "C"}) {
-                auto* set = new CConstraint;
-                set->SetName(name);
-                model.doc.AddConstraintSet(set);
+                AddConstraintSet(model.doc, name, nullptr);
                 model.AddConcept(name);
             }
             QVERIFY(model.doc.OnSaveDocument(path));

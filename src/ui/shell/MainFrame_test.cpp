@@ -22,16 +22,14 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
-#include "core/constraints/Constraint.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "core/diagrams/FDDiagram.h"
 #include "ui/diagrams/FDMainView.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/instances/FMMainInstanceView.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/model/FMFeature.h"
+#include "core/testing/ModelBuilder.h"
 #include "ui/navigator/NavigatorBar.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
@@ -221,8 +219,7 @@ private slots:
             CFMApp app;
             QVERIFY(app.InitInstance({}));
             CFMDoc& doc = *app.GetActiveDocument();
-            auto* car = new CFMFeature("Car");
-            doc.AddConcept(car);
+            doc.AddConcept(std::make_unique<CFMFeature>("Car"));
             doc.SetPathName(path.toStdString());
             QVERIFY(app.SaveDocument(doc, false));
             QVERIFY(!doc.IsModified());
@@ -253,7 +250,7 @@ private slots:
         CFMApp app;
         QVERIFY(app.InitInstance({}));
         CFMDoc& doc = *app.GetActiveDocument();
-        doc.AddConcept(new CFMFeature("Car"));
+        doc.AddConcept(std::make_unique<CFMFeature>("Car"));
         QMdiSubWindow* window = app.GetMainFrame().mdiArea()->subWindowList().front();
 
         QString question;
@@ -283,12 +280,8 @@ private slots:
         QVERIFY(app.InitInstance({}));
         CFMDoc& doc = *app.GetActiveDocument();
         CFMElement* root = doc.GetConcepts().front();
-        auto* instance = new CIsInSpecializationAIItem;
-        instance->SetId(doc.NextId());
-        doc.AddAIItem(instance);
-        instance->SetConcept(root);
-        auto* set = new CConstraint;
-        doc.AddConstraintSet(set);
+        CIsInSpecializationAIItem* instance = AddInstance(doc, "", root);
+        CConstraint* set = doc.AddConstraintSet(std::make_unique<CConstraint>());
 
         const auto shown = [](CChildFrame* frame) -> const void* {
             QWidget* view = frame->GetViewWidget();
@@ -322,9 +315,9 @@ private slots:
     {
         CFMApp app;
         QVERIFY(app.InitInstance({}));
-        app.GetActiveDocument()->AddConcept(new CFMFeature("Car"));
+        app.GetActiveDocument()->AddConcept(std::make_unique<CFMFeature>("Car"));
         app.OnFileNew();
-        app.GetActiveDocument()->AddConcept(new CFMFeature("Bike"));
+        app.GetActiveDocument()->AddConcept(std::make_unique<CFMFeature>("Bike"));
 
         AnswerNextMessageBox(QMessageBox::Cancel);
         QVERIFY(!app.GetMainFrame().close());
@@ -394,7 +387,7 @@ private slots:
         cars.SetPathName(path.toStdString());
         QVERIFY(app.SaveDocument(cars, false));
         CFMDoc& bikes = *app.OnFileNew();
-        bikes.AddConcept(new CFMFeature("Bike"));
+        bikes.AddConcept(std::make_unique<CFMFeature>("Bike"));
         QVERIFY(QTest::qWaitForWindowActive(&frame));
 
         app.SetFileNameAsker([path](QWidget*, bool bSave, const QString&) { return bSave ? path : QString(); });
@@ -455,15 +448,11 @@ private slots:
             doc.OpenDiagram(diagram);
             remove = [&doc, diagram] { doc.DeleteDiagram(diagram); };
         } else if (object == "instance") {
-            auto* instance = new CIsInSpecializationAIItem;
-            instance->SetId(doc.NextId());
-            doc.AddAIItem(instance);
-            instance->SetConcept(root);
+            CIsInSpecializationAIItem* instance = AddInstance(doc, "", root);
             doc.OpenInstance(instance->GetId());
             remove = [&doc, instance] { doc.RemoveAIItem(instance); };
         } else {
-            auto* set = new CConstraint;
-            doc.AddConstraintSet(set);
+            CConstraint* set = doc.AddConstraintSet(std::make_unique<CConstraint>());
             doc.OpenConstraintSet(set);
             remove = [&doc, set] { doc.DeleteConstraintSet(set); };
         }
@@ -490,7 +479,7 @@ private slots:
         CMainFrame& frame = shown.frame;
         QCOMPARE(frame.windowTitle(), QStringLiteral("Tessel1[*] - TesselMDI"));
         QVERIFY(!frame.isWindowModified());
-        shown.app.GetActiveDocument()->AddConcept(new CFMFeature("Car"));
+        shown.app.GetActiveDocument()->AddConcept(std::make_unique<CFMFeature>("Car"));
         QVERIFY(frame.isWindowModified());
 
         QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);

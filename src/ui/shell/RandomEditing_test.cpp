@@ -33,6 +33,7 @@
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/testing/ModelBuilder.h"
 #include "ui/resources/Commands.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
@@ -281,10 +282,9 @@ private:
             Doc().UpdateAllViews(changed);
             return;
         }
-        CAIItem* item = Pick(2) ? static_cast<CAIItem*>(new CTextualAIItem) : new CIntegerAIItem;
-        item->SetName("I" + std::to_string(++m_names));
-        item->SetId(Doc().NextId());
-        Doc().AddAIItem(item);
+        const std::string name = "I" + std::to_string(++m_names);
+        CAIItem* item = Pick(2) ? static_cast<CAIItem*>(AddAIItem<CTextualAIItem>(Doc(), name))
+                                : AddAIItem<CIntegerAIItem>(Doc(), name);
         Doc().UpdateAllViews(changed);
         for (CFMMainView* view : Views<CFMMainView>())
             view->AddColumn(item->GetId());

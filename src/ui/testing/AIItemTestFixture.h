@@ -30,26 +30,10 @@ inline const QString kNoOptions = QStringLiteral("No selectable options defined.
 struct Model : TestModel {
     CSelectableAIItem* AddSelectable(const std::string& name, std::initializer_list<const char*> options)
     {
-        auto* item = new CSelectableAIItem;
-        item->SetName(name);
-        item->SetId(doc.NextId());
-        for (const char* option : options) {
-            auto o = std::make_unique<CSelectableAIItemOption>();
-            o->SetName(option);
-            item->AppendOption(std::move(o));
-        }
-        doc.AddAIItem(item);
-        return item;
+        return AddSelectableItem(doc, name, options);
     }
 
-    CIsInSpecializationAIItem* AddInstance(const std::string& name)
-    {
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetName(name);
-        doc.AddAIItem(instance);
-        instance->SetConcept(root);
-        return instance;
-    }
+    CIsInSpecializationAIItem* AddInstance(const std::string& name) { return ::AddInstance(doc, name, root); }
 };
 
 // The handle of the item's option of that name; 0 when there is none.

@@ -78,20 +78,14 @@ struct Document : TestModel {
 
     CIsInSpecializationAIItem* CreateInstance(CFMElement* pConcept, const std::string& name)
     {
-        auto* instance = new CIsInSpecializationAIItem(doc.NextId());
-        instance->SetName(name);
-        instance->SetConcept(pConcept);
-        doc.AddAIItem(instance);
+        CIsInSpecializationAIItem* instance = AddInstance(doc, name, pConcept);
         Send([](CFMDocUpdateContext& h) { h.m_bInstancesChanged = true; });
         return instance;
     }
 
     CConstraint* CreateConstraintSet(CFMFeature* pConcept, const std::string& name)
     {
-        auto* set = new CConstraint;
-        set->SetName(name);
-        set->SetConcept(pConcept);
-        doc.AddConstraintSet(set);
+        CConstraint* set = AddConstraintSet(doc, name, pConcept);
         Send([](CFMDocUpdateContext& h) {
             h.m_bConceptsChanged = true;
             h.m_bDiagramsChanged = true;

@@ -67,15 +67,8 @@ struct Model : TestModel {
     template <class T>
     T* Insert(std::unique_ptr<T> element)
     {
-        T* e = element.release();
-        if (CFMElement* parent = e->GetParent()) {
-            parent->AddChild(e, true);
-            doc.AddElement(e);
-        } else {
-            doc.GetRoot()->AddChild(e, false);
-            doc.AddElement(e);
-        }
-        return e;
+        CFMElement* parent = element->GetParent();
+        return doc.InsertElement(parent ? parent : doc.GetRoot(), std::move(element));
     }
 };
 
