@@ -23,7 +23,7 @@ const CFMElement* MirroredBy(const CFMElement* e)
 // Walks with its own stack: a model can be deeper than the call stack.
 class ExpansionCounter {
 public:
-    explicit ExpansionCounter(uint64_t cap, std::size_t elements) : m_cap(cap), m_below(elements) {}
+    explicit ExpansionCounter(uint64_t cap) : m_cap(cap) {}
 
     uint64_t Below(const CFMElement* top)
     {
@@ -79,17 +79,24 @@ private:
 
 // Every proxy that stands outside a mirror (a reference, above all) is the
 // top of one; the mirrors below it, of the references it shows, are counted
-// in its own subtree.
+// in its own subtree. The walk goes down the model alone, never into a
+// mirror, so it costs the model's size however many proxies the document
+// holds already: a listing asks for it after every edit.
 uint64_t CountFullExpansion(const CFMDoc& doc, uint64_t cap)
 {
-    ExpansionCounter counter(cap, doc.GetElements().size());
+    ExpansionCounter counter(cap);
     uint64_t total = 0;
-    for (CFMElement* element : doc.GetElements()) {
-        if (!element->IsProxy() || (element->GetParent() && element->GetParent()->IsProxy()))
-            continue;
-        total = counter.Add(total, counter.Below(MirroredBy(element)));
-        if (total == cap)
-            break;
+    const CFMElementList& concepts = doc.GetConcepts();
+    std::vector<const CFMElement*> stack(concepts.begin(), concepts.end());
+    while (!stack.empty() && total < cap) {
+        const CFMElement* element = stack.back();
+        stack.pop_back();
+        for (const CFMElement* child : element->GetOwnChildren()) {
+            if (child->IsProxy())
+                total = counter.Add(total, counter.Below(MirroredBy(child)));
+            else
+                stack.push_back(child);
+        }
     }
     return total;
 }
