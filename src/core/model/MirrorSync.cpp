@@ -110,7 +110,7 @@ void CFMMirrorSync::Finish()
         return;
     done.parent->m_children.AddTail(proxy);
     proxy->m_pParent = done.parent;
-    m_doc.AddElement(proxy);
+    m_doc.AddMirror(proxy);
 }
 
 // The limit is asked before the first new proxy, so every proxy on the stack

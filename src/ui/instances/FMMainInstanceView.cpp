@@ -120,11 +120,7 @@ int CFMMainInstanceView::GetCount(CFMElement* e) const
 // for, and with it to every other occurrence.
 void CFMMainInstanceView::SetCount(CFMElement* e, int count)
 {
-    CAIItemValue* value = m_pInstance->FindValueOf(e);
-    if (!value)
-        value = m_pInstance->CreateValue(e);
-    if (value)
-        value->SetInt(count);
+    m_pInstance->SetCount(e, count);
 }
 
 void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
@@ -156,10 +152,7 @@ void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
                 pending.push_back(model.index(row, 0, next));
         }
     }
-    doc->SetModifiedFlag();
-    CFMDocUpdateContext context;
-    context.m_bValuesChanged = true;
-    doc->UpdateAllViews(this, 0, &context);
+    doc->ValuesEdited(this);
     Repaint();
 }
 
