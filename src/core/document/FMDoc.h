@@ -90,9 +90,8 @@ public:
     }
     void AddConcept(CFMFeature* pConcept);
     void AddElement(CFMElement* element);
-    // Registers a proxy that the mirroring made. Mirrors follow the model and
-    // are made again from it, so a new one is no work to keep: the modified
-    // flag stays as it is.
+    // Registers a proxy that the mirroring made below an element that is not
+    // in the document yet, leaving the modified flag as it is.
     void AddMirror(CFMElementCommonProxy* proxy);
     // Deletes an element that was made for an insertion the user cancelled,
     // never linked below a parent, with the mirrors its pages registered; the

@@ -635,8 +635,8 @@ TEST_F(FMDocTest, EditsMarkTheDocumentAndAnnounceWhatTheyTouched)
 }
 
 // An insertion the user cancels: the reference's page registered the mirror
-// of the chosen concept, and the document takes all of it back. Mirrors are
-// made again from the model, so neither step is work to keep.
+// of the chosen concept, and the document takes all of it back. Neither step
+// changes the document, since the reference never entered it.
 TEST_F(FMDocTest, ADiscardedReferenceTakesItsMirrorAndLeavesTheFlag)
 {
     CFMFeature* c = AddConcept("C");
@@ -660,6 +660,13 @@ TEST_F(FMDocTest, ADiscardedReferenceTakesItsMirrorAndLeavesTheFlag)
         EXPECT_TRUE(d->GetOwnChildren().empty());
         EXPECT_EQ(doc.IsModified(), bModified);
     }
+
+    // The mirror of a reference in the document is a change of it.
+    CFMFeatureReference* inserted = AddReference(d, AddConcept("Empty"));
+    doc.SetModifiedFlag(false);
+    inserted->SetReferencedConcept(c);
+    ASSERT_EQ(inserted->GetChildren().size(), 1u);
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(FMDocTest, WindowOperationsGoToTheHost)
