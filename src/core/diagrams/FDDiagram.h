@@ -33,10 +33,12 @@ public:
     // `bWithParent` is true when the call comes from the removal of its parent.
     void RemoveElement(CFDElement* element, bool bWithParent);
 
-    // The edits the user makes in the diagram's window. Each marks the
-    // document modified when it changed the diagram.
+    // The edits of the diagram's window; each marks the document modified
+    // when it changed the diagram.
+    //
     // Every child of `shown`'s model element comes in, and with a group its
-    // children too, all on one box 50 pixels below `shown`.
+    // children too, all on one box 50 pixels below `shown`; the user drags
+    // them apart.
     void AddChildrenOf(CFDElement& shown);
     // Every selected element but the root goes with its diagram subtree,
     // which may take selected elements further on along.
