@@ -1,5 +1,8 @@
 #include "core/diagrams/FDDiagram.h"
 
+#include <algorithm>
+
+#include "core/document/FMDoc.h"
 #include "core/diagrams/FDElementFeature.h"
 #include "core/diagrams/FDElementGroup.h"
 #include "core/framework/Archive.h"
@@ -72,6 +75,67 @@ CFDElement* CFDDiagram::AddElementFor(CFMElement* modelElement)
     parentElement->AddChildElement(element, true);
     Append(element);
     return element;
+}
+
+void CFDDiagram::AddChildrenOf(CFDElement& shown)
+{
+    FDRect r;
+    shown.GetRect(r);
+    r = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+         std::max(r.top, r.bottom)};
+    r.Offset(0, 50);
+    bool bAdded = false;
+    auto add = [&](CFMElement* m) {
+        if (CFDElement* e = AddElementFor(m)) {
+            e->SetRect(r);
+            bAdded = true;
+        }
+    };
+    for (CFMElement* child : shown.GetModelElement()->GetChildren()) {
+        add(child);
+        CFDElement* added = FindElementFor(child);
+        if (added && added->BringsChildren())
+            for (CFMElement* grandchild : child->GetChildren())
+                add(grandchild);
+    }
+    if (bAdded)
+        MarkModified();
+}
+
+void CFDDiagram::RemoveSelected()
+{
+    bool bRemoved = false;
+    for (;;) {
+        auto it = std::find_if(m_elements.begin(), m_elements.end(),
+                               [this](CFDElement* e) { return e != m_pRoot && e->IsSelected(); });
+        if (it == m_elements.end())
+            break;
+        RemoveElement(*it, false);
+        bRemoved = true;
+    }
+    if (bRemoved)
+        MarkModified();
+}
+
+void CFDDiagram::MoveSelected(FDPoint from, FDPoint to)
+{
+    bool bMoved = false;
+    for (CFDElement* element : m_elements) {
+        if (!element->IsSelected())
+            continue;
+        element->Move(from, to);
+        bMoved = true;
+    }
+    if (bMoved && !(from == to))
+        MarkModified();
+}
+
+// The diagram belongs to the document of the element it shows.
+void CFDDiagram::MarkModified() const
+{
+    CFMElement* shown = m_pRoot ? m_pRoot->GetModelElement() : nullptr;
+    if (CFMDoc* doc = shown ? shown->GetDocument() : nullptr)
+        doc->SetModifiedFlag();
 }
 
 void CFDDiagram::RemoveElementFor(const CFMElement* modelElement)

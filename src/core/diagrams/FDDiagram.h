@@ -33,6 +33,18 @@ public:
     // `bWithParent` is true when the call comes from the removal of its parent.
     void RemoveElement(CFDElement* element, bool bWithParent);
 
+    // The edits of the diagram's window; each marks the document modified
+    // when it changed the diagram.
+    //
+    // Every child of `shown`'s model element comes in, and with a group its
+    // children too, all on one box 50 pixels below `shown`; the user drags
+    // them apart.
+    void AddChildrenOf(CFDElement& shown);
+    // Every selected element but the root goes with its diagram subtree,
+    // which may take selected elements further on along.
+    void RemoveSelected();
+    void MoveSelected(FDPoint from, FDPoint to);
+
     // Every element, front to back; later ones paint over earlier ones.
     void Draw(CFDCanvas& canvas);
     // What the last drawing covered: boxes, labels, values and group marks.
@@ -43,6 +55,7 @@ public:
 
 private:
     bool Append(CFDElement* element);
+    void MarkModified() const;
 
     CFDElement* m_pRoot = nullptr;
     CFDElementList m_elements;

@@ -89,6 +89,17 @@ void CFMDoc::AddConcept(CFMFeature* pConcept)
 // reference the user inserts changes it as it is linked below its parent.
 void CFMDoc::AddElement(CFMElement* element)
 {
+    Register(element);
+    SetModifiedFlag();
+}
+
+void CFMDoc::AddMirror(CFMElementCommonProxy* proxy)
+{
+    Register(proxy);
+}
+
+void CFMDoc::Register(CFMElement* element)
+{
     m_elements.AddHead(element);
     ++m_structureVersion;
     if (!element->IsProxy())
@@ -97,7 +108,15 @@ void CFMDoc::AddElement(CFMElement* element)
     for (CAIItem* item : m_aiItems.Snapshot())
         if (item->HasValuePerElement())
             item->CreateValue(element);
-    SetModifiedFlag();
+}
+
+// The element is not among its parent's children, so the deletion leaves the
+// parent alone (as when the parent goes too).
+void CFMDoc::DiscardElement(std::unique_ptr<CFMElement> element)
+{
+    const bool bWasModified = IsModified();
+    DeleteElement(element.release(), true);
+    SetModifiedFlag(bWasModified);
 }
 
 // Children go first, while the element still stands; the mirrors of a proxy are
@@ -181,6 +200,40 @@ void CFMDoc::ForgetConcept(const CFMElement* element)
     context.m_bDiagramsChanged = true;
     context.m_bInstancesChanged = true;
     UpdateAllViews(context);
+}
+
+void CFMDoc::ElementEdited(const CFMElement& element)
+{
+    SetModifiedFlag();
+    CFMDocUpdateContext context;
+    context.m_bElementChanged = true;
+    context.m_bTreeChanged = element.GetElementType() == kElementReference;
+    UpdateAllViews(context);
+}
+
+void CFMDoc::AIItemEdited()
+{
+    SetModifiedFlag();
+    CFMDocUpdateContext context;
+    context.m_bAIItemsChanged = true;
+    UpdateAllViews(context);
+}
+
+void CFMDoc::ValuesEdited(CView* sender)
+{
+    SetModifiedFlag();
+    CFMDocUpdateContext context;
+    context.m_bValuesChanged = true;
+    UpdateAllViews(sender, 0, &context);
+}
+
+void CFMDoc::SetConstraintText(CConstraint& set, std::string text, CView* sender)
+{
+    set.SetText(std::move(text));
+    SetModifiedFlag();
+    CFMDocUpdateContext context;
+    context.m_bConstraintTextChanged = true;
+    UpdateAllViews(sender, 0, &context);
 }
 
 CFDDiagram* CFMDoc::CreateDiagram(CFMElement* element)

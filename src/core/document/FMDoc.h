@@ -11,6 +11,7 @@ class CAIItem;
 class CConstraint;
 class CFDDiagram;
 class CFMDocHost;
+class CFMElementCommonProxy;
 class CFMFeature;
 
 using CFDDiagramList = PtrList<CFDDiagram>;
@@ -89,10 +90,33 @@ public:
     }
     void AddConcept(CFMFeature* pConcept);
     void AddElement(CFMElement* element);
+    // Registers a proxy that the mirroring made below an element that is not
+    // in the document yet, leaving the modified flag as it is.
+    void AddMirror(CFMElementCommonProxy* proxy);
+    // Deletes an element that was made for an insertion the user cancelled,
+    // never linked below a parent, with the mirrors its pages registered; the
+    // document is left as modified as it was.
+    void DiscardElement(std::unique_ptr<CFMElement> element);
     // Deletes the element with its subtree, every proxy that stands for any of
     // them, and their diagram elements. `bParentGoesToo` is true when the call
     // comes from the deletion of the element's parent.
     void DeleteElement(CFMElement* element, bool bParentGoesToo);
+
+    // Changes the user confirmed to an object's own fields (a sheet's OK,
+    // typing in a constraint set), which the document cannot see itself:
+    // they are work to keep.
+    void ObjectEdited() { SetModifiedFlag(); }
+    // A confirmed sheet of `element`, announced to every view. A reference
+    // may have been given another concept and dropped its old mirror: the
+    // trees that show it must let go of those rows.
+    void ElementEdited(const CFMElement& element);
+    // A confirmed sheet of an AI item; its name shows in the columns.
+    void AIItemEdited();
+    // Values set in place or by ticking, announced to every view but `sender`.
+    void ValuesEdited(CView* sender = nullptr);
+    // The text of a constraint set's editor, announced to every view but
+    // `sender`.
+    void SetConstraintText(CConstraint& set, std::string text, CView* sender);
 
     CFDDiagram* CreateDiagram(CFMElement* element);
     CFDDiagram* FindDiagram(const CFMElement* element, const CFDDiagram* after) const;
@@ -135,6 +159,7 @@ public:
     std::vector<uint8_t> SaveToBytes() override;
 
 private:
+    void Register(CFMElement* element);
     void FreeContents();
     void DiscardFailedLoad(const std::vector<CObject*>& created);
     void FinishLoad(const CArchive& ar);

@@ -584,6 +584,73 @@ TEST_F(FMDocTest, RemovingAndDeletingAnnounceWhatWent)
     EXPECT_NE(r->FindValue(text->GetId()), nullptr);
 }
 
+// What the windows report after an edit of an object's own fields: the
+// document marks itself and announces what the edit touched.
+TEST_F(FMDocTest, EditsMarkTheDocumentAndAnnounceWhatTheyTouched)
+{
+    CFMFeature* c = AddConcept("C");
+    CFMFeatureReference* r = AddReference(AddConcept("D"), c);
+    CConstraint* set = doc.AddConstraintSet(std::make_unique<CConstraint>());
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"ObjectEdited", [&] { doc.ObjectEdited(); }, {}},
+        {"ElementEdited feature", [&] { doc.ElementEdited(*c); }, {"host: element", "a: element", "b: element"}},
+        {"ElementEdited reference", [&] { doc.ElementEdited(*r); },
+         {"host: element tree", "a: element tree", "b: element tree"}},
+        {"AIItemEdited", [&] { doc.AIItemEdited(); }, {"host: aiitems", "a: aiitems", "b: aiitems"}},
+        {"ValuesEdited", [&] { doc.ValuesEdited(&a); }, {"host: values", "b: values"}},
+        {"SetConstraintText", [&] { doc.SetConstraintText(*set, "C.x;", &a); }, {"host: text", "b: text"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        doc.SetModifiedFlag(false);
+        log.clear();
+        k.call();
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(Who(log), k.heard);
+    }
+    EXPECT_EQ(set->GetText(), "C.x;");
+}
+
+// An insertion the user cancels: the reference's page registered the mirror
+// of the chosen concept, and the document takes all of it back. Neither step
+// changes the document, since the reference never entered it.
+TEST_F(FMDocTest, ADiscardedReferenceTakesItsMirrorAndLeavesTheFlag)
+{
+    CFMFeature* c = AddConcept("C");
+    AddFeature(c, "E");
+    CFMFeature* d = AddConcept("D");
+    const std::size_t elements = doc.GetElements().size();
+    for (bool bModified : {false, true}) {
+        SCOPED_TRACE(bModified);
+        doc.SetModifiedFlag(bModified);
+        auto reference = std::make_unique<CFMFeatureReference>();
+        reference->SetDocument(&doc);
+        reference->SetParent(d, false);
+        reference->SetReferencedConcept(c);
+        ASSERT_EQ(reference->GetChildren().size(), 1u);
+        EXPECT_EQ(doc.GetElements().size(), elements + 1);
+        EXPECT_EQ(doc.IsModified(), bModified);
+
+        doc.DiscardElement(std::move(reference));
+        EXPECT_EQ(doc.GetElements().size(), elements);
+        EXPECT_TRUE(c->GetProxies().empty());
+        EXPECT_TRUE(d->GetOwnChildren().empty());
+        EXPECT_EQ(doc.IsModified(), bModified);
+    }
+
+    // The mirror of a reference in the document is a change of it.
+    CFMFeatureReference* inserted = AddReference(d, AddConcept("Empty"));
+    doc.SetModifiedFlag(false);
+    inserted->SetReferencedConcept(c);
+    ASSERT_EQ(inserted->GetChildren().size(), 1u);
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(FMDocTest, WindowOperationsGoToTheHost)
 {
     CFMFeature* c = AddConcept("C");

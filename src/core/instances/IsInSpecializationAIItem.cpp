@@ -45,6 +45,33 @@ void CIsInSpecializationAIItem::AddPropertyPages(CPropertyPageSink& sheet)
     sheet.AddBindingTimePage(*this);
 }
 
+void CIsInSpecializationAIItem::SetBindingItemId(int32_t id)
+{
+    if (id != m_bindingItemId)
+        ClearBindingTime();
+    m_bindingItemId = id;
+}
+
+void CIsInSpecializationAIItem::SetBindingTime(uint32_t option)
+{
+    if (CAIItemValue* value = GetOrCreateBindingValue())
+        value->SetInt(static_cast<int>(option));
+}
+
+void CIsInSpecializationAIItem::ClearBindingTime()
+{
+    delete GetBindingValue();
+}
+
+void CIsInSpecializationAIItem::SetCount(CFMElement* element, int count)
+{
+    CAIItemValue* value = FindValueOf(element);
+    if (!value)
+        value = CreateValue(element);
+    if (value)
+        value->SetInt(count);
+}
+
 CAIItemValue* CIsInSpecializationAIItem::GetBindingValue()
 {
     return m_holder.FindValue(m_bindingItemId);

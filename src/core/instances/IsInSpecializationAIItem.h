@@ -25,10 +25,19 @@ public:
     virtual void SetConcept(CFMElement* pConcept) { m_pConcept = pConcept; }
 
     int32_t GetBindingItemId() const { return m_bindingItemId; }
-    void SetBindingItemId(int32_t id) { m_bindingItemId = id; }
+    // The instance holds one binding time, a value of its binding item: the
+    // value on a former scale goes when another item becomes the scale.
+    void SetBindingItemId(int32_t id);
     // The instance's own binding time: its value of the binding item.
     CAIItemValue* GetBindingValue();
     CAIItemValue* GetOrCreateBindingValue();
+    // Sets the binding time to an option of the binding item; nothing happens
+    // while the id names no item.
+    void SetBindingTime(uint32_t option);
+    void ClearBindingTime();
+
+    // How often `element` is included; a count of 0 excludes it.
+    void SetCount(CFMElement* element, int count);
     // The element that holds the binding time; it is no part of the model.
     CFMElement& GetHolder() { return m_holder; }
 

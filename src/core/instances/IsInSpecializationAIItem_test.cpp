@@ -199,6 +199,35 @@ TEST_F(BindingTimeTest, TheBindingValueLivesOnTheHolder)
     EXPECT_EQ(instance->GetBindingItem(), nullptr);
 }
 
+// The instance holds one binding time: a value on a former scale would stay
+// on the holder, unseen, and be saved with it.
+TEST_F(BindingTimeTest, ChoosingAnotherScaleDropsTheFormerBindingTime)
+{
+    auto* phases = new CSelectableAIItem;
+    phases->SetId(doc.NextId());
+    doc.AddAIItem(phases);
+    instance->SetBindingItemId(times->GetId());
+    instance->SetBindingTime(handles[2]);
+    const std::size_t withBinding = times->GetValueList().size();
+    int option = -1;
+    instance->GetBindingValue()->GetInt(option);
+    EXPECT_EQ(option, static_cast<int>(handles[2]));
+
+    instance->SetBindingItemId(times->GetId());
+    EXPECT_EQ(times->GetValueList().size(), withBinding);
+
+    instance->SetBindingItemId(phases->GetId());
+    EXPECT_EQ(times->GetValueList().size(), withBinding - 1);
+    EXPECT_EQ(instance->GetHolder().FindValue(times->GetId()), nullptr);
+    instance->SetBindingItemId(times->GetId());
+    EXPECT_EQ(instance->GetBindingValue(), nullptr);
+
+    instance->SetBindingTime(handles[0]);
+    instance->ClearBindingTime();
+    EXPECT_EQ(instance->GetBindingValue(), nullptr);
+    EXPECT_EQ(times->GetValueList().size(), withBinding - 1);
+}
+
 TEST_F(BindingTimeTest, RemovingEitherItemLeavesTheOtherClean)
 {
     instance->SetBindingItemId(times->GetId());

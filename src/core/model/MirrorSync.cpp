@@ -28,8 +28,9 @@ bool CFMMirrorSync::IsOutOfDate(const CFMElementCommonProxy* proxy) const
 
 void CFMMirrorSync::Push(CFMElementCommonProxy* proxy, CFMElementCommonProxy* parent)
 {
+    const bool inDocument = parent ? m_stack.back().inDocument : m_doc.GetElements().Contains(proxy);
     proxy->m_bSyncing = true;
-    m_stack.emplace_back(proxy, parent);
+    m_stack.emplace_back(proxy, parent).inDocument = inDocument;
 }
 
 // One move of the walk; false when the limit forbids the next proxy.
@@ -110,7 +111,12 @@ void CFMMirrorSync::Finish()
         return;
     done.parent->m_children.AddTail(proxy);
     proxy->m_pParent = done.parent;
-    m_doc.AddElement(proxy);
+    // The mirror of an element that is not inserted yet is no change of the
+    // document, so that cancelling the insertion leaves it as it was.
+    if (done.inDocument)
+        m_doc.AddElement(proxy);
+    else
+        m_doc.AddMirror(proxy);
 }
 
 // The limit is asked before the first new proxy, so every proxy on the stack

@@ -35,6 +35,9 @@ private:
         // The proxy that takes `proxy` as its new child once its mirror is
         // built; null for a proxy that stood in the document already.
         CFMElementCommonProxy* parent;
+        // False below a proxy that is not in the document yet: the reference
+        // of an insertion whose sheet is still open.
+        bool inDocument = true;
         bool targetReady = false;
         bool compared = false;
         uint64_t comparedAt = 0;

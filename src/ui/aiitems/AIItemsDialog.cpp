@@ -135,7 +135,7 @@ void CAIItemsDialog::NewItem()
     if (!m_runSheet(sheet))
         return;
     item->SetId(m_pDocument->NextId());
-    m_pDocument->AddAIItem(item.release());
+    m_pDocument->AddAIItem(std::move(item));
     FillList();
 }
 
@@ -171,7 +171,7 @@ void CAIItemsDialog::OnDoubleClick()
     if (!RunAIItemPropertySheet(*item, *m_pDocument, this, m_runSheet))
         return;
     row->setText(0, FromModelText(item->Name()));
-    m_pDocument->SetModifiedFlag();
+    m_pDocument->ObjectEdited();
 }
 
 void CAIItemsDialog::accept()

@@ -53,7 +53,7 @@ CFMMainConstraintsView::CFMMainConstraintsView(QWidget* parent)
     addAction(complete);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_bLoading && m_pSet && GetDocument())
-            GetDocument()->SetModifiedFlag();
+            GetDocument()->ObjectEdited();
     });
 }
 
@@ -119,10 +119,7 @@ void CFMMainConstraintsView::WriteBack()
     std::optional<std::string> text = ToModelText(toPlainText());
     if (!text || *text == m_pSet->GetText())
         return;
-    m_pSet->SetText(std::move(*text));
-    CFMDocUpdateContext context;
-    context.m_bConstraintTextChanged = true;
-    doc->UpdateAllViews(this, 0, &context);
+    doc->SetConstraintText(*m_pSet, std::move(*text), this);
 }
 
 void CFMMainConstraintsView::OnCompletion()

@@ -190,15 +190,7 @@ void CFDMainView::DragSelection(FDPoint from, FDPoint to)
 {
     if (!m_pDiagram)
         return;
-    bool bMoved = false;
-    for (CFDElement* element : m_pDiagram->GetElementList()) {
-        if (!element->IsSelected())
-            continue;
-        element->Move(from, to);
-        bMoved = true;
-    }
-    if (bMoved && !(from == to))
-        MarkModified();
+    m_pDiagram->MoveSelected(from, to);
     Repaint();
 }
 
@@ -254,40 +246,16 @@ void CFDMainView::mouseReleaseEvent(QMouseEvent* event)
     m_bDragging = false;
 }
 
-// Every child of the selected element's model element comes in, and with a
-// group its children too, all on one box 50 pixels below the element; the
-// user drags them apart.
 void CFDMainView::OnAddChildren()
 {
     CFDElement* selected = GetSingleSelection();
     if (!selected || !selected->GetModelElement())
         return;
-    FDRect r;
-    selected->GetRect(r);
-    r = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-         std::max(r.top, r.bottom)};
-    r.Offset(0, 50);
-    bool bAdded = false;
-    auto add = [&](CFMElement* m) {
-        if (CFDElement* e = m_pDiagram->AddElementFor(m)) {
-            e->SetRect(r);
-            bAdded = true;
-        }
-    };
-    for (CFMElement* child : selected->GetModelElement()->GetChildren()) {
-        add(child);
-        CFDElement* shown = m_pDiagram->FindElementFor(child);
-        if (shown && shown->BringsChildren())
-            for (CFMElement* grandchild : child->GetChildren())
-                add(grandchild);
-    }
-    if (bAdded)
-        MarkModified();
+    m_pDiagram->AddChildrenOf(*selected);
     Repaint();
 }
 
-// The root stays (with a message); every other selected element goes with
-// its diagram subtree, which may take selected elements further on along.
+// The root stays, with a message.
 void CFDMainView::OnDeleteFromDiagram()
 {
     if (!m_pDiagram)
@@ -295,25 +263,8 @@ void CFDMainView::OnDeleteFromDiagram()
     CFDElement* root = m_pDiagram->GetRootElement();
     if (root && root->IsSelected())
         m_showMessage(this, LoadString(kIdsCannotDeleteDiagramRoot));
-    const auto& elements = m_pDiagram->GetElementList();
-    bool bRemoved = false;
-    for (;;) {
-        auto it = std::find_if(elements.begin(), elements.end(),
-                               [root](CFDElement* e) { return e != root && e->IsSelected(); });
-        if (it == elements.end())
-            break;
-        m_pDiagram->RemoveElement(*it, false);
-        bRemoved = true;
-    }
-    if (bRemoved)
-        MarkModified();
+    m_pDiagram->RemoveSelected();
     Repaint();
-}
-
-void CFDMainView::MarkModified()
-{
-    if (CFMDoc* doc = GetDocument())
-        doc->SetModifiedFlag(true);
 }
 
 void CFDMainView::OnFilePrint()

@@ -91,7 +91,6 @@ private:
     CChildFrame* GetFrame() const;
     std::vector<FDRect> ElementBoxes() const;
     void Repaint() { update(); }
-    void MarkModified();
 
     CFDDiagram* m_pDiagram = nullptr;
     bool m_bDragging = false;

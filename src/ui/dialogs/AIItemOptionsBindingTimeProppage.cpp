@@ -90,19 +90,11 @@ CApplyResult CAIItemOptionsBindingTimeProppage::Apply()
     CIsInSpecializationAIItem* instance = Instance();
     if (!instance)
         return CApplyResult::Accept();
-    if (m_itemBox->currentIndex() >= 0) {
-        const int32_t id = m_itemBox->currentData().toInt();
-        // The instance holds one binding time, a value of its binding item:
-        // the value of a former scale goes with it.
-        if (id != instance->GetBindingItemId())
-            delete instance->GetBindingValue();
-        instance->SetBindingItemId(id);
-    }
-    if (m_valueBox->currentIndex() >= 0) {
-        if (CAIItemValue* value = instance->GetOrCreateBindingValue())
-            value->SetInt(static_cast<int>(m_valueBox->currentData().toUInt()));
-    } else {
-        delete instance->GetBindingValue();
-    }
+    if (m_itemBox->currentIndex() >= 0)
+        instance->SetBindingItemId(m_itemBox->currentData().toInt());
+    if (m_valueBox->currentIndex() >= 0)
+        instance->SetBindingTime(m_valueBox->currentData().toUInt());
+    else
+        instance->ClearBindingTime();
     return CApplyResult::Accept();
 }

@@ -118,15 +118,6 @@ int CFMMainInstanceView::GetCount(CFMElement* e) const
 // The count is written into the element's own value, made when missing: a
 // proxy without one would otherwise pass the write to the element it stands
 // for, and with it to every other occurrence.
-void CFMMainInstanceView::SetCount(CFMElement* e, int count)
-{
-    CAIItemValue* value = m_pInstance->FindValueOf(e);
-    if (!value)
-        value = m_pInstance->CreateValue(e);
-    if (value)
-        value->SetInt(count);
-}
-
 void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
 {
     CFMElement* e = GetTreeModel()->ElementAt(item);
@@ -136,11 +127,11 @@ void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
     const bool bTicked = IsChecked(item);
     if (bTicked == (GetCount(e) != 0))
         return;
-    SetCount(e, bTicked ? 1 : 0);
+    m_pInstance->SetCount(e, bTicked ? 1 : 0);
     if (bTicked) {
         for (QModelIndex up = item.parent(); up.isValid(); up = up.parent()) {
             SetChecked(up, true);
-            SetCount(GetTreeModel()->ElementAt(up), 1);
+            m_pInstance->SetCount(GetTreeModel()->ElementAt(up), 1);
         }
     } else {
         const CFMTreeModel& model = *GetTreeModel();
@@ -151,15 +142,12 @@ void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
             const QModelIndex next = pending.back();
             pending.pop_back();
             SetChecked(next, false);
-            SetCount(model.ElementAt(next), 0);
+            m_pInstance->SetCount(model.ElementAt(next), 0);
             for (int row = model.rowCount(next) - 1; row >= 0; --row)
                 pending.push_back(model.index(row, 0, next));
         }
     }
-    doc->SetModifiedFlag();
-    CFMDocUpdateContext context;
-    context.m_bValuesChanged = true;
-    doc->UpdateAllViews(this, 0, &context);
+    doc->ValuesEdited(this);
     Repaint();
 }
 

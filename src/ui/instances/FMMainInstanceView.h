@@ -52,7 +52,6 @@ public:
 
 private:
     bool IsElementChecked(CFMElement* e) const;
-    void SetCount(CFMElement* e, int count);
     // False when the instance has gone; the window then lets go of it.
     bool KeepsInstance();
 

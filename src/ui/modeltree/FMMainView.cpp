@@ -271,11 +271,7 @@ bool CFMMainView::EditCell(const QPoint& point)
     if (m_runEditor)
         m_runEditor(*editor, QRect(mapToGlobal(clipped.topLeft()), clipped.size()));
     editor.reset();
-
-    CFMDocUpdateContext context;
-    context.m_bValuesChanged = true;
-    doc->UpdateAllViews(context);
-    doc->SetModifiedFlag();
+    doc->ValuesEdited();
     return true;
 }
 

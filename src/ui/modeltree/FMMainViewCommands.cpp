@@ -167,9 +167,7 @@ void CFMMainViewCommands::OnInsertConcept()
     concept_->AddPropertyPages(sheet);
     if (!RunSheet(sheet))
         return;
-    CFMFeature* added = concept_.release();
-    doc->GetRoot()->AddChild(added, false);
-    doc->AddElement(added);
+    doc->AddConcept(std::move(concept_));
     Announce(&CFMDocUpdateContext::m_bTreeChanged, &CFMDocUpdateContext::m_bConceptsChanged);
 }
 
@@ -188,9 +186,7 @@ void CFMMainViewCommands::OnInsertFeature()
     feature->AddPropertyPages(sheet);
     if (!RunSheet(sheet))
         return;
-    CFMFeature* added = feature.release();
-    parent->AddChild(added, true);
-    doc->AddElement(added);
+    doc->InsertElement(parent, std::move(feature));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
 }
 
@@ -199,28 +195,24 @@ void CFMMainViewCommands::OnInsertGroup()
     CFMElement* parent = RequireSelection();
     if (!parent || !CanInsertUnder(parent))
         return;
-    CFMDoc* doc = m_view.GetDocument();
-    auto* group = new CFMGroup;
-    group->SetDocument(doc);
+    auto group = std::make_unique<CFMGroup>();
     group->SetCardinality(CFMCardinality(0, 1));
-    parent->AddChild(group, true);
-    doc->AddElement(group);
+    m_view.GetDocument()->InsertElement(parent, std::move(group));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
 }
 
 // Choosing the concept on the reference page links the reference and
 // registers proxies for the concept's children; when the sheet is then
-// cancelled they go again, and the document is as it was before.
+// cancelled the document takes them back with the reference.
 void CFMMainViewCommands::OnInsertReference()
 {
     CFMElement* parent = RequireSelection();
     if (!parent || !CanInsertUnder(parent))
         return;
     CFMDoc* doc = m_view.GetDocument();
-    auto* reference = new CFMFeatureReference;
+    auto reference = std::make_unique<CFMFeatureReference>();
     reference->SetDocument(doc);
     reference->SetParent(parent, false);
-    const bool bWasModified = doc->IsModified();
     bool bAccepted = false;
     {
         CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
@@ -228,12 +220,10 @@ void CFMMainViewCommands::OnInsertReference()
         bAccepted = RunSheet(sheet);
     }
     if (!bAccepted) {
-        doc->DeleteElement(reference, true);
-        doc->SetModifiedFlag(bWasModified);
+        doc->DiscardElement(std::move(reference));
         return;
     }
-    parent->AddChild(reference, true);
-    doc->AddElement(reference);
+    doc->InsertElement(parent, std::move(reference));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
 }
 
@@ -258,14 +248,11 @@ void CFMMainViewCommands::OnProperties()
         element->AddPropertyPages(sheet);
         bConfirmed = RunSheet(sheet);
     }
-    // A renamed element or a new cardinality is work to keep.
+    // The windows hear of the element whether or not the sheet was confirmed.
     if (bConfirmed)
-        m_view.GetDocument()->SetModifiedFlag();
-    // A reference given another concept has dropped the mirror of the old
-    // one: the trees that show it must let go of those rows.
-    const bool bMirrorChanged = bConfirmed && element->GetElementType() == kElementReference;
-    Announce(&CFMDocUpdateContext::m_bElementChanged,
-             bMirrorChanged ? &CFMDocUpdateContext::m_bTreeChanged : nullptr);
+        m_view.GetDocument()->ElementEdited(*element);
+    else
+        Announce(&CFMDocUpdateContext::m_bElementChanged);
 }
 
 void CFMMainViewCommands::OnDiagram()
@@ -292,9 +279,7 @@ void CFMMainViewCommands::OnCreateInstance()
     item->SetId(doc->NextId());
     if (!RunAIItemPropertySheet(*item, *doc, &m_view, [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); }))
         return;
-    CIsInSpecializationAIItem* added = item.release();
-    doc->AddAIItem(added);
-    added->SetConcept(concept_);
+    doc->AddAIItem(std::move(item))->SetConcept(concept_);
     Announce(&CFMDocUpdateContext::m_bInstancesChanged);
 }
 
@@ -311,8 +296,6 @@ void CFMMainViewCommands::OnCreateConstraintSet()
         if (!RunSheet(sheet))
             return;
     }
-    CConstraint* added = set.release();
-    doc->AddConstraintSet(added);
-    added->SetConcept(static_cast<CFMFeature*>(concept_));
+    doc->AddConstraintSet(std::move(set))->SetConcept(static_cast<CFMFeature*>(concept_));
     Announce(&CFMDocUpdateContext::m_bDiagramsChanged, &CFMDocUpdateContext::m_bConceptsChanged);
 }

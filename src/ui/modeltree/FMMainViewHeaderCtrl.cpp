@@ -90,9 +90,5 @@ void CFMMainViewHeaderCtrl::OnAIItemProperties()
     item->AddPropertyPages(sheet);
     if (sheet.exec() != QDialog::Accepted)
         return;
-    // The changed name or flags are work to keep.
-    doc->SetModifiedFlag();
-    CFMDocUpdateContext context;
-    context.m_bAIItemsChanged = true;
-    doc->UpdateAllViews(context);
+    doc->AIItemEdited();
 }

@@ -269,12 +269,8 @@ void CNavigatorTreeCtrl::OnInstanceProperties()
     OnTarget<CAIItem>([this](CFMDoc& doc, CAIItem* instance) {
         if (!RunAIItemPropertySheet(*instance, doc, nullptr, m_runSheet))
             return;
-        // The name or binding time the user changed is work to keep; the
-        // columns of the instance, and this tree, show its new name.
-        doc.SetModifiedFlag();
-        CFMDocUpdateContext context;
-        context.m_bAIItemsChanged = true;
-        doc.UpdateAllViews(context);
+        // The columns of the instance, and this tree, show its new name.
+        doc.AIItemEdited();
         viewport()->update();
     });
 }
@@ -301,7 +297,7 @@ void CNavigatorTreeCtrl::OnConstraintProperties()
         set->AddPropertyPages(sheet);
         if (!m_runSheet(sheet))
             return;
-        doc.SetModifiedFlag();
+        doc.ObjectEdited();
         viewport()->update();
     });
 }
