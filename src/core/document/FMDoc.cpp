@@ -53,12 +53,6 @@ std::string CFMDoc::GetMirrorLimitMessage() const
            " elements; the elements below them are not listed";
 }
 
-CFMFeature* CFMDoc::AddConcept(std::unique_ptr<CFMFeature> pConcept)
-{
-    CFMFeature* added = pConcept.release();
-    AddConcept(added);
-    return added;
-}
 
 CFMElement* CFMDoc::InsertElement(CFMElement* parent, std::unique_ptr<CFMElement> element)
 {
@@ -71,8 +65,9 @@ CFMElement* CFMDoc::InsertElement(CFMElement* parent, std::unique_ptr<CFMElement
     return added;
 }
 
-void CFMDoc::AddConcept(CFMFeature* pConcept)
+CFMFeature* CFMDoc::AddConcept(std::unique_ptr<CFMFeature> owned)
 {
+    CFMFeature* pConcept = owned.release();
     m_elements.AddHead(pConcept);
     ++m_structureVersion;
     ++m_modelVersion;
@@ -83,6 +78,7 @@ void CFMDoc::AddConcept(CFMFeature* pConcept)
         if (item->HasValuePerElement())
             item->CreateValue(pConcept);
     SetModifiedFlag();
+    return pConcept;
 }
 
 // A proxy the mirroring makes leaves the model's version as it is; the
@@ -93,9 +89,12 @@ void CFMDoc::AddElement(CFMElement* element)
     SetModifiedFlag();
 }
 
-void CFMDoc::AddMirror(CFMElementCommonProxy* proxy)
+void CFMDoc::AddMirror(CFMElementCommonProxy* proxy, bool bInDocument)
 {
-    Register(proxy);
+    if (bInDocument)
+        AddElement(proxy);
+    else
+        Register(proxy);
 }
 
 void CFMDoc::Register(CFMElement* element)
@@ -269,7 +268,7 @@ void CFMDoc::DeleteDiagram(CFDDiagram* diagram)
     delete diagram;
 }
 
-void CFMDoc::AddAIItem(CAIItem* item)
+void CFMDoc::AdoptAIItem(CAIItem* item)
 {
     m_aiItems.AddHead(item);
     item->SetDocument(this);
@@ -293,14 +292,9 @@ void CFMDoc::RemoveAIItem(CAIItem* item)
 CConstraint* CFMDoc::AddConstraintSet(std::unique_ptr<CConstraint> set)
 {
     CConstraint* added = set.release();
-    AddConstraintSet(added);
+    m_constraintSets.AddTail(added);
+    SetModifiedFlag();
     return added;
-}
-
-void CFMDoc::AddConstraintSet(CConstraint* set)
-{
-    if (m_constraintSets.AddTail(set))
-        SetModifiedFlag();
 }
 
 void CFMDoc::DeleteConstraintSet(CConstraint* set)
@@ -374,9 +368,9 @@ bool CFMDoc::OnNewDocument()
     if (!CDocument::OnNewDocument())
         return false;
     m_nextId = 0;
-    auto* root = new CFMFeature("Root");
-    root->SetCardinality(CFMCardinality(1, 1));
-    AddConcept(root);
+    auto owned = std::make_unique<CFMFeature>("Root");
+    owned->SetCardinality(CFMCardinality(1, 1));
+    CFMFeature* root = AddConcept(std::move(owned));
     CreateDiagram(root);
     SetModifiedFlag(false);
     CFMDocUpdateContext context;

@@ -88,11 +88,11 @@ public:
     {
         return static_cast<Element*>(InsertElement(parent, std::unique_ptr<CFMElement>(std::move(element))));
     }
-    void AddConcept(CFMFeature* pConcept);
-    void AddElement(CFMElement* element);
-    // Registers a proxy that the mirroring made below an element that is not
-    // in the document yet, leaving the modified flag as it is.
-    void AddMirror(CFMElementCommonProxy* proxy);
+    // Registers a proxy that the mirroring made. One below an element that
+    // is not in the document yet (`bInDocument` false) leaves the modified
+    // flag as it is, so that cancelling the insertion leaves the document as
+    // it was.
+    void AddMirror(CFMElementCommonProxy* proxy, bool bInDocument);
     // Deletes an element that was made for an insertion the user cancelled,
     // never linked below a parent, with the mirrors its pages registered; the
     // document is left as modified as it was.
@@ -126,14 +126,12 @@ public:
     Item* AddAIItem(std::unique_ptr<Item> item)
     {
         Item* added = item.get();
-        AddAIItem(static_cast<CAIItem*>(item.release()));
+        AdoptAIItem(item.release());
         return added;
     }
-    void AddAIItem(CAIItem* item);
     void RemoveAIItem(CAIItem* item);
 
     CConstraint* AddConstraintSet(std::unique_ptr<CConstraint> set);
-    void AddConstraintSet(CConstraint* set);
     void DeleteConstraintSet(CConstraint* set);
 
     void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr) override;
@@ -159,6 +157,8 @@ public:
     std::vector<uint8_t> SaveToBytes() override;
 
 private:
+    void AdoptAIItem(CAIItem* item);
+    void AddElement(CFMElement* element);
     void Register(CFMElement* element);
     void FreeContents();
     void DiscardFailedLoad(const std::vector<CObject*>& created);

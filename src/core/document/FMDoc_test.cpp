@@ -547,7 +547,6 @@ TEST_F(FMDocTest, RemovingAndDeletingAnnounceWhatWent)
     CFDDiagram* diagram = doc.CreateDiagram(c);
     CConstraint* first = doc.AddConstraintSet(std::make_unique<CConstraint>());
     CConstraint* second = doc.AddConstraintSet(std::make_unique<CConstraint>());
-    doc.AddConstraintSet(first);  // present already: ignored
     EXPECT_THAT(doc.GetConstraintSets().Snapshot(), ElementsAre(first, second));
 
     struct Case {

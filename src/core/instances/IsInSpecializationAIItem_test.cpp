@@ -203,9 +203,7 @@ TEST_F(BindingTimeTest, TheBindingValueLivesOnTheHolder)
 // on the holder, unseen, and be saved with it.
 TEST_F(BindingTimeTest, ChoosingAnotherScaleDropsTheFormerBindingTime)
 {
-    auto* phases = new CSelectableAIItem;
-    phases->SetId(doc.NextId());
-    doc.AddAIItem(phases);
+    auto* phases = AddAIItem<CSelectableAIItem>(doc, "Phases");
     instance->SetBindingItemId(times->GetId());
     instance->SetBindingTime(handles[2]);
     const std::size_t withBinding = times->GetValueList().size();

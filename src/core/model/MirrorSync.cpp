@@ -113,10 +113,7 @@ void CFMMirrorSync::Finish()
     proxy->m_pParent = done.parent;
     // The mirror of an element that is not inserted yet is no change of the
     // document, so that cancelling the insertion leaves it as it was.
-    if (done.inDocument)
-        m_doc.AddElement(proxy);
-    else
-        m_doc.AddMirror(proxy);
+    m_doc.AddMirror(proxy, done.inDocument);
 }
 
 // The limit is asked before the first new proxy, so every proxy on the stack
