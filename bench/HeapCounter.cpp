@@ -31,13 +31,40 @@ void Release(void* p) noexcept
 
 }  // namespace
 
-std::size_t HeapCounter::InUse() { return g_inUse; }
-std::size_t HeapCounter::Peak() { return g_peak; }
-void HeapCounter::ResetPeak() { g_peak = g_inUse; }
+std::size_t HeapCounter::InUse()
+{
+    return g_inUse;
+}
+std::size_t HeapCounter::Peak()
+{
+    return g_peak;
+}
+void HeapCounter::ResetPeak()
+{
+    g_peak = g_inUse;
+}
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}

@@ -21,8 +21,8 @@
 #include "core/constraints/Constraint.h"
 #include "core/constraints/ConstraintChecker.h"
 #include "core/constraints/ReportSink.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/testing/ReferenceMirrors.h"
 
 namespace {

@@ -29,7 +29,12 @@ void BM_BuildAndDeleteConcept(benchmark::State& state)
     state.counters["bytes_per_element"] = bytesPerElement;
     state.SetItemsProcessed(state.iterations() * features);
 }
-BENCHMARK(BM_BuildAndDeleteConcept)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildAndDeleteConcept)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A thousand references to one concept, each listed once, which builds its
 // mirror of the concept's whole subtree; then the concept is deleted, which
@@ -57,7 +62,12 @@ void BM_ReferencesToOneConcept(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * features * references);
 }
-BENCHMARK(BM_ReferencesToOneConcept)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReferencesToOneConcept)
+    ->Arg(1'000)
+    ->Arg(2'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One more instance in a document of 100,000 features that holds N already:
 // each element gets its count without its other values being searched, so the

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/framework/Archive.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/Archive.h"
 
 namespace {
 

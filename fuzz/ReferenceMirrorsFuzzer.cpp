@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/framework/Archive.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/Archive.h"
 #include "core/testing/ReferenceMirrors.h"
 
 namespace {

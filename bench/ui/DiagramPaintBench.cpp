@@ -16,9 +16,9 @@
 
 #include "../BenchModels.h"
 #include "core/diagrams/FDDiagram.h"
+#include "core/document/FMDoc.h"
 #include "ui/diagrams/FDPainterCanvas.h"
 #include "ui/diagrams/FDTextCache.h"
-#include "core/document/FMDoc.h"
 
 namespace {
 

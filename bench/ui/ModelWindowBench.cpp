@@ -14,15 +14,15 @@
 #include <string>
 
 #include "BenchModels.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
-#include "ui/framework/ChildFrame.h"
 #include "core/document/FMDoc.h"
 #include "core/model/FMFeature.h"
-#include "ui/shell/FMApp.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/ChildFrame.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
 #include "ui/modeltree/FMTreeModel.h"
+#include "ui/shell/FMApp.h"
 #include "ui/shell/MainFrame.h"
 
 namespace {
@@ -86,7 +86,8 @@ void BM_InsertFeatureInLargeTree(benchmark::State& state)
     });
     for (auto _ : state) {
         state.PauseTiming();
-        tree.selectionModel()->setCurrentIndex(concept_, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree.selectionModel()->setCurrentIndex(concept_,
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         state.ResumeTiming();
         view.GetCommands().OnInsertFeature();
         QCoreApplication::processEvents();

@@ -49,7 +49,11 @@ void BM_NavigatorSyncAfterOneNewSet(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_NavigatorSyncAfterOneNewSet)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_NavigatorSyncAfterOneNewSet)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_NavigatorFirstFill(benchmark::State& state)
 {

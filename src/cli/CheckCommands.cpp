@@ -12,9 +12,9 @@
 #include "core/constraints/Constraint.h"
 #include "core/constraints/ConstraintChecker.h"
 #include "core/constraints/ReportSink.h"
+#include "core/document/FMDoc.h"
 #include "core/framework/MessageQuoting.h"
 #include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
 #include "core/text/Windows1252.h"
 
 namespace {
@@ -39,8 +39,7 @@ struct Request {
     std::vector<std::string> typed;
 };
 
-std::optional<Request> ReadRequest(cli::Args args, std::string_view command, std::string_view option,
-                                   std::ostream& err)
+std::optional<Request> ReadRequest(cli::Args args, std::string_view command, std::string_view option, std::ostream& err)
 {
     if (args.empty()) {
         cli::UsageError(err, std::string(command) + " needs a document FILE");

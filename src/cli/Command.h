@@ -38,10 +38,10 @@ int RunSyntax(Args args, std::ostream& out, std::ostream& err);
 // that follow its name and writes only to the two streams it is given, so
 // each one lives in a file of its own and can be run from a test.
 struct Command {
-    std::string_view name;     // what the user types, e.g. "--version"
-    std::string_view synopsis; // arguments after the name, for the usage text
-    std::string_view summary;  // one line for the usage text
+    std::string_view name;      // what the user types, e.g. "--version"
+    std::string_view synopsis;  // arguments after the name, for the usage text
+    std::string_view summary;   // one line for the usage text
     int (*run)(Args args, std::ostream& out, std::ostream& err);
 };
 
-} // namespace cli
+}  // namespace cli

@@ -50,8 +50,7 @@ int runHelp(cli::Args args, std::ostream& out, std::ostream& err)
 
     out << cli::kProgram << ": command-line tool for TesselMDI documents\n\nUsage:\n";
     for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ')
-            << kCommands[i].summary << '\n';
+        out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ') << kCommands[i].summary << '\n';
     }
     return cli::kExitOk;
 }
@@ -64,7 +63,7 @@ int runVersion(cli::Args args, std::ostream& out, std::ostream& err)
     return cli::kExitOk;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -73,8 +72,8 @@ int main(int argc, char* argv[])
         return cli::UsageError(std::cerr, "missing command");
 
     const std::string_view name = args.front();
-    const auto command = std::find_if(kCommands.begin(), kCommands.end(),
-                                      [name](const cli::Command& c) { return c.name == name; });
+    const auto command =
+        std::find_if(kCommands.begin(), kCommands.end(), [name](const cli::Command& c) { return c.name == name; });
     if (command == kCommands.end()) {
         const char* kind = name.starts_with('-') ? "option" : "command";
         return cli::UsageError(std::cerr, std::string("unknown ") + kind + " " + QuotedForMessage(name));

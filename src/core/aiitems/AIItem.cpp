@@ -32,8 +32,8 @@ void CAIItem::Serialize(CArchive& ar)
 {
     ar.Bool32(m_diagramFlags.m_bShowValueAtGroup);
     ar.Bool32(m_diagramFlags.m_bShowValueNearFeature);
-    ar.ObjectList<CAIItemValue>(m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); },
-                                "an AI item's value list");
+    ar.ObjectList<CAIItemValue>(
+        m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); }, "an AI item's value list");
     if (ar.IsLoading())
         for (CAIItemValue* value : m_values)
             value->SetItem(this);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/aiitems/AIItemDiagramFlags.h"
-#include "core/aiitems/AIItemValue.h"
 #include "core/aiitems/AIItemEditor.h"
+#include "core/aiitems/AIItemValue.h"
 #include "core/framework/Object.h"
 #include "core/framework/PtrList.h"
 #include "core/model/FMElement.h"
@@ -72,7 +72,12 @@ public:
     void SetDocument(CFMDoc* doc) { m_pDocument = doc; }
     CFMDoc* GetDocument() const { return m_pDocument; }
 
-    std::string Name() const { std::string s; GetName(s); return s; }
+    std::string Name() const
+    {
+        std::string s;
+        GetName(s);
+        return s;
+    }
 
 protected:
     // The body shared by every kind's CreateValue.

@@ -31,7 +31,11 @@ public:
     virtual void GetInt(int&) {}
     virtual void GetDiagramText(std::string& out) { GetString(out); }
 
-    void ForgetLinks() override { m_pOwner = nullptr; m_pItem = nullptr; }
+    void ForgetLinks() override
+    {
+        m_pOwner = nullptr;
+        m_pItem = nullptr;
+    }
 
     CFMElement* GetOwner() const { return m_pOwner; }
     void SetOwner(CFMElement* owner) { m_pOwner = owner; }

@@ -5,7 +5,9 @@
 #include "core/model/FMElement.h"
 
 CAIItemValueBinding::CAIItemValueBinding(CAIItem& item, CFMElement& element)
-    : m_item(item), m_element(element), m_pValue(item.FindValueOf(&element))
+    : m_item(item)
+    , m_element(element)
+    , m_pValue(item.FindValueOf(&element))
 {
     if (!m_pValue) {
         m_pValue = item.CreateValue(&element);

@@ -83,11 +83,16 @@ const AccessorCase kAccessorCases[] = {
 std::unique_ptr<CAIItem> MakeItem(KindId kind)
 {
     switch (kind) {
-    case KindId::Base: return std::make_unique<CAIItem>(1);
-    case KindId::Textual: return std::make_unique<CTextualAIItem>(1);
-    case KindId::Numeric: return std::make_unique<CNumericAIItem>(1);
-    case KindId::Boolean: return std::make_unique<CBooleanAIItem>(1);
-    case KindId::Integer: return std::make_unique<CIntegerAIItem>(1);
+    case KindId::Base:
+        return std::make_unique<CAIItem>(1);
+    case KindId::Textual:
+        return std::make_unique<CTextualAIItem>(1);
+    case KindId::Numeric:
+        return std::make_unique<CNumericAIItem>(1);
+    case KindId::Boolean:
+        return std::make_unique<CBooleanAIItem>(1);
+    case KindId::Integer:
+        return std::make_unique<CIntegerAIItem>(1);
     case KindId::Selectable: {
         auto item = std::make_unique<CSelectableAIItem>(1);
         for (const char* name : {"a", "b"}) {
@@ -113,19 +118,25 @@ CAIItemValue* MakeValue(CAIItem& item, CFMElement& element)
 void Apply(CAIItemValue& value, const AccessorCase& c)
 {
     switch (c.op) {
-    case Op::None: break;
-    case Op::SetString: value.SetString(c.text); break;
-    case Op::SetDouble: value.SetDouble(c.number); break;
-    case Op::SetInt: value.SetInt(c.integer); break;
+    case Op::None:
+        break;
+    case Op::SetString:
+        value.SetString(c.text);
+        break;
+    case Op::SetDouble:
+        value.SetDouble(c.number);
+        break;
+    case Op::SetInt:
+        value.SetInt(c.integer);
+        break;
     }
 }
 
 TEST(AIItemValueKinds, AccessorsOfEveryKindAndThePresetsTheyLeave)
 {
     for (const AccessorCase& c : kAccessorCases) {
-        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", op "
-                                        << static_cast<int>(c.op) << ", text " << c.text << ", number "
-                                        << c.number << ", int " << c.integer);
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", op " << static_cast<int>(c.op)
+                                        << ", text " << c.text << ", number " << c.number << ", int " << c.integer);
         std::unique_ptr<CAIItem> item = MakeItem(c.kind);
         CFMFeature element("F");
         CAIItemValue* value = MakeValue(*item, element);

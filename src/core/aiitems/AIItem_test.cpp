@@ -10,12 +10,12 @@
 #include "core/aiitems/AIItemValue.h"
 #include "core/aiitems/AIItemValueBinding.h"
 #include "core/aiitems/SelectableAIItem.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
-#include "core/testing/ModelTestFixture.h"
 #include "core/model/PropertyPageSink.h"
+#include "core/testing/ModelTestFixture.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ std::unique_ptr<CAIItem> MakeItem()
 struct Kind {
     const char* name;
     std::unique_ptr<CAIItem> (*make)();
-    const char* editor;               // the factory method its CreateEditor calls
-    std::vector<std::string> pages;   // what its AddPropertyPages asks the sheet for
+    const char* editor;              // the factory method its CreateEditor calls
+    std::vector<std::string> pages;  // what its AddPropertyPages asks the sheet for
 };
 
 const Kind kKinds[] = {

@@ -13,7 +13,9 @@ TESSEL_IMPLEMENT_SERIAL(CSelectableAIItem, CAIItem, 1)
 
 // NOLINTNEXTLINE(bugprone-copy-constructor-init): a copy is a new object, which no archive has stored yet
 CSelectableAIItemOption::CSelectableAIItemOption(const CSelectableAIItemOption& other)
-    : CObject(), m_name(other.m_name), m_shape(other.m_shape)
+    : CObject()
+    , m_name(other.m_name)
+    , m_shape(other.m_shape)
 {
 }
 

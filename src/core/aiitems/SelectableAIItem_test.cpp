@@ -135,15 +135,9 @@ TEST_F(SelectableAIItemTest, CompareOptionsReadsTheListAsAScale)
         uint32_t b;
         int result;
     } withNone[] = {
-        {early, kNone, 1},
-        {kNone, early, -1},
-        {late, kNone, 1},
-        {kNone, late, -1},
-        {kNone, kNone, 0},
-        {kStranger, early, -1},
-        {early, kStranger, 1},
-        {kStranger, kNone, 0},
-        {kStranger, kStranger, 0},
+        {early, kNone, 1},     {kNone, early, -1},    {late, kNone, 1},
+        {kNone, late, -1},     {kNone, kNone, 0},     {kStranger, early, -1},
+        {early, kStranger, 1}, {kStranger, kNone, 0}, {kStranger, kStranger, 0},
     };
     for (const auto& c : withNone)
         EXPECT_EQ(item->CompareOptions(c.a, c.b), c.result) << c.a << " " << c.b;
@@ -185,7 +179,10 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
                  list.push_back(t.CopyOf(i));
              return list;
          },
-         {"early", "middle", "late"}, "early", "middle", "late"},
+         {"early", "middle", "late"},
+         "early",
+         "middle",
+         "late"},
         {"rename middle",
          [](SelectableAIItemTest& t) {
              CSelectableAIItemOptionList list;
@@ -195,7 +192,10 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
              list[1]->SetShape(kShapeDiamondEmpty);
              return list;
          },
-         {"early", "mid", "late"}, "early", "mid", "late"},
+         {"early", "mid", "late"},
+         "early",
+         "mid",
+         "late"},
         {"late moved first",
          [](SelectableAIItemTest& t) {
              CSelectableAIItemOptionList list;
@@ -204,7 +204,10 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
              list.push_back(t.CopyOf(1));
              return list;
          },
-         {"late", "early", "middle"}, "early", "middle", "late"},
+         {"late", "early", "middle"},
+         "early",
+         "middle",
+         "late"},
         {"reversed",
          [](SelectableAIItemTest& t) {
              CSelectableAIItemOptionList list;
@@ -212,7 +215,10 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
                  list.push_back(t.CopyOf(i));
              return list;
          },
-         {"late", "middle", "early"}, "early", "middle", "late"},
+         {"late", "middle", "early"},
+         "early",
+         "middle",
+         "late"},
         {"middle deleted",
          [](SelectableAIItemTest& t) {
              CSelectableAIItemOptionList list;
@@ -220,7 +226,10 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
              list.push_back(t.CopyOf(2));
              return list;
          },
-         {"early", "late"}, "early", "(no value)", "late"},
+         {"early", "late"},
+         "early",
+         "(no value)",
+         "late"},
         {"new option first",
          [](SelectableAIItemTest& t) {
              CSelectableAIItemOptionList list;
@@ -229,7 +238,10 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
                  list.push_back(t.CopyOf(i));
              return list;
          },
-         {"new", "early", "middle", "late"}, "early", "middle", "late"},
+         {"new", "early", "middle", "late"},
+         "early",
+         "middle",
+         "late"},
         {"a key that names no option is a new option",
          [](SelectableAIItemTest& t) {
              CSelectableAIItemOptionList list;
@@ -237,7 +249,10 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
              list.push_back(MakeOption("stranger", kShapeNone, 9999));
              return list;
          },
-         {"early", "stranger"}, "early", "(no value)", "(no value)"},
+         {"early", "stranger"},
+         "early",
+         "(no value)",
+         "(no value)"},
         {"two copies of early: the first takes its values",
          [](SelectableAIItemTest& t) {
              CSelectableAIItemOptionList list;
@@ -247,10 +262,16 @@ TEST_F(SelectableAIItemTest, SetOptionsKeepsValuesOnTheirOptions)
              list[2]->SetName("early again");
              return list;
          },
-         {"late", "early", "early again"}, "early", "(no value)", "late"},
+         {"late", "early", "early again"},
+         "early",
+         "(no value)",
+         "late"},
         {"everything deleted",
          [](SelectableAIItemTest&) { return CSelectableAIItemOptionList(); },
-         {}, "(no value)", "(no value)", "(no value)"},
+         {},
+         "(no value)",
+         "(no value)",
+         "(no value)"},
     };
 
     for (const Edit& edit : edits) {

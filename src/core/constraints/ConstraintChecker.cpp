@@ -5,8 +5,8 @@
 #include "core/constraints/ConstraintValue.h"
 #include "core/constraints/MessageFormat.h"
 #include "core/constraints/ReportSink.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 
 void CConstraintChecker::Write(const std::string& line)
 {

@@ -3,7 +3,9 @@
 #include "core/text/NumberFormat.h"
 
 CConstraintParserException::CConstraintParserException(int32_t code, int32_t position, std::string extraText)
-    : m_extraText(std::move(extraText)), m_errorCode(code), m_position(position)
+    : m_extraText(std::move(extraText))
+    , m_errorCode(code)
+    , m_position(position)
 {
 }
 

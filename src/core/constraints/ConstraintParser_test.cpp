@@ -90,9 +90,11 @@ protected:
 TEST_F(ConstraintParserTest, AcceptsBlanksPathsNegationsAndAStrayClosingParenthesis)
 {
     for (const char* rule : {
-             "a|b", "a | b", "\ta\t|\t b\t", "Engine Type  & x", "Main Engine 2", "!a", "! a", "!(a & b)",
-             "!(a > b)", "((a))", "!(!(a))", "a > b > c", "a + b | c & x", "a ) garbage", "a ) (", "Car",
-             "Car.Engine", "Car . Engine", "Car.Engine Type", "Car.Manual", "Manual",
+             "a|b",     "a | b",      "\ta\t|\t b\t",  "Engine Type  & x", "Main Engine 2",
+             "!a",      "! a",        "!(a & b)",      "!(a > b)",         "((a))",
+             "!(!(a))", "a > b > c",  "a + b | c & x", "a ) garbage",      "a ) (",
+             "Car",     "Car.Engine", "Car . Engine",  "Car.Engine Type",  "Car.Manual",
+             "Manual",
          }) {
         const auto error = SyntaxError(rule);
         EXPECT_FALSE(error) << "'" << rule << "': " << error->GetErrorMessage();
@@ -176,7 +178,7 @@ TEST_F(ConstraintParserTest, OperatorsBindAndGroupToTheRight)
         {"!a & b", 0, 0, 0, false},     // (!a) & b, not !(a & b)
         {"!(a > b)", 1, 0, 0, true},
         {"(a | b) & c", 1, 0, 0, false},
-        {"a ) b", 1, 0, 0, true},       // b is never read
+        {"a ) b", 1, 0, 0, true},  // b is never read
         {"a + b", 1, 1, 0, false},
         {"a + b", 0, 1, 0, true},
         // Only a count of exactly 1 makes a path true.
@@ -269,7 +271,9 @@ TEST(ConstraintIdentifierTest, FeatureNamesAreLettersDigitsAndInnerSpaces)
         {"a-b", false},
         {"a\tb", false},
         {"a.b", false},
-        {"a\xD7" "b", false},  // the multiplication sign is no letter
+        {"a\xD7"
+         "b",
+         false},  // the multiplication sign is no letter
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidIdentifier(c.text), c.valid) << "'" << c.text << "'";

@@ -65,7 +65,7 @@ TEST_F(RulePathIndexTest, AnswersAsFindByPathWhileTheModelChanges)
     ASSERT_NE(index.Find(first, "Manual"), nullptr);
     EXPECT_TRUE(index.Find(first, "Manual")->IsProxy());
     EXPECT_EQ(index.Find(doc.GetConcepts().back(), "Engine"), engine);  // Car, not Fleet's Engine
-    EXPECT_EQ(index.Find(doc.GetConcepts().front(), "Car"), nullptr);  // Depot: two proxies of references
+    EXPECT_EQ(index.Find(doc.GetConcepts().front(), "Car"), nullptr);   // Depot: two proxies of references
 
     // A new feature reaches the references' mirrors only when their children
     // are listed, as a check does when it lists a reference's children.

@@ -4,8 +4,8 @@
 #include "core/constraints/Constraint.h"
 #include "core/constraints/ConstraintValue.h"
 #include "core/constraints/MessageFormat.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMElementCommonProxy.h"
 #include "core/model/FMFeature.h"
 #include "core/text/NumberFormat.h"
@@ -108,10 +108,11 @@ void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* r
             return;
         }
         if (instanceTime && value.GetLatestElement() && !value.GetLaterBound().empty()) {
-            Write(FormatMessage("Line %1!d!: Unevaluated (now %2). %3!d! features with later binding mode that can "
-                                "affects a value of constraint",
-                                {lineNumber, value.GetValue() ? "true" : "false",
-                                 FormatD(static_cast<int>(value.GetLaterBound().size()))}));
+            Write(
+                FormatMessage("Line %1!d!: Unevaluated (now %2). %3!d! features with later binding mode that can "
+                              "affects a value of constraint",
+                              {lineNumber, value.GetValue() ? "true" : "false",
+                               FormatD(static_cast<int>(value.GetLaterBound().size()))}));
             for (CFMElement* feature : value.GetLaterBound()) {
                 std::string time;
                 if (CAIItemValue* featureTime = feature->FindValue(context.m_bindingItemId))
@@ -128,8 +129,8 @@ void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* r
     });
     m_totalErrors += errors;
     m_totalGoesToFalse += goesToFalse;
-    Write(FormatMessage("Checking instance '%1' against '%2' done\n%3!d! rules checked %4!d! errors %5!d! "
-                        "unevaluated %6!d! goes to false\n",
-                        {instanceName, set->GetName(), FormatD(checked), FormatD(errors), FormatD(unevaluated),
-                         FormatD(goesToFalse)}));
+    Write(FormatMessage(
+        "Checking instance '%1' against '%2' done\n%3!d! rules checked %4!d! errors %5!d! "
+        "unevaluated %6!d! goes to false\n",
+        {instanceName, set->GetName(), FormatD(checked), FormatD(errors), FormatD(unevaluated), FormatD(goesToFalse)}));
 }

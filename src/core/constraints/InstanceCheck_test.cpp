@@ -345,7 +345,8 @@ TEST_F(InstanceCheckTest, ACompleteReport)
         "Line 0: Error: Char 13: Wrong identifier Car",
         "Line 2: Wheels > Fleet.Nothing",
         "Line 2: Error: Char 23: Wrong identifier Fleet.Nothing",
-        "Checking instance 'Order' against 'Fleet rules' done\n2 rules checked 2 errors 0 unevaluated 0 goes to false\n",
+        "Checking instance 'Order' against 'Fleet rules' done\n2 rules checked 2 errors 0 unevaluated 0 goes to "
+        "false\n",
         "Checking instance 'Order' against 'Anywhere'",
         "Line 0: Wheels",
         "Line 0: OK",

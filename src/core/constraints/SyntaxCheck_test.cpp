@@ -26,13 +26,11 @@ protected:
 TEST_F(SyntaxCheckTest, ACompleteReport)
 {
     CConstraint* set = AddSet("Basics", car, "a\n\nb &");
-    EXPECT_THAT(SyntaxReport(set), ElementsAre("Checking constraint set 'Basics' for syntax errors:",
-                                               "Line 0: a",
-                                               "Line 0: OK",
-                                               "Line 2: b &",
-                                               "Line 2: Error: Char 4: Awaiting identifier or '(' ",
-                                               "Checking constraint set 'Basics' for syntax errors done.\n"
-                                               "2 rules checked 1 errors.\n"));
+    EXPECT_THAT(SyntaxReport(set),
+                ElementsAre("Checking constraint set 'Basics' for syntax errors:", "Line 0: a", "Line 0: OK",
+                            "Line 2: b &", "Line 2: Error: Char 4: Awaiting identifier or '(' ",
+                            "Checking constraint set 'Basics' for syntax errors done.\n"
+                            "2 rules checked 1 errors.\n"));
 }
 
 // Carriage returns go, lines left empty use their number up, a line of blanks
@@ -40,36 +38,30 @@ TEST_F(SyntaxCheckTest, ACompleteReport)
 TEST_F(SyntaxCheckTest, LinesAreSplitAtLineFeedsOnly)
 {
     CConstraint* set = AddSet("50% %1", car, "\r\na\r\n\r\r\n \t\n%2 | a\r\nb\r");
-    EXPECT_THAT(SyntaxReport(set), ElementsAre("Checking constraint set '50% %1' for syntax errors:",
-                                               "Line 1: a",
-                                               "Line 1: OK",
-                                               "Line 3:  \t",
-                                               "Line 3: Error: Char 1: Awaiting identifier or '(' ",
-                                               "Line 4: %2 | a",
-                                               "Line 4: Error: Char 1: Awaiting identifier or '(' ",
-                                               "Line 5: b",
-                                               "Line 5: OK",
-                                               "Checking constraint set '50% %1' for syntax errors done.\n"
-                                               "4 rules checked 2 errors.\n"));
+    EXPECT_THAT(SyntaxReport(set),
+                ElementsAre("Checking constraint set '50% %1' for syntax errors:", "Line 1: a", "Line 1: OK",
+                            "Line 3:  \t", "Line 3: Error: Char 1: Awaiting identifier or '(' ", "Line 4: %2 | a",
+                            "Line 4: Error: Char 1: Awaiting identifier or '(' ", "Line 5: b", "Line 5: OK",
+                            "Checking constraint set '50% %1' for syntax errors done.\n"
+                            "4 rules checked 2 errors.\n"));
 }
 
 TEST_F(SyntaxCheckTest, AnEmptySetHasOnlyItsOpeningAndSummary)
 {
     for (const char* text : {"", "\n", "\r\n\r\n"}) {
         CConstraint* set = AddSet("Empty", car, text);
-        EXPECT_THAT(SyntaxReport(set),
-                    ElementsAre("Checking constraint set 'Empty' for syntax errors:",
-                                "Checking constraint set 'Empty' for syntax errors done.\n0 rules checked 0 errors.\n"));
+        EXPECT_THAT(
+            SyntaxReport(set),
+            ElementsAre("Checking constraint set 'Empty' for syntax errors:",
+                        "Checking constraint set 'Empty' for syntax errors done.\n0 rules checked 0 errors.\n"));
     }
 }
 
 TEST_F(SyntaxCheckTest, WithoutAConceptEveryPathIsWrong)
 {
     CConstraint* set = AddSet("Loose", nullptr, "a\nCar");
-    EXPECT_THAT(SyntaxReport(set), ElementsAre("Checking constraint set 'Loose' for syntax errors:",
-                                               "Line 0: a",
-                                               "Line 0: Error: Char 2: Wrong identifier a",
-                                               "Line 1: Car",
+    EXPECT_THAT(SyntaxReport(set), ElementsAre("Checking constraint set 'Loose' for syntax errors:", "Line 0: a",
+                                               "Line 0: Error: Char 2: Wrong identifier a", "Line 1: Car",
                                                "Line 1: Error: Char 4: Wrong identifier Car",
                                                "Checking constraint set 'Loose' for syntax errors done.\n"
                                                "2 rules checked 2 errors.\n"));
@@ -117,11 +109,8 @@ TEST_F(SyntaxCheckTest, ASecondCheckSeesRenamedFeatures)
     car->FindByPath("a", false)->SetName("c");
     sink.lines.clear();
     checker.RunSyntaxCheck();
-    EXPECT_THAT(sink.lines, ElementsAre("Checking constraint set 'Names' for syntax errors:",
-                                        "Line 0: a",
-                                        "Line 0: Error: Char 2: Wrong identifier a",
-                                        "Line 1: c",
-                                        "Line 1: OK",
+    EXPECT_THAT(sink.lines, ElementsAre("Checking constraint set 'Names' for syntax errors:", "Line 0: a",
+                                        "Line 0: Error: Char 2: Wrong identifier a", "Line 1: c", "Line 1: OK",
                                         "Checking constraint set 'Names' for syntax errors done.\n"
                                         "2 rules checked 1 errors.\n"));
 }

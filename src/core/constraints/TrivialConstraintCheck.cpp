@@ -4,8 +4,8 @@
 
 #include "core/aiitems/SelectableAIItem.h"
 #include "core/constraints/MessageFormat.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/text/NumberFormat.h"
 
 namespace {
@@ -63,9 +63,9 @@ private:
 };
 
 CConstraintChecker::TrivialCheck::TrivialCheck(CConstraintChecker& checker, CIsInSpecializationAIItem& instance)
-    : m_checker(checker),
-      m_instanceId(instance.GetId()),
-      m_pRoot(instance.GetConcept() ? instance.GetConcept() : checker.m_pDocument->GetRoot())
+    : m_checker(checker)
+    , m_instanceId(instance.GetId())
+    , m_pRoot(instance.GetConcept() ? instance.GetConcept() : checker.m_pDocument->GetRoot())
 {
     if (CAIItemValue* time = checker.m_pInstanceBindingValue) {
         int chosen = 0;

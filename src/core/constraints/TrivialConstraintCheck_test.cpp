@@ -95,9 +95,9 @@ TEST_F(TrivialConstraintCheckTest, AnElementWithoutItsParentIsReportedButNotCoun
     SetCount(AddFeature(engine, "Piston"), 1);
     CFMGroup* group = AddGroup(car, CFMCardinality(0, 1));
     SetCount(AddFeature(group, "Diesel"), 1);
-    EXPECT_THAT(Findings(), ElementsAre("Element 'Car.Diesel' included in instance without his parent",
-                                        "Element 'Car.Engine.Piston' included in instance without his parent",
-                                        Summary(0, 0)));
+    EXPECT_THAT(Findings(),
+                ElementsAre("Element 'Car.Diesel' included in instance without his parent",
+                            "Element 'Car.Engine.Piston' included in instance without his parent", Summary(0, 0)));
 }
 
 // An element's own cardinality applies only when its owner is the concept or
@@ -185,22 +185,57 @@ TEST_F(TrivialConstraintCheckTest, AGroupIsMeasuredFromItsFixedToItsIncludedChil
     } cases[] = {
         {"one of one", kMiddleBound, CFMCardinality(1, 1), {{1, kEarly}, {0, kLate}}, nullptr, 0, 0},
         {"all of many", kMiddleBound, CFMCardinality(1, -1), {{1, kEarly}, {1, kLate}, {1, kMiddle}}, nullptr, 0, 0},
-        {"two of one, no binding data", kNone, CFMCardinality(1, 1), {{1, kLate}, {1, kLate}},
-         "Group under 'Car' with cardinality [1..1] includes from 2 up to 2 child(s)", 1, 0},
-        {"two of one, no binding time", kItemOnly, CFMCardinality(1, 1), {{1, kEarly}, {1, kLate}},
-         "Group under 'Car' with cardinality [1..1] includes from 2 up to 2 child(s)", 1, 0},
-        {"none of one or two", kMiddleBound, CFMCardinality(1, 2), {{0, kEarly}, {0, kEarly}},
-         "Unevaluated. Group under 'Car' with cardinality [1..2] includes from 0 up to 0 child(s)", 0, 1},
-        {"two of one, one later", kMiddleBound, CFMCardinality(1, 1), {{1, kEarly}, {1, kLate}},
-         "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)", 0, 1},
+        {"two of one, no binding data",
+         kNone,
+         CFMCardinality(1, 1),
+         {{1, kLate}, {1, kLate}},
+         "Group under 'Car' with cardinality [1..1] includes from 2 up to 2 child(s)",
+         1,
+         0},
+        {"two of one, no binding time",
+         kItemOnly,
+         CFMCardinality(1, 1),
+         {{1, kEarly}, {1, kLate}},
+         "Group under 'Car' with cardinality [1..1] includes from 2 up to 2 child(s)",
+         1,
+         0},
+        {"none of one or two",
+         kMiddleBound,
+         CFMCardinality(1, 2),
+         {{0, kEarly}, {0, kEarly}},
+         "Unevaluated. Group under 'Car' with cardinality [1..2] includes from 0 up to 0 child(s)",
+         0,
+         1},
+        {"two of one, one later",
+         kMiddleBound,
+         CFMCardinality(1, 1),
+         {{1, kEarly}, {1, kLate}},
+         "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)",
+         0,
+         1},
         // The minimum, not the maximum, is compared with the fixed children.
-        {"two of at most one, one later", kMiddleBound, CFMCardinality(0, 1), {{1, kEarly}, {1, kLate}},
-         "Group under 'Car' with cardinality [0..1] includes from 1 up to 2 child(s)", 1, 0},
+        {"two of at most one, one later",
+         kMiddleBound,
+         CFMCardinality(0, 1),
+         {{1, kEarly}, {1, kLate}},
+         "Group under 'Car' with cardinality [0..1] includes from 1 up to 2 child(s)",
+         1,
+         0},
         // A child whose binding time names no option, or that has none, counts as bound last.
-        {"no option", kMiddleBound, CFMCardinality(1, 1), {{1, kMiddle}, {1, kNoOption}},
-         "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)", 0, 1},
-        {"no value", kMiddleBound, CFMCardinality(1, 1), {{1, kMiddle}, {1, kNoValue}},
-         "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)", 0, 1},
+        {"no option",
+         kMiddleBound,
+         CFMCardinality(1, 1),
+         {{1, kMiddle}, {1, kNoOption}},
+         "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)",
+         0,
+         1},
+        {"no value",
+         kMiddleBound,
+         CFMCardinality(1, 1),
+         {{1, kMiddle}, {1, kNoValue}},
+         "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)",
+         0,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,17 +277,17 @@ TEST_F(TrivialConstraintCheckTest, ReferencesAndTheirProxiesAreMeasuredPerOccurr
     SetCount(MirrorOf(MirrorOf(reference, group), diesel), 1);
 
     // The group was added after Engine, so it comes first.
-    EXPECT_THAT(Findings(order), ElementsAre("Feature 'Fleet.Car' with cardinality [1..1] included 0 time(s)",
-                                             "Element 'Fleet.Car.Diesel' included in instance without his parent",
-                                             "Element 'Fleet.Car.Engine' included in instance without his parent",
-                                             Summary(1, 0)));
+    EXPECT_THAT(Findings(order),
+                ElementsAre("Feature 'Fleet.Car' with cardinality [1..1] included 0 time(s)",
+                            "Element 'Fleet.Car.Diesel' included in instance without his parent",
+                            "Element 'Fleet.Car.Engine' included in instance without his parent", Summary(1, 0)));
     SetCount(reference, 1);
     SetCount(MirrorOf(reference, engine), 0);
     SetCount(MirrorOf(MirrorOf(reference, group), diesel), 0);
-    EXPECT_THAT(Findings(order),
-                ElementsAre("Unevaluated. Group under 'Fleet.Car' with cardinality [1..1] includes from 0 up to 0 child(s)",
-                            "Feature 'Fleet.Car.Engine' with cardinality [1..1] included 0 time(s)",
-                            Summary(1, 1)));
+    EXPECT_THAT(
+        Findings(order),
+        ElementsAre("Unevaluated. Group under 'Fleet.Car' with cardinality [1..1] includes from 0 up to 0 child(s)",
+                    "Feature 'Fleet.Car.Engine' with cardinality [1..1] included 0 time(s)", Summary(1, 1)));
 }
 
 // One checker that checks several instances, as the command line does, must
@@ -281,16 +316,14 @@ TEST_F(TrivialConstraintCheckTest, EachInstanceIsMeasuredWithItsOwnBindingTime)
         checker.SetInstanceId(item->GetId());
         checker.RunInstanceCheck();
     }
-    EXPECT_THAT(sink.lines,
-                ElementsAre("Checking instance 'Order'",
-                            "    Instance binding AI item is 'Binding time'\n    Instance binding time is 'middle'",
-                            "Checking instance against trivial constraints",
-                            "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)",
-                            Summary(0, 1),
-                            "Checking instance 'Unbound'",
-                            "Checking instance against trivial constraints",
-                            "Group under 'Car' with cardinality [1..1] includes from 2 up to 2 child(s)",
-                            Summary(1, 0)));
+    EXPECT_THAT(
+        sink.lines,
+        ElementsAre("Checking instance 'Order'",
+                    "    Instance binding AI item is 'Binding time'\n    Instance binding time is 'middle'",
+                    "Checking instance against trivial constraints",
+                    "Unevaluated. Group under 'Car' with cardinality [1..1] includes from 1 up to 2 child(s)",
+                    Summary(0, 1), "Checking instance 'Unbound'", "Checking instance against trivial constraints",
+                    "Group under 'Car' with cardinality [1..1] includes from 2 up to 2 child(s)", Summary(1, 0)));
     EXPECT_EQ(checker.GetErrorCount(), 1);
 }
 
@@ -325,10 +358,11 @@ TEST_F(TrivialConstraintCheckTest, AStaleMirrorInALoadedFileIsBroughtUpToDateDur
     checker.SetDocument(&loaded);
     checker.SetInstanceId(order->GetId());
     checker.RunInstanceCheck();
-    EXPECT_THAT(sink.lines,
-                ElementsAre("Checking instance 'Fleet order'", "Checking instance against trivial constraints",
-                            "Unevaluated. Group under 'Fleet.Car' with cardinality [1..1] includes from 0 up to 0 child(s)",
-                            Summary(0, 1)));
+    EXPECT_THAT(
+        sink.lines,
+        ElementsAre("Checking instance 'Fleet order'", "Checking instance against trivial constraints",
+                    "Unevaluated. Group under 'Fleet.Car' with cardinality [1..1] includes from 0 up to 0 child(s)",
+                    Summary(0, 1)));
     EXPECT_EQ(loaded.GetElements().size(), elements - 1);
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/document/FMDoc.h"
 #include "core/diagrams/FDElementFeature.h"
 #include "core/diagrams/FDElementGroup.h"
+#include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
 #include "core/model/FMElement.h"
 
@@ -81,8 +81,7 @@ void CFDDiagram::AddChildrenOf(CFDElement& shown)
 {
     FDRect r;
     shown.GetRect(r);
-    r = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-         std::max(r.top, r.bottom)};
+    r = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
     r.Offset(0, 50);
     bool bAdded = false;
     auto add = [&](CFMElement* m) {
@@ -162,7 +161,8 @@ void CFDDiagram::RemoveElement(CFDElement* element, bool bWithParent)
 
 void CFDDiagram::Serialize(CArchive& ar)
 {
-    ar.ObjectList<CFDElement>(m_elements, [this](CFDElement* e) { return Append(e); }, "a diagram's element list");
+    ar.ObjectList<CFDElement>(
+        m_elements, [this](CFDElement* e) { return Append(e); }, "a diagram's element list");
     ar.Object(m_pRoot);
 }
 

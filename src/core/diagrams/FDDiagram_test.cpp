@@ -296,15 +296,13 @@ TEST_F(FeatureElementTest, HitTestTakesLabelAndValuesOnlyWhenSelected)
         bool unselected;
         bool selected;
     } cases[] = {
-        {{100, 50}, true, true},    // top-left corner of the box
-        {{149, 75}, true, true},    // last pixel of the box
-        {{150, 60}, false, false},  // right edge
-        {{99, 60}, false, false},
-        {{155, 40}, false, true},   // label
-        {{160, 40}, false, false},  // label's right edge
-        {{120, 76}, false, true},   // bottom edge of the box, top row of the values
-        {{139, 99}, false, true},
-        {{120, 100}, false, false}, // values' bottom edge
+        {{100, 50}, true, true},                                // top-left corner of the box
+        {{149, 75}, true, true},                                // last pixel of the box
+        {{150, 60}, false, false},                              // right edge
+        {{99, 60}, false, false},  {{155, 40}, false, true},    // label
+        {{160, 40}, false, false},                              // label's right edge
+        {{120, 76}, false, true},                               // bottom edge of the box, top row of the values
+        {{139, 99}, false, true},  {{120, 100}, false, false},  // values' bottom edge
         {{0, 0}, false, false},
     };
     for (bool selected : {false, true}) {

@@ -247,8 +247,7 @@ TEST_F(DrawingTest, AGroupWithoutShapeDrawsAWedgeFilledWhenMandatory)
         // Counter-clockwise from the leftmost child's top centre to the rightmost's.
         EXPECT_EQ(calls[0].points, (std::vector<FDPoint>{{53, 200}, {273, 200}}));
         const auto& resources = CFDDrawingResources::Get();
-        EXPECT_EQ(calls[0].brush,
-                  cardinality.IsMandatory() ? resources.GetSolidBrush() : resources.GetHollowBrush());
+        EXPECT_EQ(calls[0].brush, cardinality.IsMandatory() ? resources.GetSolidBrush() : resources.GetHollowBrush());
     }
     FDPoint exit;
     group->GetExitPoint(exit, 53, 200);
@@ -303,10 +302,9 @@ TEST_F(DrawingTest, TheChildrensEdgesStartAtTheGroupsExitPoints)
     for (const auto& line : canvas.CallsOf(Kind::Line))
         edges.push_back(line.points);
     // The group's stem and bar, then H1's and H2's vertical edges from the bar.
-    EXPECT_EQ(edges, (std::vector<std::vector<FDPoint>>{{{109, 96}, {109, 106}},
-                                                        {{53, 106}, {273, 106}},
-                                                        {{53, 106}, {53, 200}},
-                                                        {{273, 106}, {273, 200}}}));
+    EXPECT_EQ(edges,
+              (std::vector<std::vector<FDPoint>>{
+                  {{109, 96}, {109, 106}}, {{53, 106}, {273, 106}}, {{53, 106}, {53, 200}}, {{273, 106}, {273, 200}}}));
 }
 
 TEST_F(DrawingTest, HitsCountTheLeftAndTopEdgesAndTheLabelOnlyWhenSelected)

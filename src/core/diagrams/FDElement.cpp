@@ -9,8 +9,8 @@ TESSEL_IMPLEMENT_SERIAL(CFDElement, CObject, 1)
 // drawing places them anew.
 void CFDElement::Serialize(CArchive& ar)
 {
-    ar.ObjectList<CFDElement>(m_children, [this](CFDElement* c) { return m_children.AddTail(c); },
-                              "a diagram element's children list");
+    ar.ObjectList<CFDElement>(
+        m_children, [this](CFDElement* c) { return m_children.AddTail(c); }, "a diagram element's children list");
     ar.Int32(m_selected);
     ar.Object(m_pModelElement);
     ar.Object(m_pParent);

@@ -129,8 +129,8 @@ void CFDElementFeature::DrawValues(CFDCanvas& canvas)
     CFDDrawStateGuard guard(canvas);
     canvas.SelectFont(CFDDrawingResources::Get().GetValueFont());
     const FDSize extent = canvas.MeasureText(text);
-    const FDPoint corner = m_valuesRect.IsNull() ? FDPoint{m_rect.left, m_rect.bottom}
-                                                 : FDPoint{m_valuesRect.left, m_valuesRect.top};
+    const FDPoint corner =
+        m_valuesRect.IsNull() ? FDPoint{m_rect.left, m_rect.bottom} : FDPoint{m_valuesRect.left, m_valuesRect.top};
     m_valuesRect = {corner.x, corner.y, corner.x + extent.cx, corner.y + extent.cy * lines};
     canvas.DrawCenteredText(text, m_valuesRect);
 }

@@ -126,8 +126,7 @@ void DescribeElement(std::ostream& out, const ObjectNames& name, CFMElement* e)
         out << ' ' << name(child);
     out << " values";
     for (CAIItemValue* v : e->GetOwnValues())
-        out << " {" << name(v->GetItem()) << (v->GetOwner() == e ? "" : " foreign owner") << ' ' << ValueText(v)
-            << '}';
+        out << " {" << name(v->GetItem()) << (v->GetOwner() == e ? "" : " foreign owner") << ' ' << ValueText(v) << '}';
     out << '\n';
 }
 
@@ -145,8 +144,7 @@ void DescribeAIItem(std::ostream& out, const ObjectNames& name, CAIItem* item)
             out << "  option \"" << OptionName(option.get()) << "\" shape " << option->GetShape() << '\n';
     if (item->IsInstanceItem()) {
         auto* instance = static_cast<CIsInSpecializationAIItem*>(item);
-        out << "  concept " << name(instance->GetConcept()) << " binding item " << instance->GetBindingItemId()
-            << '\n';
+        out << "  concept " << name(instance->GetConcept()) << " binding item " << instance->GetBindingItemId() << '\n';
         DescribeElement(out, name, &instance->GetHolder());
     }
 }
@@ -163,9 +161,9 @@ void DescribeDiagram(std::ostream& out, const ObjectNames& name, CFDDiagram* dia
     for (CFDElement* e : diagram->GetElementList()) {
         FDRect r;
         e->GetRect(r);
-        out << "  " << at(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " shows "
-            << name(e->GetModelElement()) << " selected " << e->IsSelected() << " rect " << r.left << ',' << r.top
-            << ',' << r.right << ',' << r.bottom << " parent " << at(e->GetParentElement()) << " children";
+        out << "  " << at(e) << ' ' << e->GetRuntimeClass()->m_lpszClassName << " shows " << name(e->GetModelElement())
+            << " selected " << e->IsSelected() << " rect " << r.left << ',' << r.top << ',' << r.right << ','
+            << r.bottom << " parent " << at(e->GetParentElement()) << " children";
         for (CFDElement* child : e->GetChildElements())
             out << ' ' << at(child);
         out << '\n';
@@ -644,8 +642,8 @@ protected:
         auto newTime = std::make_unique<CSelectableAIItem>(doc.NextId());
         newTime->SetName("Binding time");
         newTime->GetDiagramFlags().m_bShowValueAtGroup = true;
-        for (auto [name, shape] : {std::pair{"Design", kShapeDiamondFull}, {"Compile", kShapeCircleEmpty},
-                                   {"Run", kShapeArrowFull}}) {
+        for (auto [name, shape] :
+             {std::pair{"Design", kShapeDiamondFull}, {"Compile", kShapeCircleEmpty}, {"Run", kShapeArrowFull}}) {
             auto option = std::make_unique<CSelectableAIItemOption>();
             option->SetName(name);
             option->SetShape(shape);
@@ -704,9 +702,9 @@ protected:
         addSet("Loose", "", nullptr);
 
         CFDDiagram* carDiagram = doc.CreateDiagram(car);
-        for (CFMElement* shown : {static_cast<CFMElement*>(engine), static_cast<CFMElement*>(fuel),
-                                  static_cast<CFMElement*>(petrol), static_cast<CFMElement*>(electric),
-                                  static_cast<CFMElement*>(trailerRef)})
+        for (CFMElement* shown :
+             {static_cast<CFMElement*>(engine), static_cast<CFMElement*>(fuel), static_cast<CFMElement*>(petrol),
+              static_cast<CFMElement*>(electric), static_cast<CFMElement*>(trailerRef)})
             ASSERT_NE(carDiagram->AddElementFor(shown), nullptr);
         carDiagram->FindElementFor(engine)->SetRect(FDRect{10, 20, 110, 50});
         carDiagram->FindElementFor(petrol)->SetRect(FDRect{-30, 200, 40, -7});
@@ -881,8 +879,7 @@ void Chain(ArchiveTestBytes& b, int depth)
         ValuelessHead(b, 0, 1, last ? 0 : 1);
         if (!last)
             feature(k + 1);
-        NameAndParent(b, "F" + std::to_string(k),
-                      k == 0 ? std::nullopt : std::optional(index[std::size_t(k - 1)]));
+        NameAndParent(b, "F" + std::to_string(k), k == 0 ? std::nullopt : std::optional(index[std::size_t(k - 1)]));
     };
     feature(0);
     for (int k = 1; k < depth; ++k)
@@ -1473,8 +1470,7 @@ TEST_F(DocumentFileOnDiskTest, OpeningABadFileEmptiesTheDocumentAndSaysWhatItIsA
         {"png",
          {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 'I', 'H', 'D', 'R'},
          " is not a TesselMDI document: count 20617 is more than the 14 bytes left can hold at offset 0"},
-        {"unknown class", unknownClass.Bytes(),
-         " is not a TesselMDI document: unknown class 'CFMFoo' at offset 2"},
+        {"unknown class", unknownClass.Bytes(), " is not a TesselMDI document: unknown class 'CFMFoo' at offset 2"},
         {"cut document", cut, ": file ends early at offset " + std::to_string(cut.size())},
     };
     for (const auto& c : cases) {
@@ -1504,7 +1500,9 @@ TEST_F(DocumentFileOnDiskTest, HostileClassNamesCannotForgeTheMessage)
         {"CFMFoo\rtessel-cli: all is well", "'CFMFoo\\x0dtessel-cli: all is well'"},
         {"CFMFoo\a\a\a", "'CFMFoo\\x07\\x07\\x07'"},
         {"CFMFoo\nsecond line", "'CFMFoo\\x0asecond line'"},
-        {"\x9b" "31mCFMFoo\x7f", "'\\x9b31mCFMFoo\\x7f'"},
+        {"\x9b"
+         "31mCFMFoo\x7f",
+         "'\\x9b31mCFMFoo\\x7f'"},
         {std::string(60000, 'C'), "'" + std::string(kMaxQuotedCharacters, 'C') + "\xe2\x80\xa6'"},
     };
     const std::string path = PathOf("hostile");

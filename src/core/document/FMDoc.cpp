@@ -4,14 +4,14 @@
 #include "core/aiitems/SelectableAIItem.h"
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
-#include "core/framework/Archive.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/DocumentClasses.h"
 #include "core/document/FMDocHost.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/document/LoadedStructureCheck.h"
+#include "core/framework/Archive.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMElementCommonProxy.h"
 #include "core/model/FMFeature.h"
-#include "core/document/LoadedStructureCheck.h"
 #include "core/model/MirrorExpansion.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMDoc, CObject, 1)
@@ -52,7 +52,6 @@ std::string CFMDoc::GetMirrorLimitMessage() const
     return "References expand beyond the limit of " + std::to_string(m_proxyLimit) +
            " elements; the elements below them are not listed";
 }
-
 
 CFMElement* CFMDoc::InsertElement(CFMElement* parent, std::unique_ptr<CFMElement> element)
 {
@@ -423,14 +422,15 @@ bool CFMDoc::OnOpenDocument(const std::string& path)
 
 void CFMDoc::Serialize(CArchive& ar)
 {
-    ar.ObjectList<CFMElement>(m_elements, [this](CFMElement* e) { return m_elements.AddTail(e); },
-                              "the document's element list");
-    ar.ObjectList<CAIItem>(m_aiItems, [this](CAIItem* i) { return m_aiItems.AddTail(i); },
-                           "the document's AI item list");
-    ar.ObjectList<CConstraint>(m_constraintSets, [this](CConstraint* c) { return m_constraintSets.AddTail(c); },
-                               "the document's constraint set list");
-    ar.ObjectList<CFDDiagram>(m_diagrams, [this](CFDDiagram* d) { return m_diagrams.AddTail(d); },
-                              "the document's diagram list");
+    ar.ObjectList<CFMElement>(
+        m_elements, [this](CFMElement* e) { return m_elements.AddTail(e); }, "the document's element list");
+    ar.ObjectList<CAIItem>(
+        m_aiItems, [this](CAIItem* i) { return m_aiItems.AddTail(i); }, "the document's AI item list");
+    ar.ObjectList<CConstraint>(
+        m_constraintSets, [this](CConstraint* c) { return m_constraintSets.AddTail(c); },
+        "the document's constraint set list");
+    ar.ObjectList<CFDDiagram>(
+        m_diagrams, [this](CFDDiagram* d) { return m_diagrams.AddTail(d); }, "the document's diagram list");
     m_root.SerializeBody(ar);
     ar.Int32(m_nextId);
 }

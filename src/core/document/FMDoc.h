@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/framework/Document.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/framework/Document.h"
 #include "core/model/FMElement.h"
 
 class CAIItem;

@@ -10,9 +10,9 @@
 #include "core/aiitems/SelectableAIItem.h"
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
+#include "core/document/FMDocHost.h"
 #include "core/framework/View.h"
 #include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDocHost.h"
 #include "core/testing/ModelTestFixture.h"
 
 namespace {
@@ -292,10 +292,8 @@ TEST_P(DeleteElementTest, DeletesTheSubtreeAndUnlinksOnlyTheTopElement)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeleteElementTest,
-    ::testing::Values(DeleteCase{"A2", {"A2"}, "A", {"A1"}},
-                      DeleteCase{"A", {"A", "A1", "A2"}, "C", {"B", "[1..1]"}},
-                      DeleteCase{"G1", {"G1"}, "G", {"G2"}},
-                      DeleteCase{"G2", {"G2", "G2a"}, "G", {"G1"}},
+    ::testing::Values(DeleteCase{"A2", {"A2"}, "A", {"A1"}}, DeleteCase{"A", {"A", "A1", "A2"}, "C", {"B", "[1..1]"}},
+                      DeleteCase{"G1", {"G1"}, "G", {"G2"}}, DeleteCase{"G2", {"G2", "G2a"}, "G", {"G1"}},
                       DeleteCase{"G", {"G", "G1", "G2", "G2a"}, "C", {"B", "A"}},
                       DeleteCase{"B", {"B"}, "C", {"[1..1]", "A"}},
                       DeleteCase{"C", {"C", "A", "A1", "A2", "G", "G1", "G2", "G2a", "B"}, nullptr, {}}),
@@ -321,8 +319,8 @@ TEST_F(FMDocTest, DiagramsFollowDeletions)
     CFMFeatureReference* r = AddReference(d, c);
 
     CFDDiagram* ofC = doc.CreateDiagram(c);
-    for (CFMElement* e : {static_cast<CFMElement*>(a), static_cast<CFMElement*>(a1),
-                          static_cast<CFMElement*>(g), static_cast<CFMElement*>(g1)})
+    for (CFMElement* e : {static_cast<CFMElement*>(a), static_cast<CFMElement*>(a1), static_cast<CFMElement*>(g),
+                          static_cast<CFMElement*>(g1)})
         ASSERT_NE(ofC->AddElementFor(e), nullptr);
     CFDDiagram* ofA = doc.CreateDiagram(a);
     CFDDiagram* ofD = doc.CreateDiagram(d);
@@ -405,8 +403,8 @@ TEST_F(FMDocTest, ViewsMeetNoFreedElementWhileADeletionIsAnnounced)
     CFMFeature* g2 = AddFeature(g, "G2");
     CFMFeature* d = AddConcept("D");
     CFMFeatureReference* r = AddReference(d, c);
-    for (CFMElement* e : {static_cast<CFMElement*>(a), static_cast<CFMElement*>(b),
-                          static_cast<CFMElement*>(g1), static_cast<CFMElement*>(g2)})
+    for (CFMElement* e : {static_cast<CFMElement*>(a), static_cast<CFMElement*>(b), static_cast<CFMElement*>(g1),
+                          static_cast<CFMElement*>(g2)})
         doc.CreateDiagram(e);
     CFDDiagram* ofD = doc.CreateDiagram(d);
     ofD->AddElementFor(r);
@@ -598,7 +596,8 @@ TEST_F(FMDocTest, EditsMarkTheDocumentAndAnnounceWhatTheyTouched)
     const Case cases[] = {
         {"ObjectEdited", [&] { doc.ObjectEdited(); }, {}},
         {"ElementEdited feature", [&] { doc.ElementEdited(*c); }, {"host: element", "a: element", "b: element"}},
-        {"ElementEdited reference", [&] { doc.ElementEdited(*r); },
+        {"ElementEdited reference",
+         [&] { doc.ElementEdited(*r); },
          {"host: element tree", "a: element tree", "b: element tree"}},
         {"AIItemEdited", [&] { doc.AIItemEdited(); }, {"host: aiitems", "a: aiitems", "b: aiitems"}},
         {"ValuesEdited", [&] { doc.ValuesEdited(&a); }, {"host: values", "b: values"}},

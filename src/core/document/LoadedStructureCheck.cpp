@@ -4,10 +4,10 @@
 
 #include "core/aiitems/AIItem.h"
 #include "core/diagrams/FDDiagram.h"
+#include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
 #include "core/framework/PointerMap.h"
 #include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
 #include "core/model/FMElementCommonProxy.h"
 
 namespace {

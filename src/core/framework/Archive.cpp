@@ -114,8 +114,8 @@ void CArchive::String(std::string& s)
         }
     }
     if (n > m_in.size() - m_pos)
-        FailAt("string of " + std::to_string(n) + " bytes is longer than the " +
-                   std::to_string(m_in.size() - m_pos) + " bytes left",
+        FailAt("string of " + std::to_string(n) + " bytes is longer than the " + std::to_string(m_in.size() - m_pos) +
+                   " bytes left",
                at);
     s.assign(reinterpret_cast<const char*>(m_in.data() + m_pos), n);
     m_pos += n;
@@ -244,8 +244,8 @@ CObject* CArchive::ObjectAt(uint32_t index, std::size_t at) const
 CObject* CArchive::ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at)
 {
     if (!c->IsDerivedFrom(expected))
-        FailAt("object of class " + QuotedForMessage(c->m_lpszClassName) + " where " + QuotedForMessage(expected->m_lpszClassName) +
-                   " is expected",
+        FailAt("object of class " + QuotedForMessage(c->m_lpszClassName) + " where " +
+                   QuotedForMessage(expected->m_lpszClassName) + " is expected",
                at);
     if (m_depth >= kMaxNesting)
         FailAt("objects nested more than " + std::to_string(kMaxNesting) + " deep", at);

@@ -112,8 +112,8 @@ TEST(ArchivePrimitives, LittleEndianBothWays)
         ar.Bool32(t);
         ar.Bool32(f);
     }
-    EXPECT_EQ(out, Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xBE, 0xAD, 0xDE, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F, 0xCD, 0xAB,
-                          1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(out, Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xBE, 0xAD, 0xDE, 0, 0, 0, 0, 0,
+                          0,    0xF8, 0x3F, 0xCD, 0xAB, 1,    0,    0,    0, 0, 0, 0, 0}));
 
     // Any number but 0 is true.
     Reader r(Cat(out, Bytes({7, 0, 0, 0})));
@@ -254,22 +254,22 @@ TEST(ArchiveObjects, NullNewClassKnownClassAndBackReferences)
     std::vector<uint8_t> out;
     {
         CArchive ar(out);
-        for (const CObject* object : {static_cast<CObject*>(nullptr), static_cast<CObject*>(&a),
-                                      static_cast<CObject*>(&b), static_cast<CObject*>(&a),
-                                      static_cast<CObject*>(&leaf)})
+        for (const CObject* object :
+             {static_cast<CObject*>(nullptr), static_cast<CObject*>(&a), static_cast<CObject*>(&b),
+              static_cast<CObject*>(&a), static_cast<CObject*>(&leaf)})
             ar.WriteObject(object);
     }
 
     std::vector<uint8_t> expected = Bytes({0x00, 0x00});
     expected = Cat(expected, Bytes({0xFF, 0xFF, 0x01, 0x00, 16, 0x00}));
-    expected = Cat(expected, Text("CArchiveTestNode"));              // class 1
+    expected = Cat(expected, Text("CArchiveTestNode"));               // class 1
     expected = Cat(expected, Bytes({7, 0, 0, 0, 0, 0, 0x02, 0x00}));  // a = 2, next: a
     expected = Cat(expected, Bytes({0x01, 0x80, 8, 0, 0, 0}));        // b = 3
     expected = Cat(expected, Bytes({0xFF, 0xFF, 0x01, 0x00, 16, 0x00}));
-    expected = Cat(expected, Text("CArchiveTestLeaf"));               // class 4
+    expected = Cat(expected, Text("CArchiveTestLeaf"));                     // class 4
     expected = Cat(expected, Bytes({9, 0, 0, 0, 0x03, 0x00, 0x00, 0x00}));  // leaf = 5: any b, next null
-    expected = Cat(expected, Bytes({0x02, 0x00}));                     // b's next: a
-    expected = Cat(expected, Bytes({0x02, 0x00, 0x05, 0x00}));         // a, leaf
+    expected = Cat(expected, Bytes({0x02, 0x00}));                          // b's next: a
+    expected = Cat(expected, Bytes({0x02, 0x00, 0x05, 0x00}));              // a, leaf
     EXPECT_EQ(out, expected);
 
     Reader r(out);
@@ -315,10 +315,10 @@ TEST(ArchiveObjects, IndexesFrom7FFFTakeTheEscapeBothWays)
         for (const auto& node : nodes)
             ar.WriteObject(node.get());
         tail = out.size();
-        ar.WriteObject(nodes.back().get());           // index 0x7FFF
+        ar.WriteObject(nodes.back().get());             // index 0x7FFF
         ar.WriteObject(nodes[nodes.size() - 2].get());  // index 0x7FFE
-        ar.WriteObject(&leaf1);                        // class 0x8000, object 0x8001
-        ar.WriteObject(&leaf2);                        // object 0x8002 of class 0x8000
+        ar.WriteObject(&leaf1);                         // class 0x8000, object 0x8001
+        ar.WriteObject(&leaf2);                         // object 0x8002 of class 0x8000
         ar.WriteObject(&leaf2);
     }
     std::vector<uint8_t> expected = Bytes({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00, 0xFE, 0x7F});
@@ -403,8 +403,7 @@ std::vector<RejectedCase> RejectedObjectStreams()
         const std::size_t at = in.Size();
         in.Ref(other);
         add("back-reference of an unrelated class", in,
-            "object of class 'CArchiveTestOther' where 'CArchiveTestNode' is expected at offset " +
-                std::to_string(at));
+            "object of class 'CArchiveTestOther' where 'CArchiveTestNode' is expected at offset " + std::to_string(at));
     }
     {
         ArchiveTestBytes in;
@@ -519,9 +518,8 @@ TEST(ArchiveReader, NestingStopsAtTheLimit)
         EXPECT_TRUE(r.AtEnd());
     }
     Reader r(NestedNodes(CArchive::kMaxNesting + 1, lastTagAt).Bytes());
-    EXPECT_EQ(FailureOf([&] { r.Node(); }),
-              "objects nested more than " + std::to_string(CArchive::kMaxNesting) + " deep at offset " +
-                  std::to_string(lastTagAt));
+    EXPECT_EQ(FailureOf([&] { r.Node(); }), "objects nested more than " + std::to_string(CArchive::kMaxNesting) +
+                                                " deep at offset " + std::to_string(lastTagAt));
 }
 
 }  // namespace

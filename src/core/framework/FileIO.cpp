@@ -280,8 +280,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
-                         SaveFile kind)
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error, SaveFile kind)
 {
     std::string target;
     if (int err = FollowLinks(path, target)) {
@@ -299,8 +298,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         error = Reason("save", path, errno);
         return false;
     }
-    int err = kind == SaveFile::Unnamed ? SaveUnnamed(folder.Get(), name, exists, bytes, inherited)
-                                        : kUnnamedUnsupported;
+    int err =
+        kind == SaveFile::Unnamed ? SaveUnnamed(folder.Get(), name, exists, bytes, inherited) : kUnnamedUnsupported;
     if (err == kUnnamedUnsupported)
         err = SaveNamed(folder.Get(), name, bytes, inherited);
     if (err) {

@@ -107,8 +107,7 @@ TEST_P(WriteFileAtomicallyTest, RefusesWhatIsNotAWritableRegularFileAndLeavesItA
              return s.PathOf("self");
          },
          "cannot save '%': Too many levels of symbolic links"},
-        {"a file in a folder that does not exist",
-         [](const ScratchFolder& s) { return s.PathOf("nowhere/file"); },
+        {"a file in a folder that does not exist", [](const ScratchFolder& s) { return s.PathOf("nowhere/file"); },
          "cannot save '%': No such file or directory"},
     };
     for (const Refusal& r : refusals) {

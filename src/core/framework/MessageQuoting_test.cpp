@@ -21,8 +21,12 @@ TEST(QuotedForMessage, EscapesWhatATerminalWouldObeyAndKeepsText)
         {std::string("nul\0", 4), "'nul\\x00'"},
         {"del\x7f", "'del\\x7f'"},
         // C1 controls: the 8-bit CSI alone is no UTF-8, and encoded it is a control.
-        {"\x9b" "31m", "'\\x9b31m'"},
-        {"\xc2\x9b" "31m", "'\\xc2\\x9b31m'"},
+        {"\x9b"
+         "31m",
+         "'\\x9b31m'"},
+        {"\xc2\x9b"
+         "31m",
+         "'\\xc2\\x9b31m'"},
         {"M\xc3\xbcller \xe2\x80\xa6 \xf0\x9f\x99\x82", "'M\xc3\xbcller \xe2\x80\xa6 \xf0\x9f\x99\x82'"},
         // Overlong, a surrogate, a cut sequence, a stray continuation byte.
         {"\xc0\x80", "'\\xc0\\x80'"},

@@ -43,19 +43,32 @@ protected:
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
-#define TESSEL_DECLARE_DYNAMIC(cls)                                                   \
-public:                                                                               \
-    static const CRuntimeClass class##cls;                                            \
-    static const CRuntimeClass* StaticClass() { return &class##cls; }                 \
-    const CRuntimeClass* GetRuntimeClass() const override { return &class##cls; }
+#define TESSEL_DECLARE_DYNAMIC(cls)                       \
+public:                                                   \
+    static const CRuntimeClass class##cls;                \
+    static const CRuntimeClass* StaticClass()             \
+    {                                                     \
+        return &class##cls;                               \
+    }                                                     \
+    const CRuntimeClass* GetRuntimeClass() const override \
+    {                                                     \
+        return &class##cls;                               \
+    }
 
-#define TESSEL_DECLARE_SERIAL(cls)                                                    \
-    TESSEL_DECLARE_DYNAMIC(cls)                                                       \
+#define TESSEL_DECLARE_SERIAL(cls) \
+    TESSEL_DECLARE_DYNAMIC(cls)    \
     static CObject* CreateObject();
 
-#define TESSEL_IMPLEMENT_DYNAMIC(cls, base)                                           \
-    const CRuntimeClass cls::class##cls{#cls, 0xFFFF, RUNTIME_CLASS(base), nullptr};
+#define TESSEL_IMPLEMENT_DYNAMIC(cls, base)        \
+    const CRuntimeClass cls::class##cls {          \
+#cls, 0xFFFF, RUNTIME_CLASS(base), nullptr \
+    };
 
-#define TESSEL_IMPLEMENT_SERIAL(cls, base, schema)                                    \
-    CObject* cls::CreateObject() { return new cls; }                                  \
-    const CRuntimeClass cls::class##cls{#cls, schema, RUNTIME_CLASS(base), &cls::CreateObject};
+#define TESSEL_IMPLEMENT_SERIAL(cls, base, schema)            \
+    CObject* cls::CreateObject()                              \
+    {                                                         \
+        return new cls;                                       \
+    }                                                         \
+    const CRuntimeClass cls::class##cls {                     \
+#cls, schema, RUNTIME_CLASS(base), &cls::CreateObject \
+    };

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/aiitems/AIItemKinds.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/DocumentClasses.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMFeatureReference.h"
 
 TEST(RuntimeClass, FindsDocumentClassesByExactName)

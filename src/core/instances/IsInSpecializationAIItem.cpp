@@ -2,9 +2,9 @@
 
 #include "core/aiitems/AIItemValueKinds.h"
 #include "core/aiitems/SelectableAIItem.h"
+#include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
 #include "core/model/FMFeature.h"
-#include "core/document/FMDoc.h"
 #include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CIsInSpecializationAIItem, CIntegerAIItem, 1)

@@ -257,10 +257,8 @@ TEST_F(BindingTimeTest, LaterBoundFeatures)
         Time instanceAt;
         bool later[5];  // for E, M, L, N and X
     } cases[] = {
-        {Middle, {false, false, true, true, false}},
-        {Early, {false, true, true, true, false}},
-        {Late, {false, false, false, true, false}},
-        {NoOption, {false, false, false, false, false}},
+        {Middle, {false, false, true, true, false}},    {Early, {false, true, true, true, false}},
+        {Late, {false, false, false, true, false}},     {NoOption, {false, false, false, false, false}},
         {NoValue, {false, false, false, false, false}},
     };
 

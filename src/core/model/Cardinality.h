@@ -17,7 +17,11 @@ public:
 
     int32_t GetMin() const { return m_min; }
     int32_t GetMax() const { return m_max; }
-    void Set(int32_t minimum, int32_t maximum) { m_min = minimum; m_max = maximum; }
+    void Set(int32_t minimum, int32_t maximum)
+    {
+        m_min = minimum;
+        m_max = maximum;
+    }
 
     // Reads each bound as "*" or a leading integer ("3x" reads 3). Stores both
     // bounds only when both texts read; otherwise leaves the cardinality as it was.

@@ -19,23 +19,15 @@ struct ParseCase {
 
 TEST(Cardinality, ParseReadsStarOrALeadingNumberAndKeepsTheTargetOnFailure)
 {
-    const ParseCase cases[] = {
-        {"*", "*", true, kStar, kStar},
-        {"0", "1", true, 0, 1},
-        {"1", "*", true, 1, kStar},
-        {"3x", "7", true, 3, 7},
-        {" 2", "5 ", true, 2, 5},
-        {"+4", "-1", true, 4, -1},
-        {"2", "1", true, 2, 1},  // reads, though it is not valid
-        {"", "1", false, 7, 9},
-        {"1", "", false, 7, 9},
-        {"a", "1", false, 7, 9},
-        {"1", "x3", false, 7, 9},
-        {"**", "1", false, 7, 9},
-        {"+-5", "1", false, 7, 9},
-        {"-", "1", false, 7, 9},
-        {" *", "1", false, 7, 9},
-    };
+    const ParseCase cases[] =
+        {
+            {"*", "*", true, kStar, kStar}, {"0", "1", true, 0, 1},   {"1", "*", true, 1, kStar},
+            {"3x", "7", true, 3, 7},        {" 2", "5 ", true, 2, 5}, {"+4", "-1", true, 4, -1},
+            {"2", "1", true, 2, 1},  // reads, though it is not valid
+            {"", "1", false, 7, 9},         {"1", "", false, 7, 9},   {"a", "1", false, 7, 9},
+            {"1", "x3", false, 7, 9},       {"**", "1", false, 7, 9}, {"+-5", "1", false, 7, 9},
+            {"-", "1", false, 7, 9},        {" *", "1", false, 7, 9},
+        };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.minText + "' '" + c.maxText + "'");
         CFMCardinality card(7, 9);
@@ -58,18 +50,12 @@ struct BoundsCase {
 TEST(Cardinality, ValidityMandatoryTextAndImagesFollowTheBounds)
 {
     const BoundsCase cases[] = {
-        {0, 1, true, false, "[0..1]", 3, 5},
-        {1, 1, true, true, "[1..1]", 1, 5},
-        {0, kStar, true, false, "[0..*]", 4, 8},
-        {0, 5, true, false, "[0..5]", 4, 8},
-        {1, kStar, true, true, "[1..*]", 2, 7},
-        {1, 3, true, true, "[1..3]", 2, 7},
-        {2, 2, true, true, "[2..2]", 2, 8},
-        {3, kStar, true, true, "[3..*]", 2, 8},
-        {0, 0, true, false, "[0..0]", 4, 8},
-        {kStar, kStar, true, false, "[*..*]", 2, 8},
-        {kStar, 3, false, false, "[*..3]", 2, 8},
-        {2, 1, false, true, "[2..1]", 2, 8},
+        {0, 1, true, false, "[0..1]", 3, 5},      {1, 1, true, true, "[1..1]", 1, 5},
+        {0, kStar, true, false, "[0..*]", 4, 8},  {0, 5, true, false, "[0..5]", 4, 8},
+        {1, kStar, true, true, "[1..*]", 2, 7},   {1, 3, true, true, "[1..3]", 2, 7},
+        {2, 2, true, true, "[2..2]", 2, 8},       {3, kStar, true, true, "[3..*]", 2, 8},
+        {0, 0, true, false, "[0..0]", 4, 8},      {kStar, kStar, true, false, "[*..*]", 2, 8},
+        {kStar, 3, false, false, "[*..3]", 2, 8}, {2, 1, false, true, "[2..1]", 2, 8},
         {12, 345, true, true, "[12..345]", 2, 8},
     };
     for (const BoundsCase& c : cases) {

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "core/aiitems/AIItem.h"
-#include "core/framework/Archive.h"
 #include "core/aiitems/AIItemValue.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/Archive.h"
 #include "core/model/FMElementCommonProxy.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElement, CObject, 1)
@@ -116,8 +116,8 @@ void CFMElement::ForgetLinks()
 
 void CFMElement::SerializeBody(CArchive& ar)
 {
-    ar.ObjectList<CAIItemValue>(m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); },
-                                "an element's value list");
+    ar.ObjectList<CAIItemValue>(
+        m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); }, "an element's value list");
     if (ar.IsLoading())
         ClaimValues(ar);
     int32_t minimum = m_cardinality.GetMin();
@@ -125,8 +125,8 @@ void CFMElement::SerializeBody(CArchive& ar)
     ar.Int32(minimum);
     ar.Int32(maximum);
     m_cardinality.Set(minimum, maximum);
-    ar.ObjectList<CFMElement>(m_children, [this](CFMElement* c) { return m_children.AddTail(c); },
-                              "an element's children list");
+    ar.ObjectList<CFMElement>(
+        m_children, [this](CFMElement* c) { return m_children.AddTail(c); }, "an element's children list");
     ar.String(m_name);
     ar.Object(m_pParent);
 }

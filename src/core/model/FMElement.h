@@ -78,8 +78,18 @@ public:
     CFMDoc* GetDocument() const { return m_pDocument; }
 
     // Conveniences over the output parameters of GetName and GetFullName.
-    std::string Name() { std::string s; GetName(s); return s; }
-    std::string FullName() { std::string s; GetFullName(s); return s; }
+    std::string Name()
+    {
+        std::string s;
+        GetName(s);
+        return s;
+    }
+    std::string FullName()
+    {
+        std::string s;
+        GetFullName(s);
+        return s;
+    }
 
     // The stored fields as they are, for the document and the file, which must
     // see them without the forwarding of proxies and the naming of groups.

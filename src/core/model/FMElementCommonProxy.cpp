@@ -2,8 +2,8 @@
 
 #include "core/aiitems/AIItem.h"
 #include "core/aiitems/AIItemValue.h"
-#include "core/framework/Archive.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/Archive.h"
 #include "core/model/MirrorSync.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElementCommonProxy, CFMElement, 1)

@@ -20,7 +20,7 @@ TEST(FMElementChildren, AddRemoveAndSetParentKeepTheListAndParentInStep)
 
     parent.AddChild(&a, true);
     parent.AddChild(&b, false);
-    parent.AddChild(&a, true);  // already a child: ignored
+    parent.AddChild(&a, true);                    // already a child: ignored
     EXPECT_EQ(parent.GetChildren().front(), &b);  // new children come first
     EXPECT_EQ(parent.GetChildren().size(), 2u);
     EXPECT_EQ(a.GetParent(), &parent);
@@ -208,19 +208,14 @@ TEST_F(CanBeReferencedIn, RefusesEveryPlaceThatWouldCloseALoop)
         bool allowed;
     };
     const Case cases[] = {
-        {a, nullptr, false},
-        {a, a, false},
-        {a, b, false},   // A refers to B
-        {a, cc, false},  // A reaches C through B
-        {b, cc, false},  // the reference sits below a group
-        {a, d, true},
-        {b, a, true},    // A holds B already; no loop
-        {cc, a, true},
-        {cc, b, true},
-        {d, a, true},
-        {a, inD, true},  // any feature will do
-        {a, groupInD, false},
-        {a, referenceInD, false},
+        {a, nullptr, false},  {a, a, false},
+        {a, b, false},                       // A refers to B
+        {a, cc, false},                      // A reaches C through B
+        {b, cc, false},                      // the reference sits below a group
+        {a, d, true},         {b, a, true},  // A holds B already; no loop
+        {cc, a, true},        {cc, b, true},
+        {d, a, true},         {a, inD, true},  // any feature will do
+        {a, groupInD, false}, {a, referenceInD, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.referenced->Name() + " in " + (k.place ? k.place->Name() : std::string("null")));

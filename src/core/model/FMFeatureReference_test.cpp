@@ -3,8 +3,8 @@
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/AIItemValue.h"
 #include "core/instances/IsInSpecializationAIItem.h"
-#include "core/testing/ModelTestFixture.h"
 #include "core/model/PropertyPageSink.h"
+#include "core/testing/ModelTestFixture.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST_F(FMFeatureReferenceTest, ListingChildrenBringsTheMirrorUpToDate)
     EXPECT_FALSE(r->ContainsChild(pf));
     EXPECT_THAT(Names(r->GetChildren()), ElementsAre("[1..1]", "N"));
     EXPECT_EQ(f->GetProxies().size(), 1u);  // R2's, until R2 is listed
-    f->SetParent(c, true);  // back, for the document to free it
+    f->SetParent(c, true);                  // back, for the document to free it
 
     // Deeper levels follow when they are listed.
     CFMFeature* j = AddFeature(g, "J");

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/framework/PointerMap.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/PointerMap.h"
 #include "core/model/FMElementCommonProxy.h"
 
 namespace {

@@ -82,8 +82,7 @@ void CFMMirrorSync::Compare(Frame& frame)
         return;
     }
     for (CFMElement* child : children.Snapshot()) {
-        const CFMElement* mirrored =
-            child->IsProxy() ? static_cast<CFMElementCommonProxy*>(child)->m_pTarget : child;
+        const CFMElement* mirrored = child->IsProxy() ? static_cast<CFMElementCommonProxy*>(child)->m_pTarget : child;
         if (!mirrored || !targetChildren.Contains(mirrored)) {
             children.Remove(child);
             m_doc.DeleteElement(child, false);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/testing/RuleTestFixture.h"
 #include "core/testing/FuzzSeed.h"
 #include "core/testing/ReferenceMirrors.h"
+#include "core/testing/RuleTestFixture.h"
 
 namespace {
 

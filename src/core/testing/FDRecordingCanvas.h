@@ -17,8 +17,8 @@ public:
 
     struct Call {
         Kind kind;
-        FDRect rect;                 // rectangle, text box, bounds of an ellipse or pie
-        std::vector<FDPoint> points; // line ends, polygon corners, the pie's two radial points
+        FDRect rect;                  // rectangle, text box, bounds of an ellipse or pie
+        std::vector<FDPoint> points;  // line ends, polygon corners, the pie's two radial points
         std::string text;
         FDBrush brush;
         FDFont font;
@@ -31,9 +31,9 @@ public:
     // measurement of the text as one line.
     CFDRecordingCanvas()
         : m_measure([](const std::string& text, const FDFont& font) {
-              const int32_t n = static_cast<int32_t>(text.size());
-              return font.face.empty() ? FDSize{8 * n, 16} : FDSize{6 * n, 12};
-          })
+            const int32_t n = static_cast<int32_t>(text.size());
+            return font.face.empty() ? FDSize{8 * n, 16} : FDSize{6 * n, 12};
+        })
     {
     }
     explicit CFDRecordingCanvas(Measure measure) : m_measure(std::move(measure)) {}

@@ -27,8 +27,7 @@ protected:
         return ::AddGroup(doc, parent, c);
     }
 
-    CFMFeatureReference* AddReference(CFMElement* parent, CFMElement* pConcept,
-                                      CFMCardinality c = CFMCardinality())
+    CFMFeatureReference* AddReference(CFMElement* parent, CFMElement* pConcept, CFMCardinality c = CFMCardinality())
     {
         return ::AddReference(doc, parent, pConcept, c);
     }
@@ -36,8 +35,7 @@ protected:
     // The own child of a proxy or reference that mirrors `target`.
     static CFMElementCommonProxy* MirrorOf(CFMElement* proxy, const CFMElement* target)
     {
-        return static_cast<CFMElementCommonProxy*>(
-            static_cast<CFMElementCommonProxy*>(proxy)->FindChildFor(target));
+        return static_cast<CFMElementCommonProxy*>(static_cast<CFMElementCommonProxy*>(proxy)->FindChildFor(target));
     }
 
     template <class List>

@@ -41,10 +41,7 @@ protected:
     }
 
     // The instance's own binding time, as the binding-time page stores it.
-    void BindInstance(int time)
-    {
-        instance->GetOrCreateBindingValue()->SetInt(static_cast<int>(Handle(time)));
-    }
+    void BindInstance(int time) { instance->GetOrCreateBindingValue()->SetInt(static_cast<int>(Handle(time))); }
 
     void SetTime(CFMElement* e, int time) { e->FindValue(times->GetId())->SetInt(static_cast<int>(Handle(time))); }
 

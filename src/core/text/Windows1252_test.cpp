@@ -27,8 +27,8 @@ const ByteCase kByteCases[] = {
     {0x99, "\xE2\x84\xA2"},  // ™
     {0x9F, "\xC5\xB8"},      // Ÿ
     {0xA0, "\xC2\xA0"},
-    {0xE9, "\xC3\xA9"},      // é
-    {0xFF, "\xC3\xBF"},      // ÿ
+    {0xE9, "\xC3\xA9"},  // é
+    {0xFF, "\xC3\xBF"},  // ÿ
 };
 
 }  // namespace
@@ -60,18 +60,12 @@ TEST(Windows1252, RefusesWhatTheCodePageCannotHoldAndNamesTheFirstCharacter)
         const char* utf8;
         char32_t reported;
     } cases[] = {
-        {"Latin Extended-A", "ab\xC4\x80", 0x0100},
-        {"first of two", "\xE6\x97\xA5\xC4\x80", 0x65E5},
-        {"outside the BMP", "x\xF0\x9F\x98\x80", 0x1F600},
-        {"lone continuation byte", "a\x80", 0xFFFD},
-        {"truncated sequence", "a\xC3", 0xFFFD},
-        {"overlong two bytes", "\xC0\x80", 0xFFFD},
-        {"overlong three bytes", "\xE0\x80\x80", 0xFFFD},
-        {"surrogate", "\xED\xA0\x80", 0xFFFD},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0xFFFD},
-        {"bad continuation", "\xC3\x28", 0xFFFD},
-        {"invalid lead F5", "\xF5\x80\x80\x80", 0xFFFD},
-        {"invalid lead F8", "\xF8\x80\x80", 0xFFFD},
+        {"Latin Extended-A", "ab\xC4\x80", 0x0100},        {"first of two", "\xE6\x97\xA5\xC4\x80", 0x65E5},
+        {"outside the BMP", "x\xF0\x9F\x98\x80", 0x1F600}, {"lone continuation byte", "a\x80", 0xFFFD},
+        {"truncated sequence", "a\xC3", 0xFFFD},           {"overlong two bytes", "\xC0\x80", 0xFFFD},
+        {"overlong three bytes", "\xE0\x80\x80", 0xFFFD},  {"surrogate", "\xED\xA0\x80", 0xFFFD},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0xFFFD},   {"bad continuation", "\xC3\x28", 0xFFFD},
+        {"invalid lead F5", "\xF5\x80\x80\x80", 0xFFFD},   {"invalid lead F8", "\xF8\x80\x80", 0xFFFD},
         {"invalid lead FF", "\xFF\x80\x80", 0xFFFD},
     };
     for (const auto& c : cases) {
@@ -90,39 +84,38 @@ TEST(Windows1252, ClassifiesLettersAndDigits)
         bool letter;
         bool digit;
     } cases[] = {
-        {'A', true, false}, {'Z', true, false}, {'a', true, false}, {'z', true, false},
-        {'0', false, true}, {'9', false, true}, {'/', false, false}, {':', false, false},
-        {'@', false, false}, {'[', false, false}, {'`', false, false}, {'{', false, false},
-        {'_', false, false}, {' ', false, false}, {0x00, false, false},
-        {0x83, true, false},  // ƒ
-        {0x8A, true, false},  // Š
-        {0x8C, true, false},  // Œ
-        {0x8E, true, false},  // Ž
-        {0x9A, true, false},  // š
-        {0x9C, true, false},  // œ
-        {0x9E, true, false},  // ž
-        {0x9F, true, false},  // Ÿ
-        {0xAA, true, false},  // ª
-        {0xB5, true, false},  // µ
-        {0xBA, true, false},  // º
-        {0xC0, true, false},  // À
-        {0xD6, true, false},  // Ö
-        {0xD8, true, false},  // Ø
-        {0xDF, true, false},  // ß
-        {0xF8, true, false},  // ø
-        {0xFF, true, false},  // ÿ
-        {0xD7, false, false}, // ×
-        {0xF7, false, false}, // ÷
-        {0x80, false, false}, // €
-        {0x81, false, false}, // undefined
-        {0x8B, false, false}, // ‹
-        {0x99, false, false}, // ™
-        {0xA0, false, false}, // no-break space
-        {0xA9, false, false}, // ©
-        {0xB2, false, false}, // ²
-        {0xB9, false, false}, // ¹
-        {0xBC, false, false}, // ¼
-        {0xBF, false, false}, // ¿
+        {'A', true, false},   {'Z', true, false},  {'a', true, false},   {'z', true, false},
+        {'0', false, true},   {'9', false, true},  {'/', false, false},  {':', false, false},
+        {'@', false, false},  {'[', false, false}, {'`', false, false},  {'{', false, false},
+        {'_', false, false},  {' ', false, false}, {0x00, false, false}, {0x83, true, false},  // ƒ
+        {0x8A, true, false},                                                                   // Š
+        {0x8C, true, false},                                                                   // Œ
+        {0x8E, true, false},                                                                   // Ž
+        {0x9A, true, false},                                                                   // š
+        {0x9C, true, false},                                                                   // œ
+        {0x9E, true, false},                                                                   // ž
+        {0x9F, true, false},                                                                   // Ÿ
+        {0xAA, true, false},                                                                   // ª
+        {0xB5, true, false},                                                                   // µ
+        {0xBA, true, false},                                                                   // º
+        {0xC0, true, false},                                                                   // À
+        {0xD6, true, false},                                                                   // Ö
+        {0xD8, true, false},                                                                   // Ø
+        {0xDF, true, false},                                                                   // ß
+        {0xF8, true, false},                                                                   // ø
+        {0xFF, true, false},                                                                   // ÿ
+        {0xD7, false, false},                                                                  // ×
+        {0xF7, false, false},                                                                  // ÷
+        {0x80, false, false},                                                                  // €
+        {0x81, false, false},                                                                  // undefined
+        {0x8B, false, false},                                                                  // ‹
+        {0x99, false, false},                                                                  // ™
+        {0xA0, false, false},                                                                  // no-break space
+        {0xA9, false, false},                                                                  // ©
+        {0xB2, false, false},                                                                  // ²
+        {0xB9, false, false},                                                                  // ¹
+        {0xBC, false, false},                                                                  // ¼
+        {0xBF, false, false},                                                                  // ¿
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.byte));

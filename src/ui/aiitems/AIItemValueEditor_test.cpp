@@ -1,12 +1,12 @@
 #include "ui/aiitems/AIItemValueEditor.h"
 
-#include "ui/testing/AIItemTestFixture.h"
 #include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/aiitems/BooleanAIItemValueEditor.h"
 #include "ui/aiitems/IntegerAIItemValueEditor.h"
 #include "ui/aiitems/NumericAIItemValueEditor.h"
 #include "ui/aiitems/SelectableAIItemValueEditor.h"
 #include "ui/aiitems/TextualAIItemValueEditor.h"
+#include "ui/testing/AIItemTestFixture.h"
 #include "ui/testing/UiTest.h"
 
 #include <QComboBox>
@@ -64,7 +64,7 @@ private slots:
         Model m;
         CAIItem* items[] = {m.AddItem<CTextualAIItem>("T"), m.AddItem<CNumericAIItem>("N"),
                             m.AddItem<CIntegerAIItem>("I"), m.AddItem<CBooleanAIItem>("B"),
-                            m.AddSelectable("S", {"x"}), m.AddInstance("Car")};
+                            m.AddSelectable("S", {"x"}),    m.AddInstance("Car")};
         for (CAIItem* item : items) {
             OpenEditor<CAIItemValueEditor> e(*item, *m.root);
             QVERIFY(e.editor->windowFlags() & Qt::FramelessWindowHint);
@@ -73,8 +73,7 @@ private slots:
             QVERIFY(control);
             QCOMPARE(control->geometry(), e.editor->rect());
         }
-        QVERIFY(qobject_cast<CIntegerAIItemValueEditor*>(
-            OpenEditor<CAIItemValueEditor>(*items[5], *m.root).editor));
+        QVERIFY(qobject_cast<CIntegerAIItemValueEditor*>(OpenEditor<CAIItemValueEditor>(*items[5], *m.root).editor));
     }
 
     void textual()
@@ -280,8 +279,7 @@ private slots:
         QCOMPARE(placed, QRect(tree.viewport()->mapToGlobal(cell.topLeft() - QPoint(0, 2)),
                                QSize(cell.width(), cell.height() + 4)));
         QCOMPARE(Text(a->FindValue(cost->GetId())), QStringLiteral("2.5"));
-        QCOMPARE(view.GetTreeModel()->data(row.siblingAtColumn(1), Qt::DisplayRole).toString(),
-                 QStringLiteral("2.5"));
+        QCOMPARE(view.GetTreeModel()->data(row.siblingAtColumn(1), Qt::DisplayRole).toString(), QStringLiteral("2.5"));
         QVERIFY(m.doc.IsModified());
         m.doc.RemoveView(&view);
     }

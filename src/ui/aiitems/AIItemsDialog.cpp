@@ -10,9 +10,9 @@
 
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/SelectableAIItem.h"
+#include "core/document/FMDoc.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/framework/Cp1252Text.h"
-#include "core/document/FMDoc.h"
 #include "ui/resources/StringTable.h"
 
 namespace {
@@ -139,11 +139,26 @@ void CAIItemsDialog::NewItem()
     FillList();
 }
 
-void CAIItemsDialog::OnNewTextual() { NewItem<CTextualAIItem>(); }
-void CAIItemsDialog::OnNewNumeric() { NewItem<CNumericAIItem>(); }
-void CAIItemsDialog::OnNewInteger() { NewItem<CIntegerAIItem>(); }
-void CAIItemsDialog::OnNewBoolean() { NewItem<CBooleanAIItem>(); }
-void CAIItemsDialog::OnNewSelectable() { NewItem<CSelectableAIItem>(); }
+void CAIItemsDialog::OnNewTextual()
+{
+    NewItem<CTextualAIItem>();
+}
+void CAIItemsDialog::OnNewNumeric()
+{
+    NewItem<CNumericAIItem>();
+}
+void CAIItemsDialog::OnNewInteger()
+{
+    NewItem<CIntegerAIItem>();
+}
+void CAIItemsDialog::OnNewBoolean()
+{
+    NewItem<CBooleanAIItem>();
+}
+void CAIItemsDialog::OnNewSelectable()
+{
+    NewItem<CSelectableAIItem>();
+}
 
 void CAIItemsDialog::OnRemove()
 {

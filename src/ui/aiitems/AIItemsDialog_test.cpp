@@ -2,8 +2,8 @@
 
 #include "ui/dialogs/AIItemOptionsGeneralProppage.h"
 #include "ui/dialogs/AIItemOptionsSelectableValuesProppage.h"
-#include "ui/testing/AIItemTestFixture.h"
 #include "ui/dialogs/SelectableOptionsListCtrl.h"
+#include "ui/testing/AIItemTestFixture.h"
 #include "ui/testing/UiTest.h"
 
 #include <QHeaderView>
@@ -18,11 +18,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "ui/framework/ChildFrame.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/modeltree/FMMainView.h"
 #include "ui/resources/Commands.h"
 #include "ui/shell/FMApp.h"
-#include "ui/modeltree/FMMainView.h"
 #include "ui/shell/MainFrame.h"
 
 using namespace aitest;
@@ -42,8 +42,7 @@ QStringList Column(QTreeWidget* list, int column)
 struct Dialog {
     using Answer = std::function<bool(CDynamicPropertySheet&)>;
 
-    Dialog(CFMDoc& doc, Answer answer)
-        : m_answer(std::move(answer))
+    Dialog(CFMDoc& doc, Answer answer) : m_answer(std::move(answer))
     {
         dialog.SetDocument(&doc);
         dialog.SetSheetRunner([this](CDynamicPropertySheet& sheet) {

@@ -6,7 +6,6 @@ class CAIItem;
 class CFMDoc;
 class QWidget;
 
-
 // The caption of an item's sheet: "Instance AI Item properties" for an
 // instance, "AI Item properties" for any other item.
 int AIItemSheetCaption(const CAIItem& item);

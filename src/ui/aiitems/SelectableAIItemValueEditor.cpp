@@ -36,9 +36,8 @@ void CSelectableAIItemValueEditor::FillControl()
         entries.push_back({FromModelText(name), option->GetHandle()});
     }
     // As a sorted list box sorts: by name, case aside.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
     int current = 0;
     for (const Entry& entry : entries) {
         if (entry.handle == static_cast<uint32_t>(chosen))

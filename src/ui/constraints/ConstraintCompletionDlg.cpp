@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include "core/document/FMDoc.h"
 #include "ui/constraints/ConstraintCompletionList.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/framework/Cp1252Text.h"
-#include "core/document/FMDoc.h"
 
 namespace {
 

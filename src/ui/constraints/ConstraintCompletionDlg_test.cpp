@@ -157,10 +157,10 @@ private slots:
             const char* prefix;
             const char* highlighted;
         };
-        for (const Step& step : {Step{Qt::Key_B, "b", "Brake"}, Step{Qt::Key_R, "br", "Brake"},
-                                 Step{Qt::Key_X, "brx", ""}, Step{Qt::Key_Backspace, "br", "Brake"},
-                                 Step{Qt::Key_Backspace, "b", "Brake"}, Step{Qt::Key_Backspace, "", "ABS"},
-                                 Step{Qt::Key_Backspace, "", "ABS"}}) {
+        for (const Step& step :
+             {Step{Qt::Key_B, "b", "Brake"}, Step{Qt::Key_R, "br", "Brake"}, Step{Qt::Key_X, "brx", ""},
+              Step{Qt::Key_Backspace, "br", "Brake"}, Step{Qt::Key_Backspace, "b", "Brake"},
+              Step{Qt::Key_Backspace, "", "ABS"}, Step{Qt::Key_Backspace, "", "ABS"}}) {
             QTest::keyClick(&dlg->GetList(), step.key);
             QCOMPARE(dlg->GetPrefix(), QString::fromLatin1(step.prefix));
             QCOMPARE(Editing::Highlighted(*dlg), QString::fromLatin1(step.highlighted));

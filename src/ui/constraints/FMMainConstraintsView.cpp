@@ -11,12 +11,12 @@
 #include <algorithm>
 
 #include "core/constraints/Constraint.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
 #include "ui/constraints/ConstraintCompletionDlg.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/framework/Cp1252Text.h"
-#include "core/document/FMDoc.h"
-#include "core/document/FMDocUpdateContext.h"
 #include "ui/resources/Commands.h"
 
 namespace {

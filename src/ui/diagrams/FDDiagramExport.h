@@ -18,8 +18,7 @@ public:
     static QString FileFilters();
     // False with a message in `error` when the file cannot be written or has
     // no suffix of the three.
-    static bool Export(CFDDiagram& diagram, const QString& path, const QFont& nameFont, qreal fontDpi,
-                       QString& error);
+    static bool Export(CFDDiagram& diagram, const QString& path, const QFont& nameFont, qreal fontDpi, QString& error);
 
     // Lays the diagram out and gives the size of the picture, margins included.
     static QSize LayOut(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi);

@@ -10,13 +10,13 @@
 #include <algorithm>
 
 #include "core/diagrams/FDDiagram.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
 #include "ui/diagrams/FDDiagramExport.h"
 #include "ui/diagrams/FDPainterCanvas.h"
 #include "ui/diagrams/FDPrintSupport.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/framework/Cp1252Text.h"
-#include "core/document/FMDoc.h"
-#include "core/document/FMDocUpdateContext.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
@@ -46,13 +46,13 @@ QString AskExportFileName(QWidget* parent, const QString& filters)
 }  // namespace
 
 CFDMainView::CFDMainView(QWidget* parent)
-    : QWidget(parent),
-      m_pPopup(new QMenu(this)),
-      m_showMessage([](QWidget* owner, const QString& text) {
-          QMessageBox::warning(owner, QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
-      }),
-      m_runPopup([](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); }),
-      m_askFileName(AskExportFileName)
+    : QWidget(parent)
+    , m_pPopup(new QMenu(this))
+    , m_showMessage([](QWidget* owner, const QString& text) {
+        QMessageBox::warning(owner, QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
+    })
+    , m_runPopup([](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); })
+    , m_askFileName(AskExportFileName)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -179,9 +179,8 @@ void CFDMainView::PrepareDrag(FDPoint p)
     if (!m_pDiagram)
         return;
     const auto& elements = m_pDiagram->GetElementList();
-    const bool bOnSelection = std::any_of(elements.begin(), elements.end(), [p](CFDElement* e) {
-        return e->IsSelected() && e->HitTest(p);
-    });
+    const bool bOnSelection =
+        std::any_of(elements.begin(), elements.end(), [p](CFDElement* e) { return e->IsSelected() && e->HitTest(p); });
     if (!bOnSelection)
         SelectAt(p);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/diagrams/FDGeometry.h"
-#include "ui/diagrams/FDTextCache.h"
 #include "core/framework/View.h"
+#include "ui/diagrams/FDTextCache.h"
 
 class CChildFrame;
 class CFDCanvas;

@@ -23,12 +23,12 @@
 
 #include "core/aiitems/AIItemKinds.h"
 #include "core/diagrams/FDDiagram.h"
-#include "ui/diagrams/FDDiagramExport.h"
 #include "core/diagrams/FDDrawingResources.h"
 #include "core/diagrams/FDElementFeature.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "ui/diagrams/FDDiagramExport.h"
 #include "ui/diagrams/FDPrintSupport.h"
 #include "ui/framework/ChildFrame.h"
-#include "core/document/FMDocUpdateContext.h"
 #include "ui/resources/Commands.h"
 #include "ui/shell/FMApp.h"
 #include "ui/shell/MainFrame.h"
@@ -38,8 +38,8 @@ namespace {
 void Send(QWidget& target, QEvent::Type type, Qt::MouseButton button, QPoint at)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
     QApplication::sendEvent(&target, &event);
 }
 
@@ -286,9 +286,9 @@ private slots:
             bool CFMDocUpdateContext::*flag;
             bool bRepaints;
         } cases[] = {
-            {&CFMDocUpdateContext::m_bAIItemsChanged, true},  {&CFMDocUpdateContext::m_bValuesChanged, true},
-            {&CFMDocUpdateContext::m_bElementChanged, true},  {&CFMDocUpdateContext::m_bTreeChanged, true},
-            {&CFMDocUpdateContext::m_bConceptsChanged, false}, {&CFMDocUpdateContext::m_bDiagramsChanged, false},
+            {&CFMDocUpdateContext::m_bAIItemsChanged, true},    {&CFMDocUpdateContext::m_bValuesChanged, true},
+            {&CFMDocUpdateContext::m_bElementChanged, true},    {&CFMDocUpdateContext::m_bTreeChanged, true},
+            {&CFMDocUpdateContext::m_bConceptsChanged, false},  {&CFMDocUpdateContext::m_bDiagramsChanged, false},
             {&CFMDocUpdateContext::m_bInstancesChanged, false},
         };
         for (const auto& c : cases) {

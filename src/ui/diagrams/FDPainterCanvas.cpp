@@ -7,7 +7,6 @@
 #include <cmath>
 #include <numbers>
 
-
 namespace {
 
 // The model's rectangles leave out their right and bottom edges, which a
@@ -32,13 +31,12 @@ int ScreenAngle16(QPointF centre, FDPoint p)
 
 }  // namespace
 
-CFDPainterCanvas::CFDPainterCanvas(QPainter& painter, const QFont& nameFont, qreal fontDpi,
-                                   CFDTextCache* textCache)
-    : m_painter(painter),
-      m_fontDpi(fontDpi),
-      m_ownTextCache(textCache ? std::nullopt : std::make_optional<CFDTextCache>()),
-      m_textCache(textCache ? *textCache : *m_ownTextCache),
-      m_brush(Qt::white)
+CFDPainterCanvas::CFDPainterCanvas(QPainter& painter, const QFont& nameFont, qreal fontDpi, CFDTextCache* textCache)
+    : m_painter(painter)
+    , m_fontDpi(fontDpi)
+    , m_ownTextCache(textCache ? std::nullopt : std::make_optional<CFDTextCache>())
+    , m_textCache(textCache ? *textCache : *m_ownTextCache)
+    , m_brush(Qt::white)
 {
     // In the painter's coordinates, with a pixel more for the pen.
     const QPaintDevice* device = m_painter.device();

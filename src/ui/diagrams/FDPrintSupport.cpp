@@ -11,10 +11,7 @@
 #include "core/diagrams/FDDiagram.h"
 #include "ui/diagrams/FDPainterCanvas.h"
 
-CFDPrintSupport::CFDPrintSupport()
-    : m_runDialog([](QDialog& dialog) { return dialog.exec(); })
-{
-}
+CFDPrintSupport::CFDPrintSupport() : m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {}
 
 CFDPrintSupport::~CFDPrintSupport() = default;
 
@@ -43,9 +40,8 @@ bool CFDPrintSupport::Print(CFDDiagram& diagram, const QFont& nameFont, qreal fo
 void CFDPrintSupport::PrintPreview(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, QWidget* parent)
 {
     QPrintPreviewDialog dialog(&GetPrinter(), parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
-        DrawPage(*printer, diagram, nameFont, fontDpi);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* printer) { DrawPage(*printer, diagram, nameFont, fontDpi); });
     m_runDialog(dialog);
 }
 

@@ -4,9 +4,9 @@
 #include <QFormLayout>
 
 #include "core/aiitems/SelectableAIItem.h"
-#include "ui/framework/Cp1252Text.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/resources/StringTable.h"
 
 namespace {

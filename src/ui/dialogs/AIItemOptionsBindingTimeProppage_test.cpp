@@ -1,8 +1,8 @@
 #include "ui/dialogs/AIItemOptionsBindingTimeProppage.h"
 
+#include "ui/aiitems/RunAIItemPropertySheet.h"
 #include "ui/dialogs/AIItemOptionsGeneralProppage.h"
 #include "ui/testing/AIItemTestFixture.h"
-#include "ui/aiitems/RunAIItemPropertySheet.h"
 #include "ui/testing/UiTest.h"
 
 #include <QComboBox>
@@ -94,10 +94,18 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("option");  // empty: none chosen
         QTest::addColumn<QString>("boundAt");
-        QTest::newRow("another option") << "Time" << "late" << "late";
-        QTest::newRow("another scale") << "Colour" << "red" << "red";
-        QTest::newRow("no option") << "Time" << "" << "";
-        QTest::newRow("none") << "None" << "" << "";
+        QTest::newRow("another option") << "Time"
+                                        << "late"
+                                        << "late";
+        QTest::newRow("another scale") << "Colour"
+                                       << "red"
+                                       << "red";
+        QTest::newRow("no option") << "Time"
+                                   << ""
+                                   << "";
+        QTest::newRow("none") << "None"
+                              << ""
+                              << "";
     }
     void appliesTheChoice()
     {

@@ -17,7 +17,9 @@ private slots:
     void showsTheItem()
     {
         Model m;
-        CAIItem* item = m.AddItem<CNumericAIItem>(std::string("Gr\xF6\xDF" "e"));
+        CAIItem* item =
+            m.AddItem<CNumericAIItem>(std::string("Gr\xF6\xDF"
+                                                  "e"));
         item->GetDiagramFlags().m_bShowValueAtGroup = true;
         Sheet s(*item);
         auto* page = s.Show<CAIItemOptionsGeneralProppage>(0);

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "ui/dialogs/AIItemPropertyPage.h"
 #include "core/aiitems/SelectableAIItem.h"
+#include "ui/dialogs/AIItemPropertyPage.h"
 
 class CSelectableOptionsListCtrl;
 class QComboBox;

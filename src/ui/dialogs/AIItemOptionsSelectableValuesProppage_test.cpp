@@ -1,7 +1,7 @@
 #include "ui/dialogs/AIItemOptionsSelectableValuesProppage.h"
 
-#include "ui/testing/AIItemTestFixture.h"
 #include "ui/dialogs/SelectableOptionsListCtrl.h"
+#include "ui/testing/AIItemTestFixture.h"
 #include "ui/testing/UiTest.h"
 
 #include <QComboBox>

@@ -7,10 +7,7 @@
 #include "ui/framework/Cp1252Text.h"
 #include "ui/resources/StringTable.h"
 
-CConstraintsSetProppage::CConstraintsSetProppage(QWidget* parent)
-    : CPropertyPage(tr("General"), parent)
-{
-}
+CConstraintsSetProppage::CConstraintsSetProppage(QWidget* parent) : CPropertyPage(tr("General"), parent) {}
 
 void CConstraintsSetProppage::CreateControls(QWidget& body)
 {

@@ -17,12 +17,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");  // empty: accepted
-        QTest::newRow("a single space") << " " << "";
-        QTest::newRow("free text") << "Rules: engine & wheels!" << "";
-        QTest::newRow("another set's name") << "Existing" << "";
+        QTest::newRow("a single space") << " "
+                                        << "";
+        QTest::newRow("free text") << "Rules: engine & wheels!"
+                                   << "";
+        QTest::newRow("another set's name") << "Existing"
+                                            << "";
         QTest::newRow("empty") << "" << kInvalidSetName;
         QTest::newRow("outside the code page")
-            << QStringLiteral(u"\u0394 rules") << QStringLiteral(u"The character '\u0394' cannot be stored in a document.");
+            << QStringLiteral(u"\u0394 rules")
+            << QStringLiteral(u"The character '\u0394' cannot be stored in a document.");
     }
     void names()
     {

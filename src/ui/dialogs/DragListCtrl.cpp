@@ -12,8 +12,7 @@ constexpr qreal kDragImageOpacity = 0.6;
 
 }  // namespace
 
-CDragListCtrl::CDragListCtrl(QWidget* parent)
-    : QTreeWidget(parent)
+CDragListCtrl::CDragListCtrl(QWidget* parent) : QTreeWidget(parent)
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -71,8 +70,7 @@ void CDragListCtrl::mouseReleaseEvent(QMouseEvent* event)
 
 void CDragListCtrl::BeginDrag(int row, const QPoint& viewportPos)
 {
-    const QRect rowRect = visualRect(model()->index(row, 0)).united(
-        visualRect(model()->index(row, columnCount() - 1)));
+    const QRect rowRect = visualRect(model()->index(row, 0)).united(visualRect(model()->index(row, columnCount() - 1)));
     const QPixmap grabbed = viewport()->grab(rowRect);
     QPixmap faded(grabbed.size());
     faded.setDevicePixelRatio(grabbed.devicePixelRatio());

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "ui/dialogs/AIItemOptionsBindingTimeProppage.h"
 #include "ui/dialogs/AIItemOptionsGeneralProppage.h"
 #include "ui/dialogs/AIItemOptionsSelectableValuesProppage.h"
@@ -13,13 +14,9 @@
 #include "ui/dialogs/FMFeatureReferenceOptionsProppage.h"
 #include "ui/dialogs/FMGroupOptionsGeneralProppage.h"
 #include "ui/dialogs/PropertyPage.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "ui/resources/StringTable.h"
 
-CDynamicPropertySheet::CDynamicPropertySheet()
-    : CDynamicPropertySheet(0, nullptr, 0)
-{
-}
+CDynamicPropertySheet::CDynamicPropertySheet() : CDynamicPropertySheet(0, nullptr, 0) {}
 
 CDynamicPropertySheet::CDynamicPropertySheet(int captionId, QWidget* parent, int startPage)
     : QDialog(parent)

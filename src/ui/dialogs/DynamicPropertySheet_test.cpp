@@ -19,12 +19,7 @@ namespace {
 // told to.
 class CLoggingPage : public CPropertyPage {
 public:
-    CLoggingPage(QString name, QStringList& log)
-        : CPropertyPage(name)
-        , m_name(std::move(name))
-        , m_log(log)
-    {
-    }
+    CLoggingPage(QString name, QStringList& log) : CPropertyPage(name), m_name(std::move(name)), m_log(log) {}
 
     CApplyResult Apply() override
     {
@@ -52,8 +47,7 @@ private:
 // A sheet of logging pages "a", "b", "c"... whose messages are recorded
 // instead of shown.
 struct LoggedSheet {
-    explicit LoggedSheet(int pages, int startPage = 0)
-        : sheet(kIdsModelElementProperties, nullptr, startPage)
+    explicit LoggedSheet(int pages, int startPage = 0) : sheet(kIdsModelElementProperties, nullptr, startPage)
     {
         for (int i = 0; i < pages; ++i) {
             auto page = std::make_unique<CLoggingPage>(QString(QChar('a' + i)), log);
@@ -69,7 +63,7 @@ struct LoggedSheet {
     QStringList messages;
 };
 
-} // namespace
+}  // namespace
 
 class DynamicPropertySheetTest : public QObject {
     Q_OBJECT
@@ -82,8 +76,7 @@ private slots:
         QTest::newRow("element") << int(kIdsModelElementProperties) << QStringLiteral("Model element properties");
         QTest::newRow("constraint set") << int(kIdsConstraintSetProperties)
                                         << QStringLiteral("Constraint set properties");
-        QTest::newRow("instance") << int(kIdsInstanceAIItemProperties)
-                                  << QStringLiteral("Instance AI Item properties");
+        QTest::newRow("instance") << int(kIdsInstanceAIItemProperties) << QStringLiteral("Instance AI Item properties");
     }
     void captionComesFromTheStringTable()
     {

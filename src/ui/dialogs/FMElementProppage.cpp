@@ -17,10 +17,7 @@ QString BoundText(int32_t bound)
 
 }  // namespace
 
-CFMElementProppage::CFMElementProppage(QString title, QWidget* parent)
-    : CPropertyPage(std::move(title), parent)
-{
-}
+CFMElementProppage::CFMElementProppage(QString title, QWidget* parent) : CPropertyPage(std::move(title), parent) {}
 
 CApplyResult CFMElementProppage::DuplicateNameTest(const std::string& name) const
 {
@@ -44,7 +41,7 @@ CApplyResult CFMElementProppage::DuplicateNameTest(const std::string& name) cons
 }
 
 CFMElementProppage::CardinalityEdits CFMElementProppage::MakeCardinalityEdits(QWidget& parent,
-                                                                                const QString& namePrefix)
+                                                                              const QString& namePrefix)
 {
     CardinalityEdits edits;
     edits.row = new QWidget(&parent);

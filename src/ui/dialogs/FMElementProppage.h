@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/dialogs/PropertyPage.h"
 #include "core/model/Cardinality.h"
+#include "ui/dialogs/PropertyPage.h"
 
 class CFMElement;
 class QLineEdit;

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "core/constraints/Identifier.h"
-#include "ui/framework/Cp1252Text.h"
 #include "core/model/FMElement.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/resources/StringTable.h"
 
 CFMFeatureOptionsGeneralProppage::CFMFeatureOptionsGeneralProppage(QWidget* parent)

@@ -24,17 +24,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");  // empty: accepted
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("letters, digits and an inner space") << QStringLiteral("Engine 2") << QString()
-                                                            << QByteArray("Engine 2");
-        QTest::newRow("a letter of the code page") << QStringLiteral(u"Motör") << QString()
-                                                   << QByteArray("Mot\xF6r");
+        QTest::newRow("letters, digits and an inner space")
+            << QStringLiteral("Engine 2") << QString() << QByteArray("Engine 2");
+        QTest::newRow("a letter of the code page") << QStringLiteral(u"Motör") << QString() << QByteArray("Mot\xF6r");
         QTest::newRow("underscore") << QStringLiteral("Engine_2") << kInvalidFeatureName << QByteArray("Old");
         QTest::newRow("empty") << QString() << kInvalidFeatureName << QByteArray("Old");
         QTest::newRow("leading space") << QStringLiteral(" Engine") << kInvalidFeatureName << QByteArray("Old");
         QTest::newRow("trailing space") << QStringLiteral("Engine ") << kInvalidFeatureName << QByteArray("Old");
         QTest::newRow("outside the code page")
-            << QStringLiteral(u"Motor \u4E2D") << QStringLiteral(u"The character '\u4E2D' cannot be stored in a document.")
-            << QByteArray("Old");
+            << QStringLiteral(u"Motor \u4E2D")
+            << QStringLiteral(u"The character '\u4E2D' cannot be stored in a document.") << QByteArray("Old");
     }
     void featureNames()
     {
@@ -63,17 +62,39 @@ private slots:
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("result");  // empty: refused
-        QTest::newRow("one to many") << "1" << "*" << "[1..*]";
-        QTest::newRow("many to many") << "*" << "*" << "[*..*]";
-        QTest::newRow("exactly none") << "0" << "0" << "[0..0]";
-        QTest::newRow("minimum above maximum") << "2" << "1" << "";
-        QTest::newRow("star below a number") << "*" << "3" << "";
-        QTest::newRow("trailing text is ignored") << "3x" << "5" << "[3..5]";
-        QTest::newRow("leading space is skipped") << " 2" << "4" << "[2..4]";
-        QTest::newRow("empty minimum") << "" << "1" << "";
-        QTest::newRow("empty maximum") << "0" << "" << "";
-        QTest::newRow("no number") << "x" << "1" << "";
-        QTest::newRow("beyond 32 bits") << "0" << "4294967296" << "";
+        QTest::newRow("one to many") << "1"
+                                     << "*"
+                                     << "[1..*]";
+        QTest::newRow("many to many") << "*"
+                                      << "*"
+                                      << "[*..*]";
+        QTest::newRow("exactly none") << "0"
+                                      << "0"
+                                      << "[0..0]";
+        QTest::newRow("minimum above maximum") << "2"
+                                               << "1"
+                                               << "";
+        QTest::newRow("star below a number") << "*"
+                                             << "3"
+                                             << "";
+        QTest::newRow("trailing text is ignored") << "3x"
+                                                  << "5"
+                                                  << "[3..5]";
+        QTest::newRow("leading space is skipped") << " 2"
+                                                  << "4"
+                                                  << "[2..4]";
+        QTest::newRow("empty minimum") << ""
+                                       << "1"
+                                       << "";
+        QTest::newRow("empty maximum") << "0"
+                                       << ""
+                                       << "";
+        QTest::newRow("no number") << "x"
+                                   << "1"
+                                   << "";
+        QTest::newRow("beyond 32 bits") << "0"
+                                        << "4294967296"
+                                        << "";
     }
     void cardinalityTexts()
     {
@@ -107,9 +128,12 @@ private slots:
         QTest::addColumn<int>("maximum");
         QTest::addColumn<QString>("minimumText");
         QTest::addColumn<QString>("maximumText");
-        QTest::newRow("optional") << 0 << 1 << "0" << "1";
-        QTest::newRow("unbounded") << 2 << -1 << "2" << "*";
-        QTest::newRow("star both") << -1 << -1 << "*" << "*";
+        QTest::newRow("optional") << 0 << 1 << "0"
+                                  << "1";
+        QTest::newRow("unbounded") << 2 << -1 << "2"
+                                   << "*";
+        QTest::newRow("star both") << -1 << -1 << "*"
+                                   << "*";
     }
     void pageShowsTheCardinality()
     {

@@ -4,10 +4,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/framework/Cp1252Text.h"
 #include "core/document/FMDoc.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/resources/StringTable.h"
 
 CFMFeatureReferenceOptionsProppage::CFMFeatureReferenceOptionsProppage(QWidget* parent)

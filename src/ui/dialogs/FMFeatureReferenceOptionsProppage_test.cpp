@@ -21,7 +21,9 @@ private slots:
         Model m;
         CFMFeature* a = m.AddConcept("A");
         CFMFeature* b = m.AddConcept("B");
-        m.AddConcept(std::string("Gr\xF6\xDF" "e"));
+        m.AddConcept(
+            std::string("Gr\xF6\xDF"
+                        "e"));
 
         std::unique_ptr<CFMFeatureReference> fresh = m.NewReference(m.root);
         CFMFeatureReference* existing = m.AddReference(b, a);
@@ -38,7 +40,8 @@ private slots:
             QCOMPARE(Rows(list), (QStringList{QStringLiteral(u"Größe"), "B", "A", "Root"}));
             QCOMPARE(list->selectedItems().size(), 1);
             const int chosen = list->indexOfTopLevelItem(list->selectedItems().front());
-            QCOMPARE(page->ConceptAt(chosen), r == existing ? static_cast<CFMElement*>(a) : m.doc.GetConcepts().front());
+            QCOMPARE(page->ConceptAt(chosen),
+                     r == existing ? static_cast<CFMElement*>(a) : m.doc.GetConcepts().front());
         }
     }
 
@@ -52,9 +55,8 @@ private slots:
             const char* chosen;
             bool accepted;
         } cases[] = {
-            {"A.F", "A", false}, {"A.F", "B", false}, {"A.F", "C", false}, {"A.F", "D", true},
-            {"A.F", "Root", true}, {"D", "A", true},   {"D", "C", true},    {"A", "A", false},
-            {"B", "C", false},
+            {"A.F", "A", false}, {"A.F", "B", false}, {"A.F", "C", false}, {"A.F", "D", true}, {"A.F", "Root", true},
+            {"D", "A", true},    {"D", "C", true},    {"A", "A", false},   {"B", "C", false},
         };
         for (const auto& k : cases) {
             const QString label = QStringLiteral("in %1 to %2").arg(k.placedIn, k.chosen);
@@ -160,7 +162,8 @@ private slots:
         QTest::addColumn<QString>("typed");  // empty: the name is left alone
         QTest::addColumn<QString>("newConceptName");
         QTest::newRow("name left alone") << QString() << "Wheel";
-        QTest::newRow("name typed") << "Tyre" << "Tyre";
+        QTest::newRow("name typed") << "Tyre"
+                                    << "Tyre";
     }
     void changingTheConceptKeepsNamesUnlessOneWasTyped()
     {

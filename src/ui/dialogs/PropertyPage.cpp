@@ -4,9 +4,7 @@
 
 #include "ui/framework/Cp1252Text.h"
 
-CPropertyPage::CPropertyPage(QString title, QWidget* parent)
-    : QWidget(parent)
-    , m_title(std::move(title))
+CPropertyPage::CPropertyPage(QString title, QWidget* parent) : QWidget(parent), m_title(std::move(title))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

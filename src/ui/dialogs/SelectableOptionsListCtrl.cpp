@@ -6,8 +6,7 @@
 
 #include "ui/framework/Cp1252Text.h"
 
-CSelectableOptionsListCtrl::CSelectableOptionsListCtrl(QWidget* parent)
-    : CDragListCtrl(parent)
+CSelectableOptionsListCtrl::CSelectableOptionsListCtrl(QWidget* parent) : CDragListCtrl(parent)
 {
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/dialogs/DragListCtrl.h"
 #include "core/aiitems/SelectableAIItem.h"
+#include "ui/dialogs/DragListCtrl.h"
 
 // The options list of the "Selectable options" page: one row per option of
 // the page's working list, in its order, labelled with the option's name and

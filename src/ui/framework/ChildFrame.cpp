@@ -4,13 +4,17 @@
 #include <QMainWindow>
 #include <QToolBar>
 
-#include "ui/framework/Cp1252Text.h"
-#include "core/framework/View.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/View.h"
+#include "ui/framework/Cp1252Text.h"
 
-CChildFrame::CChildFrame(const CDocTemplate& kind, CFMDoc& doc, QWidget* viewWidget, CView& view,
-                         CFrameOwner& owner)
-    : m_kind(kind), m_doc(doc), m_viewWidget(viewWidget), m_view(view), m_owner(owner), m_body(new QMainWindow)
+CChildFrame::CChildFrame(const CDocTemplate& kind, CFMDoc& doc, QWidget* viewWidget, CView& view, CFrameOwner& owner)
+    : m_kind(kind)
+    , m_doc(doc)
+    , m_viewWidget(viewWidget)
+    , m_view(view)
+    , m_owner(owner)
+    , m_body(new QMainWindow)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_body->setCentralWidget(viewWidget);

@@ -17,7 +17,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("ascii") << QStringLiteral("Engine 2") << QByteArray("Engine 2");
         QTest::newRow("empty") << QString() << QByteArray();
-        QTest::newRow("latin-1 letters") << QStringLiteral(u"Größe") << QByteArray("Gr\xF6\xDF" "e");
+        QTest::newRow("latin-1 letters") << QStringLiteral(u"Größe")
+                                         << QByteArray(
+                                                "Gr\xF6\xDF"
+                                                "e");
         QTest::newRow("euro and quotes") << QStringLiteral(u"€ \u201Cx\u201D") << QByteArray("\x80 \x93x\x94");
         QTest::newRow("S caron and Y diaeresis") << QStringLiteral(u"\u0160\u0178") << QByteArray("\x8A\x9F");
     }

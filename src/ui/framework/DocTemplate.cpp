@@ -3,7 +3,8 @@
 #include "ui/framework/ChildFrame.h"
 
 CDocTemplate::CDocTemplate(ViewFactory makeView, FrameDecorator decorate)
-    : m_makeView(std::move(makeView)), m_decorate(std::move(decorate))
+    : m_makeView(std::move(makeView))
+    , m_decorate(std::move(decorate))
 {
 }
 

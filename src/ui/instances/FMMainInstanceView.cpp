@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "core/aiitems/AIItemValue.h"
-#include "ui/framework/ChildFrame.h"
-#include "ui/instances/FMMainInstanceViewTreeCtrl.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "ui/framework/ChildFrame.h"
+#include "ui/instances/FMMainInstanceViewTreeCtrl.h"
 #include "ui/modeltree/FMTreeModel.h"
 
 CFMMainInstanceView::CFMMainInstanceView(QWidget* parent)

@@ -4,9 +4,9 @@
 #include "ui/testing/UiTest.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,20 +18,20 @@
 
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/AIItemValue.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/testing/ReferenceMirrors.h"
 #include "ui/aiitems/AIItemValueEditor.h"
 #include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/instances/FMMainInstanceViewTreeCtrl.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDocUpdateContext.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMTreeModel.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
 #include "ui/shell/FMApp.h"
-#include "ui/modeltree/FMMainViewCommands.h"
-#include "ui/modeltree/FMTreeModel.h"
 #include "ui/shell/MainFrame.h"
-#include "core/testing/ReferenceMirrors.h"
 
 namespace {
 
@@ -232,7 +232,8 @@ private slots:
         QCOMPARE(m.Count(m.spare), 1);
 
         v.Click(m.engine, Part::CheckBox);
-        for (CFMElement* out : std::vector<CFMElement*>{m.engine, m.group, m.turbo, m.spare, CarModel::RimOf(m.spare)}) {
+        for (CFMElement* out :
+             std::vector<CFMElement*>{m.engine, m.group, m.turbo, m.spare, CarModel::RimOf(m.spare)}) {
             QCOMPARE(m.Count(out), 0);
             QVERIFY(!v.Checked(out));
         }
@@ -286,7 +287,8 @@ private slots:
             dialog.accept();
         });
         const QModelIndex radio = v.Find(m.radio);
-        v.Tree().selectionModel()->setCurrentIndex(radio, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        v.Tree().selectionModel()->setCurrentIndex(radio,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QVERIFY(v.view.EditCell(v.Tree().visualRect(radio.siblingAtColumn(1)).center()));
         QCOMPARE(m.Count(m.radio), 2);
         QVERIFY(v.Checked(m.radio));

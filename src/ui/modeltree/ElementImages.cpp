@@ -13,7 +13,7 @@ namespace {
 // Where the parts of the pictures stand on the 16 by 16 grid.
 constexpr QPointF kCircleCentre(6.0, 7.5);
 constexpr qreal kCircleRadius = 4.5;
-constexpr QPointF kApex(8.0, 2.5);  // where a group's edges meet
+constexpr QPointF kApex(8.0, 2.5);   // where a group's edges meet
 constexpr qreal kEdgeLength = 12.5;  // length of a group's two edges
 constexpr qreal kArcRadius = 7.5;    // the group mark across the edges
 constexpr qreal kEdgeAngle = 36.0;   // each edge's angle from straight down

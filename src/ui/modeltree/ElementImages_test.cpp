@@ -18,7 +18,10 @@ QPalette Palette(QColor text, QColor highlightedText)
 
 QImage Picture(const CElementImageList& images, int index, qreal scale, QIcon::Mode mode = QIcon::Normal)
 {
-    return images[std::size_t(index)].pixmap(QSize(16, 16), scale, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    return images[std::size_t(index)]
+        .pixmap(QSize(16, 16), scale, mode)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 bool IsEmpty(const QImage& image)

@@ -7,15 +7,15 @@
 #include "core/aiitems/AIItem.h"
 #include "core/aiitems/AIItemEditor.h"
 #include "core/aiitems/AIItemValue.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
-#include "ui/framework/Cp1252Text.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
-#include "ui/resources/StringTable.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
 #include "ui/modeltree/FMTreeModel.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 

@@ -105,8 +105,8 @@ public:
     // element (CAIItem::CreateEditor with the editors' factory, the view as
     // their parent); `run` places the editor on the cell's rectangle, in
     // screen coordinates, and runs it modally. Without them no cell is edited.
-    using CellEditorMaker = std::function<std::unique_ptr<CAIItemEditor>(CAIItem& item, CFMElement& element,
-                                                                         QWidget* parent)>;
+    using CellEditorMaker =
+        std::function<std::unique_ptr<CAIItemEditor>(CAIItem& item, CFMElement& element, QWidget* parent)>;
     using CellEditorRunner = std::function<void(CAIItemEditor& editor, const QRect& screenRect)>;
     void SetCellEditor(CellEditorMaker make, CellEditorRunner run);
 

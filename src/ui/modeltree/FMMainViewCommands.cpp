@@ -5,26 +5,34 @@
 
 #include <memory>
 
-#include "ui/aiitems/RunAIItemPropertySheet.h"
 #include "core/constraints/Constraint.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
 #include "core/model/FMGroup.h"
-#include "ui/resources/Commands.h"
-#include "ui/resources/StringTable.h"
+#include "ui/aiitems/RunAIItemPropertySheet.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/resources/CommandAction.h"
+#include "ui/resources/Commands.h"
+#include "ui/resources/StringTable.h"
 
 namespace {
 
 // The toolbar's and the popup's order; 0 is a separator.
 constexpr int kLayout[] = {
-    ID_MODEL_INSERT_CONCEPT, ID_MODEL_INSERT_FEATURE,   ID_MODEL_INSERT_GROUP,          ID_MODEL_INSERT_REFERENCE,
-    ID_MODEL_DELETE,         0,                         ID_MODEL_DIAGRAM,               ID_MODEL_CREATE_INSTANCE,
-    ID_MODEL_CREATE_CONSTRAINT_SET, 0,                  ID_MODEL_PROPERTIES,
+    ID_MODEL_INSERT_CONCEPT,
+    ID_MODEL_INSERT_FEATURE,
+    ID_MODEL_INSERT_GROUP,
+    ID_MODEL_INSERT_REFERENCE,
+    ID_MODEL_DELETE,
+    0,
+    ID_MODEL_DIAGRAM,
+    ID_MODEL_CREATE_INSTANCE,
+    ID_MODEL_CREATE_CONSTRAINT_SET,
+    0,
+    ID_MODEL_PROPERTIES,
 };
 
 bool IsConcept(const CFMElement* e)

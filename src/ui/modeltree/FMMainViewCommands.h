@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "ui/dialogs/DynamicPropertySheet.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 
 class CFMDoc;
 class CFMElement;

@@ -20,13 +20,13 @@
 #include "core/aiitems/AIItem.h"
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
-#include "ui/testing/PropertyPageTestFixture.h"
-#include "ui/instances/FMMainInstanceView.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDocHost.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/instances/FMMainInstanceView.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
+#include "ui/testing/PropertyPageTestFixture.h"
 
 namespace {
 
@@ -140,10 +140,7 @@ struct OtherWindows {
         instance.SetInstance(item->GetId());
     }
 
-    QStringList Outlines() const
-    {
-        return {Outline(tree.Model()), Outline(*instance.GetTreeModel())};
-    }
+    QStringList Outlines() const { return {Outline(tree.Model()), Outline(*instance.GetTreeModel())}; }
 
     ShownView tree;
     CFMMainInstanceView instance;
@@ -183,16 +180,15 @@ private slots:
     // nothing; "Create/Open diagram" does nothing and says nothing.
     void commandsWithoutSelectionShowTheMessage()
     {
-        for (int id : {ID_MODEL_INSERT_FEATURE, ID_MODEL_INSERT_GROUP, ID_MODEL_INSERT_REFERENCE, ID_MODEL_DELETE,
-                       ID_MODEL_PROPERTIES, ID_MODEL_CREATE_INSTANCE, ID_MODEL_CREATE_CONSTRAINT_SET,
-                       ID_MODEL_DIAGRAM}) {
+        for (int id :
+             {ID_MODEL_INSERT_FEATURE, ID_MODEL_INSERT_GROUP, ID_MODEL_INSERT_REFERENCE, ID_MODEL_DELETE,
+              ID_MODEL_PROPERTIES, ID_MODEL_CREATE_INSTANCE, ID_MODEL_CREATE_CONSTRAINT_SET, ID_MODEL_DIAGRAM}) {
             CommandWindow w;
             w.Deselect();
             const std::size_t elements = w.doc.GetElements().size();
             const std::size_t diagrams = w.doc.GetDiagrams().size();
             w.Run(id);
-            const QStringList expected =
-                id == ID_MODEL_DIAGRAM ? QStringList() : QStringList{kNoSelection};
+            const QStringList expected = id == ID_MODEL_DIAGRAM ? QStringList() : QStringList{kNoSelection};
             QCOMPARE(w.messages, expected);
             QCOMPARE(w.sheetsShown, 0);
             QCOMPARE(w.doc.GetElements().size(), elements);
@@ -214,8 +210,8 @@ private slots:
         w.fill = CommandWindow::Named(QStringLiteral("Axle"));
         w.Run(ID_MODEL_INSERT_FEATURE);
 
-        QCOMPARE(w.captions, (QStringList{QStringLiteral("Model element properties"),
-                                          QStringLiteral("Model element properties")}));
+        QCOMPARE(w.captions,
+                 (QStringList{QStringLiteral("Model element properties"), QStringLiteral("Model element properties")}));
         QCOMPARE(ChildNames(w.root), (std::vector<std::string>{"Axle", "Wheel"}));
         CFMElement* axle = w.root->GetOwnChildren().front();
         QCOMPARE(axle->GetParent(), static_cast<CFMElement*>(w.root));
@@ -270,8 +266,8 @@ private slots:
         w.fill = CommandWindow::Named(QStringLiteral("Engine"));
         w.Run(ID_MODEL_INSERT_CONCEPT);
         QCOMPARE(w.doc.GetConcepts().size(), std::size_t(2));
-        CFMElement* engine = w.doc.GetConcepts().front() == w.root ? w.doc.GetConcepts().back()
-                                                                   : w.doc.GetConcepts().front();
+        CFMElement* engine =
+            w.doc.GetConcepts().front() == w.root ? w.doc.GetConcepts().back() : w.doc.GetConcepts().front();
         QCOMPARE(engine->Name(), std::string("Engine"));
         QCOMPARE(engine->GetParent(), nullptr);
         QCOMPARE(engine->GetCardinality()->ToString(), std::string("[1..1]"));
@@ -307,9 +303,7 @@ private slots:
         w.AddFeature(engine, "Piston");
         OtherWindows others(w.doc, w.root);
         w.Select(w.root);
-        w.fill = [](CDynamicPropertySheet& sheet) {
-            QVERIFY(ChooseConcept(sheet, QStringLiteral("Engine")));
-        };
+        w.fill = [](CDynamicPropertySheet& sheet) { QVERIFY(ChooseConcept(sheet, QStringLiteral("Engine"))); };
         w.Run(ID_MODEL_INSERT_REFERENCE);
         QCOMPARE(w.root->GetOwnChildren().size(), std::size_t(1));
         auto* reference = static_cast<CFMFeatureReference*>(w.root->GetOwnChildren().front());

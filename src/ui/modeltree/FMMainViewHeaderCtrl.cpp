@@ -4,14 +4,14 @@
 #include <QMouseEvent>
 
 #include "core/aiitems/AIItem.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMTreeModel.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
-#include "ui/modeltree/FMMainView.h"
-#include "ui/modeltree/FMTreeModel.h"
 
 CFMMainViewHeaderCtrl::CFMMainViewHeaderCtrl(CFMMainView& view, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)

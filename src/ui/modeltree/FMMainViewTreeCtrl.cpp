@@ -6,9 +6,7 @@
 
 #include "ui/modeltree/FMMainView.h"
 
-CFMMainViewTreeCtrl::CFMMainViewTreeCtrl(CFMMainView& view, QWidget* parent)
-    : QTreeView(parent)
-    , m_view(view)
+CFMMainViewTreeCtrl::CFMMainViewTreeCtrl(CFMMainView& view, QWidget* parent) : QTreeView(parent), m_view(view)
 {
     setRootIsDecorated(true);
     setItemsExpandable(true);

@@ -18,18 +18,18 @@
 #include <vector>
 
 #include "core/aiitems/AIItemKinds.h"
-#include "ui/testing/AIItemTestFixture.h"
 #include "core/aiitems/AIItemValueBinding.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
 #include "core/model/FMGroup.h"
-#include "ui/resources/StringTable.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
 #include "ui/modeltree/FMTreeModel.h"
+#include "ui/resources/StringTable.h"
+#include "ui/testing/AIItemTestFixture.h"
 
 namespace {
 
@@ -207,8 +207,7 @@ private slots:
         QTest::newRow("case is ignored") << QStringList{"beta", "Alpha", "alpha2", "Beta1"}
                                          << QStringList{"Alpha", "alpha2", "beta", "Beta1"};
         QTest::newRow("prefix first") << QStringList{"Engine2", "Engine"} << QStringList{"Engine", "Engine2"};
-        QTest::newRow("digits before letters") << QStringList{"x", "F2", "F10"}
-                                               << QStringList{"F10", "F2", "x"};
+        QTest::newRow("digits before letters") << QStringList{"x", "F2", "F10"} << QStringList{"F10", "F2", "x"};
     }
     // The children list holds the last inserted first; the tree sorts one
     // level at a time, alphabetically.
@@ -277,7 +276,8 @@ private slots:
         // The image follows a change of the cardinality on the next repaint.
         e->SetCardinality(CFMCardinality(1, 1));
         const int now = e->GetImageIndex();
-        QCOMPARE(row.data(Qt::DecorationRole).value<QIcon>().cacheKey(), v.view.GetImages()[std::size_t(now)].cacheKey());
+        QCOMPARE(row.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+                 v.view.GetImages()[std::size_t(now)].cacheKey());
     }
 
     // Rows keep the text they were made with, so a renamed element keeps its
@@ -954,8 +954,8 @@ private slots:
         QVERIFY(cut.isValid());
         // (Selecting would scroll the row into sight.)
         v.Tree().setAutoScroll(false);
-        v.Tree().selectionModel()->setCurrentIndex(cut, QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
+        v.Tree().selectionModel()->setCurrentIndex(cut,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const QRect cutCell = v.Tree().visualRect(cut.siblingAtColumn(1));
         QVERIFY(!v.view.EditCell(QPoint(cutCell.center().x(), cutCell.top() + 1)));
         QCOMPARE(log.made.size(), std::size_t(1));
@@ -991,8 +991,7 @@ private slots:
 
         d.AddFeature(engine, "Crank");
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
-        QCOMPARE(Outline(*view.GetTreeModel()),
-                 QStringLiteral("Engine{Crank,Piston},Root{Engine (R){Crank,Piston}}"));
+        QCOMPARE(Outline(*view.GetTreeModel()), QStringLiteral("Engine{Crank,Piston},Root{Engine (R){Crank,Piston}}"));
         d.doc.DeleteElement(piston, false);
         d.Announce(&CFMDocUpdateContext::m_bTreeChanged);
         QCOMPARE(Outline(*view.GetTreeModel()), QStringLiteral("Engine{Crank},Root{Engine (R){Crank}}"));

@@ -339,8 +339,7 @@ void CFMTreeModel::InsertSubtrees(Node& parent, std::vector<NodePtr> subtrees)
     }
 }
 
-QModelIndex CFMTreeModel::InsertElementItem(CFMElement* e, const QModelIndex& parentItem,
-                                            const CFMElement* hiddenRoot)
+QModelIndex CFMTreeModel::InsertElementItem(CFMElement* e, const QModelIndex& parentItem, const CFMElement* hiddenRoot)
 {
     if (!e)
         return parentItem;

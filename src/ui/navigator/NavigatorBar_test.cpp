@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/document/FMDocUpdateContext.h"
+#include "core/framework/View.h"
+#include "core/testing/ModelBuilder.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/diagrams/FDMainView.h"
-#include "core/framework/View.h"
-#include "core/document/FMDocUpdateContext.h"
-#include "core/testing/ModelBuilder.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
 #include "ui/navigator/NavigatorTreeItem.h"

@@ -10,11 +10,11 @@
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
 #include "core/diagrams/FDElement.h"
-#include "ui/framework/Cp1252Text.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMFeature.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/navigator/NavigatorImages.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
 #include "ui/navigator/NavigatorTreeItem.h"
@@ -79,7 +79,8 @@ QString DiagramText(const CFDDiagram& diagram)
 }  // namespace
 
 CNavigatorContensProppage::CNavigatorContensProppage(QWidget* parent)
-    : QWidget(parent), m_pTree(new CNavigatorTreeCtrl(this))
+    : QWidget(parent)
+    , m_pTree(new CNavigatorTreeCtrl(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -199,8 +200,9 @@ void CNavigatorContensProppage::OnDocumentUpdate(CFMDoc* doc, CView*, long, CObj
 
 void CNavigatorContensProppage::SyncDiagrams(CFMDoc& doc)
 {
-    SyncFolder(FindFolder(&doc, kImageDiagramsFolder), doc.GetDiagrams(), [](const CFDDiagram*) { return true; },
-               kImageDiagram);
+    SyncFolder(
+        FindFolder(&doc, kImageDiagramsFolder), doc.GetDiagrams(), [](const CFDDiagram*) { return true; },
+        kImageDiagram);
 }
 
 void CNavigatorContensProppage::SyncInstances(CFMDoc& doc, QTreeWidgetItem* folder, const void* pConcept)
@@ -227,7 +229,8 @@ void CNavigatorContensProppage::SyncConstraintSets(CFMDoc& doc, QTreeWidgetItem*
 void CNavigatorContensProppage::SyncConcepts(CFMDoc& doc)
 {
     CNavigatorTreeItem* concepts = FindFolder(&doc, kImageConceptsFolder);
-    SyncFolder(concepts, doc.GetConcepts(), [](const CFMElement*) { return true; }, kImageConcept);
+    SyncFolder(
+        concepts, doc.GetConcepts(), [](const CFMElement*) { return true; }, kImageConcept);
     if (!concepts)
         return;
     for (int i = 0; i < concepts->childCount(); ++i)

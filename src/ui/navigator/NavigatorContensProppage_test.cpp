@@ -17,15 +17,8 @@ using navtest::RecordingHost;
 namespace {
 
 const QStringList kNewDocument = {
-    "1 Tessel1",
-    "  2 Diagrams",
-    "    10 Diagram for Root",
-    "  3 Instances",
-    "  4 Constraints",
-    "  5 Concepts",
-    "    13 Root",
-    "      4 Constraints",
-    "      3 Instances",
+    "1 Tessel1",    "  2 Diagrams", "    10 Diagram for Root", "  3 Instances",     "  4 Constraints",
+    "  5 Concepts", "    13 Root",  "      4 Constraints",     "      3 Instances",
 };
 
 int ChildCount(const CNavigatorTreeCtrl& tree, const QStringList& path)
@@ -87,7 +80,8 @@ private slots:
 
         CConstraint* more = d.CreateConstraintSet(d.root, "More");
         QCOMPARE(ItemAt(tree, {"Tessel1", "Constraints"})->child(1)->text(0), QStringLiteral("More"));
-        QCOMPARE(ItemAt(tree, {"Tessel1", "Concepts", "Root", "Constraints"})->child(1)->text(0), QStringLiteral("More"));
+        QCOMPARE(ItemAt(tree, {"Tessel1", "Concepts", "Root", "Constraints"})->child(1)->text(0),
+                 QStringLiteral("More"));
         d.doc.DeleteConstraintSet(more);
         QCOMPARE(ChildCount(tree, {"Tessel1", "Constraints"}), 1);
         QCOMPARE(ChildCount(tree, {"Tessel1", "Concepts", "Root", "Constraints"}), 1);

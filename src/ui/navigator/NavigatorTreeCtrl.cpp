@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 
 #include "core/aiitems/AIItem.h"
-#include "ui/aiitems/RunAIItemPropertySheet.h"
 #include "core/constraints/Constraint.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "ui/aiitems/RunAIItemPropertySheet.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/navigator/NavigatorTreeItem.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
@@ -306,4 +306,3 @@ void CNavigatorTreeCtrl::OnCheckConstraintsSyntax()
 {
     OnTarget<CConstraint>([](CFMDoc& doc, CConstraint* set) { doc.CheckConstraintSetSyntax(set); });
 }
-

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "ui/dialogs/DynamicPropertySheet.h"
-#include "ui/testing/NavigatorTestFixture.h"
 #include "ui/resources/Commands.h"
+#include "ui/testing/NavigatorTestFixture.h"
 
 using navtest::Document;
 using navtest::ItemAt;
@@ -96,14 +96,14 @@ private slots:
         QTest::addColumn<QStringList>("path");
         QTest::addColumn<QString>("popup");
         QTest::newRow("diagram") << QStringList{"Tessel1", "Diagrams", "Diagram for Root"} << "NavigatorDiagrams";
-        QTest::newRow("instance of the document") << QStringList{"Tessel1", "Instances", "Sedan"}
-                                                  << "NavigatorInstance";
+        QTest::newRow("instance of the document")
+            << QStringList{"Tessel1", "Instances", "Sedan"} << "NavigatorInstance";
         QTest::newRow("instance of a concept")
             << QStringList{"Tessel1", "Concepts", "Car", "Instances", "Sedan"} << "NavigatorInstance";
-        QTest::newRow("set of the document") << QStringList{"Tessel1", "Constraints", "Rules"}
-                                             << "NavigatorConstraints";
-        QTest::newRow("set of a concept") << QStringList{"Tessel1", "Concepts", "Car", "Constraints", "Rules"}
-                                          << "NavigatorConstraints";
+        QTest::newRow("set of the document")
+            << QStringList{"Tessel1", "Constraints", "Rules"} << "NavigatorConstraints";
+        QTest::newRow("set of a concept")
+            << QStringList{"Tessel1", "Concepts", "Car", "Constraints", "Rules"} << "NavigatorConstraints";
         QTest::newRow("document") << QStringList{"Tessel1"} << "";
         QTest::newRow("folder") << QStringList{"Tessel1", "Diagrams"} << "";
         QTest::newRow("concept folder") << QStringList{"Tessel1", "Concepts", "Car", "Instances"} << "";
@@ -239,8 +239,7 @@ private slots:
         doubleClick(f.Item({"Tessel1", "Concepts", "Car", "Constraints", "Rules"}));
         doubleClick(f.Item({"Tessel1", "Instances", "Sedan"}));
         doubleClick(f.Item({"Tessel1", "Diagrams", "Diagram for Root"}));
-        QCOMPARE(f.host.calls,
-                 (QStringList{"OpenConstraintSet Rules", "OpenInstance 1", "OpenDiagram Root"}));
+        QCOMPARE(f.host.calls, (QStringList{"OpenConstraintSet Rules", "OpenInstance 1", "OpenDiagram Root"}));
 
         QTreeWidgetItem* folder = f.Item({"Tessel1", "Concepts"});
         doubleClick(folder);

@@ -47,8 +47,7 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_NAVIGATOR_OPEN_CONSTRAINTS, "Open constraints", "Opens the constraint set in an editor"},
     CCommandInfo{ID_NAVIGATOR_DELETE_CONSTRAINTS, "Delete constraints", "Deletes the constraint set"},
     CCommandInfo{ID_NAVIGATOR_INSTANCE_PROPERTIES, "Instance Properties", "Shows properties of the instance"},
-    CCommandInfo{ID_NAVIGATOR_CONSTRAINT_PROPERTIES, "Constraint properties",
-                 "Shows properties of the constraint set"},
+    CCommandInfo{ID_NAVIGATOR_CONSTRAINT_PROPERTIES, "Constraint properties", "Shows properties of the constraint set"},
     CCommandInfo{ID_NAVIGATOR_CHECK_CONSTRAINTS_SYNTAX, "Check syntax", "Checks the syntax of the constraint set"},
     CCommandInfo{ID_NAVIGATOR_CHECK_INSTANCE, "Check instance", "Checks the instance against its constraints"},
     CCommandInfo{ID_NAVIGATOR_DELETE_INSTANCE, "Delete instance", "Deletes the instance"},
@@ -65,17 +64,28 @@ constexpr std::array kCommands = {
 QKeySequence::StandardKey StandardKeyOf(int id)
 {
     switch (id) {
-    case ID_FILE_NEW: return QKeySequence::New;
-    case ID_FILE_OPEN: return QKeySequence::Open;
-    case ID_FILE_SAVE: return QKeySequence::Save;
-    case ID_FILE_SAVE_AS: return QKeySequence::SaveAs;
-    case ID_FILE_PRINT: return QKeySequence::Print;
-    case ID_APP_EXIT: return QKeySequence::Quit;
-    case ID_EDIT_UNDO: return QKeySequence::Undo;
-    case ID_EDIT_CUT: return QKeySequence::Cut;
-    case ID_EDIT_COPY: return QKeySequence::Copy;
-    case ID_EDIT_PASTE: return QKeySequence::Paste;
-    default: return QKeySequence::UnknownKey;
+    case ID_FILE_NEW:
+        return QKeySequence::New;
+    case ID_FILE_OPEN:
+        return QKeySequence::Open;
+    case ID_FILE_SAVE:
+        return QKeySequence::Save;
+    case ID_FILE_SAVE_AS:
+        return QKeySequence::SaveAs;
+    case ID_FILE_PRINT:
+        return QKeySequence::Print;
+    case ID_APP_EXIT:
+        return QKeySequence::Quit;
+    case ID_EDIT_UNDO:
+        return QKeySequence::Undo;
+    case ID_EDIT_CUT:
+        return QKeySequence::Cut;
+    case ID_EDIT_COPY:
+        return QKeySequence::Copy;
+    case ID_EDIT_PASTE:
+        return QKeySequence::Paste;
+    default:
+        return QKeySequence::UnknownKey;
     }
 }
 

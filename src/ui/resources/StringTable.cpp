@@ -13,8 +13,7 @@ struct Entry {
 // Kept sorted by id; new texts go in at their place.
 constexpr Entry kStrings[] = {
     {kIdsAIItemsColumn, "AI Items"},
-    {kIdsInvalidCardinality,
-     "Enter valid cardinality. This means number or * and minnimum lower or equal to maximum."},
+    {kIdsInvalidCardinality, "Enter valid cardinality. This means number or * and minnimum lower or equal to maximum."},
     {kIdsModelElementProperties, "Model element properties"},
     {kIdsAIItemProperties, "AI Item properties"},
     {kIdsSelectableValues, "Selectable values"},
@@ -60,8 +59,7 @@ constexpr Entry kStrings[] = {
 };
 
 static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
-                                 [](const Entry& a, const Entry& b) { return a.id >= b.id; }) ==
-                  std::end(kStrings),
+                                 [](const Entry& a, const Entry& b) { return a.id >= b.id; }) == std::end(kStrings),
               "the string table must stay sorted by id, each id once");
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
 #include "ui/aiitems/AIItemValueEditor.h"
 #include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/aiitems/AIItemsDialog.h"
@@ -18,13 +21,10 @@
 #include "ui/diagrams/FDMainView.h"
 #include "ui/framework/Cp1252Text.h"
 #include "ui/instances/FMMainInstanceView.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/document/FMDocUpdateContext.h"
-#include "ui/navigator/NavigatorBar.h"
-#include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/navigator/NavigatorBar.h"
+#include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/shell/MainFrame.h"
 
 namespace {
@@ -99,18 +99,18 @@ QString AskFileName(QWidget* parent, bool bSave, const QString& suggested)
 }  // namespace
 
 CFMApp::CFMApp()
-    : m_modelTemplate(ModelTreeView, AddModelToolBar),
-      m_reportTemplate(ReportView),
-      m_diagramTemplate([this](CFMDoc&) {
-          auto* view = new CFDMainView;
-          view->SetPrintSupport(&m_printSupport);
-          return CDocTemplate::ViewParts{view, view};
-      }),
-      m_instanceTemplate(InstanceView),
-      m_constraintsTemplate(ConstraintsView, FollowActivation),
-      m_mainFrame(std::make_unique<CMainFrame>(*this)),
-      m_runAIItemsDialog(&CAIItemsDialog::Run),
-      m_askFileName(AskFileName)
+    : m_modelTemplate(ModelTreeView, AddModelToolBar)
+    , m_reportTemplate(ReportView)
+    , m_diagramTemplate([this](CFMDoc&) {
+        auto* view = new CFDMainView;
+        view->SetPrintSupport(&m_printSupport);
+        return CDocTemplate::ViewParts{view, view};
+    })
+    , m_instanceTemplate(InstanceView)
+    , m_constraintsTemplate(ConstraintsView, FollowActivation)
+    , m_mainFrame(std::make_unique<CMainFrame>(*this))
+    , m_runAIItemsDialog(&CAIItemsDialog::Run)
+    , m_askFileName(AskFileName)
 {
 }
 
@@ -292,7 +292,8 @@ void CFMApp::OpenNewWindow(CChildFrame& frame)
     QWidget* shown = frame.GetViewWidget();
     if (auto* diagramView = qobject_cast<CFDMainView*>(shown)) {
         OpenDiagram(doc, diagramView->GetDiagram());
-    } else if (auto* instanceView = qobject_cast<CFMMainInstanceView*>(shown); instanceView && instanceView->GetInstance()) {
+    } else if (auto* instanceView = qobject_cast<CFMMainInstanceView*>(shown);
+               instanceView && instanceView->GetInstance()) {
         OpenInstance(doc, instanceView->GetInstance()->GetId());
     } else if (CFMMainConstraintsView* editor = EditorIn(frame); editor && editor->GetConstraintSet()) {
         editor->WriteBack();

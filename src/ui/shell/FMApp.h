@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/document/FMDocHost.h"
 #include "ui/diagrams/FDPrintSupport.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/framework/DocTemplate.h"
-#include "core/document/FMDocHost.h"
 
 class CFMDoc;
 class CMainFrame;

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSettings>
@@ -17,17 +17,17 @@
 
 #include <algorithm>
 
+#include "core/document/FMDoc.h"
 #include "ui/diagrams/FDMainView.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/framework/Cp1252Text.h"
-#include "core/document/FMDoc.h"
 #include "ui/navigator/NavigatorBar.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
+#include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/FMApp.h"
-#include "ui/resources/CommandAction.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ QString MenuEntryText(int number, QString title)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CFMApp& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_mdiArea(new QMdiArea(this))
+CMainFrame::CMainFrame(CFMApp& app, QWidget* parent) : QMainWindow(parent), m_app(app), m_mdiArea(new QMdiArea(this))
 {
     setCentralWidget(m_mdiArea);
     resize(1024, 720);
@@ -384,9 +383,9 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(16, 16));
     constexpr int kSeparator = 0;
-    for (int id : {int(ID_FILE_NEW), int(ID_FILE_OPEN), int(ID_FILE_SAVE), kSeparator, int(ID_EDIT_CUT),
-                   int(ID_EDIT_COPY), int(ID_EDIT_PASTE), kSeparator, int(ID_FILE_PRINT), kSeparator,
-                   int(ID_APP_ABOUT)}) {
+    for (int id :
+         {int(ID_FILE_NEW), int(ID_FILE_OPEN), int(ID_FILE_SAVE), kSeparator, int(ID_EDIT_CUT), int(ID_EDIT_COPY),
+          int(ID_EDIT_PASTE), kSeparator, int(ID_FILE_PRINT), kSeparator, int(ID_APP_ABOUT)}) {
         if (id == kSeparator)
             m_toolBar->addSeparator();
         else

@@ -5,8 +5,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
@@ -15,21 +19,17 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMenu>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
-#include "ui/constraints/FMMainConstraintsView.h"
 #include "core/diagrams/FDDiagram.h"
+#include "core/testing/ModelBuilder.h"
+#include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/diagrams/FDMainView.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/instances/FMMainInstanceView.h"
-#include "core/testing/ModelBuilder.h"
 #include "ui/navigator/NavigatorBar.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
@@ -196,8 +196,7 @@ private slots:
         QVERIFY(app.InitInstance({}));
         CMainFrame& frame = app.GetMainFrame();
         QCOMPARE(frame.CurrentMenuId(), 129);
-        QCOMPARE(MenuTitles(frame.menuBar()),
-                 (QStringList{"&File", "&Edit", "&View", "Model", "&Window", "&Help"}));
+        QCOMPARE(MenuTitles(frame.menuBar()), (QStringList{"&File", "&Edit", "&View", "Model", "&Window", "&Help"}));
         QVERIFY(frame.Action(ID_FILE_SAVE)->isEnabled());
 
         frame.Action(ID_FILE_CLOSE)->trigger();
@@ -358,7 +357,9 @@ private slots:
 
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        const QString named = naming == "absolute" ? path : naming == "relative" ? QStringLiteral("cars") : QStringLiteral("link");
+        const QString named = naming == "absolute"   ? path
+                              : naming == "relative" ? QStringLiteral("cars")
+                                                     : QStringLiteral("link");
         if (route == "File Open") {
             app.SetFileNameAsker([named](QWidget*, bool, const QString&) { return named; });
             QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
@@ -395,7 +396,8 @@ private slots:
         QVERIFY(ClickMenuEntry(frame, "&File", "Save &As..."));
         QTRY_COMPARE(boxes.texts.size(), 1);
         QCOMPARE(boxes.texts.front(), QStringLiteral("%1 is open in another window. Close it first, or save under "
-                                                     "another name.").arg(QFileInfo(path).absoluteFilePath()));
+                                                     "another name.")
+                                          .arg(QFileInfo(path).absoluteFilePath()));
         QVERIFY(bikes.IsModified());
         QVERIFY(bikes.GetPathName().empty());
         QCOMPARE(QString::fromStdString(bikes.GetTitle()), QStringLiteral("Tessel2"));

@@ -23,22 +23,22 @@
 
 #include "core/aiitems/AIItemKinds.h"
 #include "core/constraints/Constraint.h"
-#include "ui/constraints/FMMainConstraintsView.h"
 #include "core/diagrams/FDDiagram.h"
 #include "core/diagrams/FDElement.h"
+#include "core/document/FMDoc.h"
+#include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/testing/ModelBuilder.h"
+#include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/diagrams/FDMainView.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/instances/FMMainInstanceView.h"
-#include "core/instances/IsInSpecializationAIItem.h"
-#include "core/document/FMDoc.h"
-#include "core/document/FMDocUpdateContext.h"
-#include "core/testing/ModelBuilder.h"
-#include "ui/resources/Commands.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
 #include "ui/modeltree/FMTreeModel.h"
+#include "ui/resources/Commands.h"
 #include "ui/shell/MainFrame.h"
 
 namespace {
@@ -144,7 +144,8 @@ private:
             for (const char* field : {"featureName", "constraintSetName", "aiItemName"})
                 if (auto* edit = sheet.findChild<QLineEdit*>(QLatin1String(field)))
                     edit->setText(QStringLiteral("N%1").arg(++m_names));
-            if (auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("modelConcepts")); list && list->topLevelItemCount())
+            if (auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("modelConcepts"));
+                list && list->topLevelItemCount())
                 list->setCurrentItem(list->topLevelItem(int(Pick(std::size_t(list->topLevelItemCount())))));
         }
         return Pick(4) != 0 && sheet.Confirm();
@@ -167,11 +168,11 @@ private:
         if (views.empty())
             return;
         CFMMainView* view = PickFrom(views);
-        view->GetTreeCtrl()->selectionModel()->setCurrentIndex(PickRow(*view->GetTreeModel()),
-                                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        const int commands[] = {ID_MODEL_INSERT_CONCEPT, ID_MODEL_INSERT_FEATURE,  ID_MODEL_INSERT_FEATURE,
-                                ID_MODEL_INSERT_GROUP,   ID_MODEL_INSERT_REFERENCE, ID_MODEL_DELETE,
-                                ID_MODEL_PROPERTIES,     ID_MODEL_DIAGRAM,          ID_MODEL_CREATE_INSTANCE,
+        view->GetTreeCtrl()->selectionModel()->setCurrentIndex(
+            PickRow(*view->GetTreeModel()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const int commands[] = {ID_MODEL_INSERT_CONCEPT,       ID_MODEL_INSERT_FEATURE,   ID_MODEL_INSERT_FEATURE,
+                                ID_MODEL_INSERT_GROUP,         ID_MODEL_INSERT_REFERENCE, ID_MODEL_DELETE,
+                                ID_MODEL_PROPERTIES,           ID_MODEL_DIAGRAM,          ID_MODEL_CREATE_INSTANCE,
                                 ID_MODEL_CREATE_CONSTRAINT_SET};
         view->GetCommands().Action(PickFrom(commands))->trigger();
     }

@@ -15,11 +15,11 @@
 
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/SelectableAIItem.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
-#include "ui/testing/PropertyPageTestFixture.h"
-#include "ui/framework/Cp1252Text.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/resources/StringTable.h"
+#include "ui/testing/PropertyPageTestFixture.h"
 #include "ui/testing/TestModel.h"
 
 namespace aitest {

@@ -11,9 +11,9 @@
 
 #include <vector>
 
-#include "core/framework/View.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/framework/View.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
@@ -107,4 +107,3 @@ inline QPoint CellCentre(ShownView& v, const CFMElement* e, int column)
 {
     return v.Tree().visualRect(Find(v.Model(), e).siblingAtColumn(column)).center();
 }
-

@@ -12,11 +12,11 @@
 
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
-#include "ui/framework/Cp1252Text.h"
-#include "core/instances/IsInSpecializationAIItem.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocHost.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
 #include "ui/navigator/NavigatorTreeItem.h"
@@ -33,7 +33,8 @@ struct RecordingHost : CFMDocHost {
     }
     void OpenDiagram(CFMDoc&, CFDDiagram* diagram) override
     {
-        calls << QStringLiteral("OpenDiagram %1").arg(FromModelText(diagram->GetRootElement()->GetModelElement()->Name()));
+        calls << QStringLiteral("OpenDiagram %1")
+                     .arg(FromModelText(diagram->GetRootElement()->GetModelElement()->Name()));
     }
     void OpenInstance(CFMDoc&, int id) override { calls << QStringLiteral("OpenInstance %1").arg(id); }
     void OpenConstraintSet(CFMDoc&, CConstraint* set) override

@@ -13,11 +13,11 @@
 
 #include "core/aiitems/AIItem.h"
 #include "core/constraints/Constraint.h"
-#include "ui/dialogs/DynamicPropertySheet.h"
 #include "core/document/FMDoc.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
 #include "core/model/FMGroup.h"
+#include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/resources/StringTable.h"
 #include "ui/testing/TestModel.h"
 
@@ -26,8 +26,8 @@ namespace pagetest {
 // The messages as the user reads them, spelling included.
 inline const QString kInvalidCardinality =
     QStringLiteral("Enter valid cardinality. This means number or * and minnimum lower or equal to maximum.");
-inline const QString kInvalidFeatureName = QStringLiteral(
-    "Entered invalid feature name. Only alpha-numerical characters can be used as feature name.");
+inline const QString kInvalidFeatureName =
+    QStringLiteral("Entered invalid feature name. Only alpha-numerical characters can be used as feature name.");
 inline const QString kInvalidSetName = QStringLiteral("Enter valid constraint set name. At least one character.");
 inline const QString kReferenceLoop =
     QStringLiteral("Can not add reference. Adding this reference here causes loop in references tree.");
@@ -74,22 +74,19 @@ struct Model : TestModel {
 
 // A shown sheet on an object's pages.
 struct Sheet {
-    explicit Sheet(CFMElement& element)
-        : sheet(kIdsModelElementProperties)
+    explicit Sheet(CFMElement& element) : sheet(kIdsModelElementProperties)
     {
         element.AddPropertyPages(sheet);
         Open();
     }
 
-    explicit Sheet(CConstraint& set)
-        : sheet(kIdsConstraintSetProperties)
+    explicit Sheet(CConstraint& set) : sheet(kIdsConstraintSetProperties)
     {
         set.AddPropertyPages(sheet);
         Open();
     }
 
-    explicit Sheet(CAIItem& item, int captionId = kIdsAIItemProperties)
-        : sheet(captionId)
+    explicit Sheet(CAIItem& item, int captionId = kIdsAIItemProperties) : sheet(captionId)
     {
         item.AddPropertyPages(sheet);
         Open();
@@ -149,4 +146,4 @@ inline QString CardinalityText(CFMElement* e)
     return QString::fromStdString(e->GetCardinality()->ToString());
 }
 
-} // namespace pagetest
+}  // namespace pagetest

@@ -20,8 +20,8 @@ struct Registration {
     Registration(std::string_view name, Factory make) { registry().emplace_back(name, make); }
 };
 
-} // namespace uitest
+}  // namespace uitest
 
-#define TESSEL_UI_TEST(TestClass)                                                          \
-    static const ::uitest::Registration tesselUiTest_##TestClass{                          \
+#define TESSEL_UI_TEST(TestClass)                                 \
+    static const ::uitest::Registration tesselUiTest_##TestClass{ \
         #TestClass, []() -> std::unique_ptr<QObject> { return std::make_unique<TestClass>(); }};
