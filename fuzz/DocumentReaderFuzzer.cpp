@@ -6,6 +6,7 @@
 
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
+#include "core/testing/ReadsBack.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ void Exercise(CFMDoc& doc)
             element->GetImageIndex();
         }
     }
-    const std::vector<uint8_t> saved = doc.SaveToBytes();
-    CFMDoc again;
-    try {
-        again.LoadFromBytes(saved);
-    } catch (const CArchiveException&) {
-        std::abort();  // the reader must take whatever the writer wrote
-    }
+    RequireSavedDocumentReadsBack(doc);
     if (CFMElement* first = doc.GetConcepts().front())
         doc.DeleteElement(first, false);
 }

@@ -10,6 +10,7 @@
 
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
+#include "core/testing/ReadsBack.h"
 #include "core/testing/ReferenceMirrors.h"
 
 namespace {
@@ -47,12 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     ListAllTheWayDown(doc, doc.GetRoot());
     ResolvePaths(doc);
     ListAllTheWayDown(doc, doc.GetRoot());
-    const std::vector<uint8_t> saved = doc.SaveToBytes();
-    CFMDoc again;
-    try {
-        again.LoadFromBytes(saved);
-    } catch (const CArchiveException&) {
-        std::abort();  // the reader must take whatever the writer wrote
-    }
+    RequireSavedDocumentReadsBack(doc);
     return 0;
 }
