@@ -232,6 +232,29 @@ private slots:
         QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().front()->windowTitle(), QStringLiteral("cars"));
     }
 
+    // Every file named at start-up opens; one that cannot be opened is
+    // reported and leaves the others open.
+    void everyFileOfTheCommandLineOpens()
+    {
+        QTemporaryDir folder;
+        const QStringList paths{folder.filePath(QStringLiteral("cars")), folder.filePath(QStringLiteral("missing")),
+                                folder.filePath(QStringLiteral("bikes"))};
+        for (const QString& path : {paths[0], paths[2]}) {
+            CFMDoc doc;
+            QVERIFY(doc.OnNewDocument());
+            QVERIFY(doc.OnSaveDocument(path.toStdString()));
+        }
+        CFMApp app;
+        QString message;
+        AnswerNextMessageBox(QMessageBox::Ok, &message);
+        QVERIFY(app.InitInstance(paths));
+        QVERIFY(message.contains(QStringLiteral("missing")));
+        QStringList titles;
+        for (const auto& doc : app.GetDocuments())
+            titles << QString::fromStdString(doc->GetTitle());
+        QCOMPARE(titles, (QStringList{"cars", "bikes"}));
+    }
+
     void aFileThatCannotBeOpenedEndsTheStartUp()
     {
         QTemporaryDir folder;
