@@ -104,9 +104,17 @@ public:
     }
 
 private:
+    // A reference keeps the name by which its file imported the concept.
+    static bool HasOriginalName(const CImportedElement& e)
+    {
+        return e.kind == CImportedElement::kReference
+                   ? !e.originalName.empty()
+                   : e.kind == CImportedElement::kFeature && e.name != e.originalName;
+    }
+
     static bool NeedsOriginalName(const CImportedElement& e)
     {
-        if (e.kind == CImportedElement::kFeature && e.name != e.originalName)
+        if (HasOriginalName(e))
             return true;
         for (const CImportedElement& child : e.children)
             if (NeedsOriginalName(child))
@@ -191,7 +199,7 @@ private:
 
     void SetValues(CFMElement* element, const CImportedElement& e)
     {
-        if (m_nameItem && e.kind == CImportedElement::kFeature && e.name != e.originalName) {
+        if (m_nameItem && HasOriginalName(e)) {
             bool lossy = false;
             m_nameItem->CreateValue(element)->SetString(ToModelText(e.originalName, lossy));
         }

@@ -197,6 +197,8 @@ private:
         const int imported = m_files.ImportedFile(file, f);
         if (imported >= 0) {
             e.kind = CImportedElement::kReference;
+            e.originalName = f.name.substr(
+                0, f.name.size() - m_files.Files()[static_cast<std::size_t>(imported)].model.root->name.size() - 1);
             e.referencedConcept = m_conceptOf[static_cast<std::size_t>(imported)];
         }
         SetValues(e, f);
