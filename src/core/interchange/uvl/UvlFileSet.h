@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/interchange/uvl/UvlAst.h"
@@ -17,8 +18,8 @@ public:
     struct File {
         std::string path;
         CUvlModel model;
-        std::vector<int> imports;                            // per import line: the index of its file
-        std::map<std::string, const CUvlFeature*> features;  // local names
+        std::vector<int> imports;                                      // per import line: the index of its file
+        std::unordered_map<std::string, const CUvlFeature*> features;  // local names
     };
 
     // What a name in a constraint stands for: a feature of `file` (or of a
