@@ -8,9 +8,9 @@
 
 namespace {
 
-bool IsKeyword(const std::string& name)
+bool IsKeyword(std::string_view name)
 {
-    static const std::set<std::string> kKeywords = {
+    static const std::set<std::string, std::less<>> kKeywords = {
         "namespace",   "include",   "imports",  "as",     "features",    "constraints", "constraint",
         "cardinality", "mandatory", "optional", "or",     "alternative", "true",        "false",
         "Boolean",     "Integer",   "Real",     "String", "Arithmetic",  "Type",        "sum",
@@ -41,7 +41,7 @@ bool IsValueExpr(const CUvlExpr& e)
 
 class CParser {
 public:
-    explicit CParser(std::string_view text) : m_text(text), m_tokens(TokenizeUvl(text)) {}
+    explicit CParser(std::string_view text) : m_text(text), m_lexer(text) {}
 
     CUvlModel Model()
     {
@@ -70,11 +70,13 @@ public:
     }
 
 private:
-    const CUvlToken& Peek(std::size_t ahead = 0) const
+    const CUvlToken& Peek(std::size_t ahead = 0) const { return m_lexer.Peek(ahead); }
+    CUvlToken Next()
     {
-        return m_tokens[std::min(m_pos + ahead, m_tokens.size() - 1)];
+        CUvlToken token = m_lexer.Next();
+        m_lastEnd = token.end;
+        return token;
     }
-    const CUvlToken& Next() { return m_tokens[m_pos < m_tokens.size() - 1 ? m_pos++ : m_pos]; }
     bool Sees(CUvlToken::Kind kind) const { return Peek().kind == kind; }
     bool SeesKeyword(const char* word) const { return Peek().kind == CUvlToken::kName && Peek().text == word; }
     bool SeesSymbol(const char* symbol, std::size_t ahead = 0) const
@@ -176,10 +178,11 @@ private:
     {
         if (!SeesId()) {
             if (Sees(CUvlToken::kName))
-                Fail("\"" + Peek().text + "\" is a word of the language, not a name; put it in double quotes");
+                Fail("\"" + std::string(Peek().text) +
+                     "\" is a word of the language, not a name; put it in double quotes");
             Fail("a name expected");
         }
-        return Next().text;
+        return std::string(Next().text);
     }
 
     std::string Reference()
@@ -197,9 +200,9 @@ private:
     {
         Enter();
         CUvlFeature f;
-        static const std::set<std::string> kTypes = {"Boolean", "Integer", "Real", "String"};
+        static const std::set<std::string, std::less<>> kTypes = {"Boolean", "Integer", "Real", "String"};
         if (Sees(CUvlToken::kName) && kTypes.count(Peek().text) && SeesId(1))
-            f.type = Next().text;
+            f.type = std::string(Next().text);
         f.line = Peek().line;
         f.column = Peek().column;
         f.name = Reference();
@@ -228,7 +231,7 @@ private:
     CUvlGroup Group()
     {
         CUvlGroup g;
-        const CUvlToken& t = Peek();
+        const CUvlToken t = Peek();
         if (t.kind == CUvlToken::kCardinality) {
             g.kind = CUvlGroup::kCardinality;
             g.min = t.min;
@@ -304,7 +307,7 @@ private:
     CUvlValue Value()
     {
         CUvlValue v;
-        const CUvlToken& t = Peek();
+        const CUvlToken t = Peek();
         if (t.kind == CUvlToken::kName && (t.text == "true" || t.text == "false")) {
             v.kind = CUvlValue::kBoolean;
         } else if (t.kind == CUvlToken::kInteger) {
@@ -324,7 +327,7 @@ private:
         } else {
             Fail("a value expected (true, false, a number, a 'string', {attributes} or [values])");
         }
-        v.text = Next().text;
+        v.text = std::string(Next().text);
         return v;
     }
 
@@ -354,7 +357,7 @@ private:
             c.line = Peek().line;
             const std::size_t begin = Peek().begin;
             c.expr = Constraint();
-            c.source = std::string(m_text.substr(begin, m_tokens[m_pos - 1].end - begin));
+            c.source = std::string(m_text.substr(begin, m_lastEnd - begin));
             constraints.push_back(std::move(c));
             Expect(CUvlToken::kNewline, "the constraint should end here");
         });
@@ -362,7 +365,7 @@ private:
 
     CUvlExpr Constraint()
     {
-        const CUvlToken& start = Peek();
+        const CUvlToken start = Peek();
         CUvlExpr e = Equivalence();
         if (!IsBoolean(e))
             throw CInterchangeError("a constraint must be true or false; this is a value", start.line, start.column);
@@ -405,11 +408,11 @@ private:
     static void CheckOperand(const CUvlExpr& e, bool boolean, const CUvlToken& at)
     {
         if (boolean && !IsBoolean(e))
-            throw CInterchangeError("\"" + at.text + "\" needs constraints on both sides, not values", at.line,
-                                    at.column);
+            throw CInterchangeError("\"" + std::string(at.text) + "\" needs constraints on both sides, not values",
+                                    at.line, at.column);
         if (!boolean && !IsValueExpr(e))
-            throw CInterchangeError("\"" + at.text + "\" needs values on both sides, not constraints", at.line,
-                                    at.column);
+            throw CInterchangeError("\"" + std::string(at.text) + "\" needs values on both sides, not constraints",
+                                    at.line, at.column);
     }
 
     CUvlExpr Equivalence()
@@ -458,7 +461,7 @@ private:
 
     CUvlExpr Atom()
     {
-        const CUvlToken& t = Peek();
+        const CUvlToken t = Peek();
         if (SeesSymbol("(")) {
             Enter();
             Next();
@@ -468,10 +471,10 @@ private:
             return inner;
         }
         if (t.kind == CUvlToken::kInteger || t.kind == CUvlToken::kFloat)
-            return Node(CUvlExpr::kNumber, Next().text, t);
+            return Node(CUvlExpr::kNumber, std::string(Next().text), t);
         if (t.kind == CUvlToken::kString)
-            return Node(CUvlExpr::kString, Next().text, t);
-        static const std::set<std::string> kAggregates = {"sum", "avg", "len", "floor", "ceil"};
+            return Node(CUvlExpr::kString, std::string(Next().text), t);
+        static const std::set<std::string, std::less<>> kAggregates = {"sum", "avg", "len", "floor", "ceil"};
         if (t.kind == CUvlToken::kName && kAggregates.count(t.text) && SeesSymbol("(", 1))
             return Aggregate();
         if (!SeesId())
@@ -484,13 +487,13 @@ private:
 
     CUvlExpr Aggregate()
     {
-        const CUvlToken& t = Peek();
-        CUvlExpr e = Node(CUvlExpr::kAggregate, Next().text, t);
+        const CUvlToken t = Peek();
+        CUvlExpr e = Node(CUvlExpr::kAggregate, std::string(Next().text), t);
         ExpectSymbol("(");
         do {
             if (!e.operands.empty())
                 Next();
-            const CUvlToken& at = Peek();
+            const CUvlToken at = Peek();
             CUvlExpr argument = Node(CUvlExpr::kReference, "", at);
             argument.text = Reference();
             e.operands.push_back(std::move(argument));
@@ -500,8 +503,8 @@ private:
     }
 
     std::string_view m_text;
-    std::vector<CUvlToken> m_tokens;
-    std::size_t m_pos = 0;
+    mutable CUvlLexer m_lexer;
+    std::size_t m_lastEnd = 0;
     int m_depth = 0;
 };
 
