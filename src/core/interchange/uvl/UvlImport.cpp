@@ -197,13 +197,28 @@ private:
         const int imported = m_files.ImportedFile(file, f);
         if (imported >= 0) {
             e.kind = CImportedElement::kReference;
-            e.originalName = f.name.substr(
-                0, f.name.size() - m_files.Files()[static_cast<std::size_t>(imported)].model.root->name.size() - 1);
+            // An alias of its own is kept; the file's name is not, as the
+            // export names the files after their concepts.
+            const std::string alias = f.name.substr(0, f.name.size() - RootName(imported).size() - 1);
+            e.originalName = IsDefaultAlias(file, alias) ? std::string() : alias;
             e.referencedConcept = m_conceptOf[static_cast<std::size_t>(imported)];
         }
         SetValues(e, f);
         AddGroups(file, e, f);
         return e;
+    }
+
+    const std::string& RootName(int file) const
+    {
+        return m_files.Files()[static_cast<std::size_t>(file)].model.root->name;
+    }
+
+    bool IsDefaultAlias(int file, const std::string& alias) const
+    {
+        for (const CUvlImport& import : m_files.Files()[static_cast<std::size_t>(file)].model.imports)
+            if (import.alias == alias)
+                return import.alias == import.ns;
+        return false;
     }
 
     static std::string CardMax(int32_t max) { return max < 0 ? "*" : std::to_string(max); }
