@@ -38,8 +38,7 @@ std::optional<Request> ReadRequest(cli::Args args, std::ostream& err)
         }
         const CModelFormat* format = FindModelFormat(args[++i]);
         if (!format) {
-            cli::UsageError(err,
-                            "unknown format " + QuotedForMessage(args[i]) + "; the formats are " + ModelFormatNames());
+            cli::UsageError(err, "unknown format " + QuotedForMessage(args[i]) + ", not one of " + ModelFormatNames());
             return std::nullopt;
         }
         (from ? request.from : request.to) = format;
