@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fstream>
 #include <vector>
 
 #include "core/document/FMDoc.h"
@@ -12,6 +13,9 @@
 #include "core/interchange/json/DocumentJson.h"
 
 namespace {
+
+// How much of a file tells its format.
+constexpr std::size_t kHead = 4096;
 
 void ImportDocumentFile(const std::string& path, CFMDoc& doc, CInterchangeReport&)
 {
@@ -127,6 +131,15 @@ const CModelFormat& FormatForPath(std::string_view path)
     return DocumentFileFormat();
 }
 
+const CModelFormat& FormatOfFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string head(kHead, '\0');
+    file.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(file.gcount()));
+    return FormatOfContent(head);
+}
+
 void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& report, const CModelFormat* format)
 {
     std::vector<uint8_t> bytes;
@@ -135,7 +148,6 @@ void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& repor
         doc.DeleteContents();
         throw CInterchangeError(error);
     }
-    constexpr std::size_t kHead = 4096;
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kHead));
     const CModelFormat& chosen = format ? *format : FormatOfContent(head);
     try {

@@ -33,6 +33,9 @@ const CModelFormat* FindModelFormat(std::string_view name);
 std::string ModelFormatNames();
 const CModelFormat& FormatOfContent(std::string_view head);
 const CModelFormat& FormatForPath(std::string_view path);
+// By the start of the file; the document file's format for a file that
+// cannot be read (its reader then says why).
+const CModelFormat& FormatOfFile(const std::string& path);
 
 // Reads the file at `path` into `doc` (whose contents it replaces), in the
 // format its content shows unless `format` names one. Throws
