@@ -38,7 +38,26 @@ int64_t IdOf(const CDocumentNode* node)
     return node->m_id;
 }
 
-void WriteFields(CJsonWriter& writer, const CDocumentNode& node)
+// Plain ASCII needs no conversion.
+bool IsAscii(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// A class whose objects hold no list and no body (values, options,
+// constraint sets) is written on one line.
+bool IsOneLine(const CClassSpec& spec)
+{
+    for (const CFieldSpec& field : spec.fields)
+        if (field.kind == FieldKind::ObjectList || field.kind == FieldKind::ElementBody)
+            return false;
+    return true;
+}
+
+void WriteFields(CJsonWriter& writer, const CDocumentNode& node, std::vector<int64_t>& ids)
 {
     const auto specs = node.GetFieldSpecs();
     for (std::size_t i = 0; i < specs.size(); ++i) {
@@ -55,9 +74,11 @@ void WriteFields(CJsonWriter& writer, const CDocumentNode& node)
         case FieldKind::Float64:
             WriteDouble(writer, std::get<double>(field));
             break;
-        case FieldKind::String:
-            writer.String(Cp1252ToUtf8(std::get<std::string>(field)));
+        case FieldKind::String: {
+            const std::string& text = std::get<std::string>(field);
+            writer.String(IsAscii(text) ? text : Cp1252ToUtf8(text));
             break;
+        }
         case FieldKind::Object:
             if (const CDocumentNode* ref = std::get<CDocumentNode::Ref>(field))
                 writer.Integer(IdOf(ref));
@@ -65,7 +86,7 @@ void WriteFields(CJsonWriter& writer, const CDocumentNode& node)
                 writer.Null();
             break;
         case FieldKind::ObjectList: {
-            std::vector<int64_t> ids;
+            ids.clear();
             for (const CDocumentNode* ref : std::get<CDocumentNode::Refs>(field))
                 ids.push_back(IdOf(ref));
             writer.IntegerList(ids);
@@ -73,7 +94,7 @@ void WriteFields(CJsonWriter& writer, const CDocumentNode& node)
         }
         case FieldKind::ElementBody:
             writer.BeginObject();
-            WriteFields(writer, *std::get<CDocumentNode::Body>(field));
+            WriteFields(writer, *std::get<CDocumentNode::Body>(field), ids);
             writer.EndObject();
             break;
         }
@@ -106,12 +127,18 @@ std::string DocumentToJson(CFMDoc& doc)
 {
     CDocumentNode top(DocumentFields());
     std::vector<std::unique_ptr<CDocumentNode>> nodes;
+    std::size_t saved = 0;
     try {
-        nodes = ReadNodes(doc.SaveToBytes(), top);
+        const std::vector<uint8_t> bytes = doc.SaveToBytes();
+        saved = bytes.size();
+        nodes = ReadNodes(bytes, top);
     } catch (const CArchiveException& e) {
         throw CInterchangeError(e.what());
     }
     CJsonWriter writer;
+    // About six bytes of text to one of the document file.
+    writer.Reserve(saved * 7);
+    std::vector<int64_t> ids;
     writer.BeginObject();
     writer.Key("format");
     writer.String(kJsonFormatName);
@@ -119,17 +146,17 @@ std::string DocumentToJson(CFMDoc& doc)
     writer.Integer(kJsonFormatVersion);
     writer.Key("document");
     writer.BeginObject();
-    WriteFields(writer, top);
+    WriteFields(writer, top, ids);
     writer.EndObject();
     writer.Key("objects");
     writer.BeginArray();
     for (const auto& node : nodes) {
-        writer.BeginObject();
+        writer.BeginObject(IsOneLine(*node->GetSpec()));
         writer.Key("id");
         writer.Integer(node->m_id);
         writer.Key("class");
         writer.String(node->GetSpec()->name);
-        WriteFields(writer, *node);
+        WriteFields(writer, *node, ids);
         writer.EndObject();
     }
     writer.EndArray();

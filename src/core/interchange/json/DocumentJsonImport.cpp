@@ -1,5 +1,6 @@
 #include "core/interchange/json/DocumentJson.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -18,11 +19,13 @@
 
 namespace {
 
-// References as the text gives them (0 for null), until every object is read.
+// References as the text gives them (0 for null), until every object is
+// read: `count` ids from `first` in the parser's list of ids.
 struct PendingRefs {
     CDocumentNode* node;
     std::size_t field;
-    std::vector<uint32_t> ids;
+    std::size_t first;
+    std::size_t count;
     std::size_t offset;
 };
 
@@ -31,7 +34,7 @@ public:
     explicit CDocumentJsonParser(std::string_view text) : m_reader(text) {}
 
     void Parse();
-    std::vector<uint8_t> Encode();
+    std::vector<uint8_t> Encode(std::size_t textSize);
     // A failure of the document's reader on the encoded bytes, told at the
     // object of the text it happened in.
     [[noreturn]] void FailLoad(const CArchiveException& e) const;
@@ -40,7 +43,9 @@ private:
     void ReadTop();
     void ReadObjects();
     void ReadObject();
-    void ReadFields(CDocumentNode& node, std::size_t objectOffset, std::string_view what);
+    // `id`: the object's, for messages; 0 for the fields of the document or
+    // of an element body in place (`place` names them).
+    void ReadFields(CDocumentNode& node, std::size_t objectOffset, uint32_t id, std::string_view place);
     void ReadField(CDocumentNode& node, std::size_t index);
     double ReadDouble();
     std::string ReadText();
@@ -49,8 +54,14 @@ private:
     CJsonReader m_reader;
     CDocumentNode m_top{DocumentFields()};
     std::vector<std::unique_ptr<CDocumentNode>> m_nodes;
+    CDocumentNode* FindNode(uint32_t id) const;
+
     std::unordered_map<uint32_t, CDocumentNode*> m_byId;
+    // By id, when the ids are dense (as the writer makes them).
+    std::vector<CDocumentNode*> m_byDenseId;
     std::vector<PendingRefs> m_pending;
+    std::vector<uint32_t> m_pendingIds;
+    std::string m_key;
 };
 
 constexpr int64_t kMaxId = std::numeric_limits<uint32_t>::max();
@@ -84,7 +95,7 @@ void CDocumentJsonParser::ReadTop()
                             at);
         if (which == 2) {
             m_reader.BeginObject();
-            ReadFields(m_top, at, "the document");
+            ReadFields(m_top, at, 0, "the document");
         }
         if (which == 3)
             ReadObjects();
@@ -110,7 +121,6 @@ void CDocumentJsonParser::ReadObject()
     std::string key;
     if (!m_reader.NextMember(key) || key != "id")
         m_reader.FailAt("an object starts with its \"id\"", at);
-    const std::size_t idAt = m_reader.Offset();
     const auto id = static_cast<uint32_t>(m_reader.Integer(1, kMaxId));
     if (!m_reader.NextMember(key) || key != "class")
         m_reader.FailAt("an object's \"id\" is followed by its \"class\"", at);
@@ -122,33 +132,31 @@ void CDocumentJsonParser::ReadObject()
     auto node = std::make_unique<CDocumentNode>(*spec);
     node->m_id = id;
     node->m_textOffset = at;
-    if (!m_byId.emplace(id, node.get()).second)
-        m_reader.FailAt("two objects have the id " + std::to_string(id), idAt);
     CDocumentNode& added = *m_nodes.emplace_back(std::move(node));
-    ReadFields(added, at, "object " + std::to_string(id));
+    ReadFields(added, at, id, {});
 }
 
-void CDocumentJsonParser::ReadFields(CDocumentNode& node, std::size_t objectOffset, std::string_view what)
+void CDocumentJsonParser::ReadFields(CDocumentNode& node, std::size_t objectOffset, uint32_t id, std::string_view place)
 {
     const auto specs = node.GetFieldSpecs();
     node.Fields().resize(specs.size());
-    std::vector<bool> seen(specs.size());
-    std::string key;
-    while (m_reader.NextMember(key)) {
+    auto what = [&] { return id ? "object " + std::to_string(id) : std::string(place); };
+    uint32_t seen = 0;
+    while (m_reader.NextMember(m_key)) {
         const std::size_t at = m_reader.Offset();
         std::size_t i = 0;
-        while (i < specs.size() && specs[i].key != key)
+        while (i < specs.size() && specs[i].key != m_key)
             ++i;
         if (i == specs.size())
-            m_reader.FailAt(std::string(what) + " has no member " + QuotedForMessage(key), at);
-        if (seen[i])
-            m_reader.FailAt(QuotedForMessage(key) + " given twice", at);
-        seen[i] = true;
+            m_reader.FailAt(what() + " has no member " + QuotedForMessage(m_key), at);
+        if (seen & (1u << i))
+            m_reader.FailAt(QuotedForMessage(m_key) + " given twice", at);
+        seen |= 1u << i;
         ReadField(node, i);
     }
     for (std::size_t i = 0; i < specs.size(); ++i)
-        if (!seen[i])
-            m_reader.FailAt(std::string(what) + " lacks \"" + std::string(specs[i].key) + "\"", objectOffset);
+        if (!(seen & (1u << i)))
+            m_reader.FailAt(what() + " lacks \"" + std::string(specs[i].key) + "\"", objectOffset);
 }
 
 void CDocumentJsonParser::ReadField(CDocumentNode& node, std::size_t index)
@@ -173,28 +181,29 @@ void CDocumentJsonParser::ReadField(CDocumentNode& node, std::size_t index)
         field = ReadText();
         return;
     case FieldKind::Object: {
-        const uint32_t id = m_reader.TakeNull() ? 0 : uint32_t(m_reader.Integer(1, kMaxId));
+        const std::size_t first = m_pendingIds.size();
+        m_pendingIds.push_back(m_reader.TakeNull() ? 0 : uint32_t(m_reader.Integer(1, kMaxId)));
         field = CDocumentNode::Ref();
-        m_pending.push_back(PendingRefs{&node, index, {id}, at});
+        m_pending.push_back(PendingRefs{&node, index, first, 1, at});
         return;
     }
     case FieldKind::ObjectList: {
-        std::vector<uint32_t> ids;
+        const std::size_t first = m_pendingIds.size();
         m_reader.BeginArray();
         while (m_reader.NextItem()) {
             const std::size_t itemAt = m_reader.Offset();
             if (m_reader.TakeNull())
                 m_reader.FailAt("a list holds the ids of objects, not null", itemAt);
-            ids.push_back(uint32_t(m_reader.Integer(1, kMaxId)));
+            m_pendingIds.push_back(uint32_t(m_reader.Integer(1, kMaxId)));
         }
         field = CDocumentNode::Refs();
-        m_pending.push_back(PendingRefs{&node, index, std::move(ids), at});
+        m_pending.push_back(PendingRefs{&node, index, first, m_pendingIds.size() - first, at});
         return;
     }
     case FieldKind::ElementBody: {
         auto body = std::make_unique<CDocumentNode>(ElementBodyFields());
         m_reader.BeginObject();
-        ReadFields(*body, at, QuotedForMessage(spec.key));
+        ReadFields(*body, at, 0, QuotedForMessage(spec.key));
         field = std::move(body);
         return;
     }
@@ -236,7 +245,9 @@ double CDocumentJsonParser::ReadDouble()
 std::string CDocumentJsonParser::ReadText()
 {
     const std::size_t at = m_reader.Offset();
-    const std::string utf8 = m_reader.String();
+    std::string utf8 = m_reader.String();
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8;
     char32_t unmappable = 0;
     std::optional<std::string> text = Utf8ToCp1252(utf8, &unmappable);
     if (!text) {
@@ -250,20 +261,40 @@ std::string CDocumentJsonParser::ReadText()
     return std::move(*text);
 }
 
+CDocumentNode* CDocumentJsonParser::FindNode(uint32_t id) const
+{
+    if (!m_byDenseId.empty())
+        return id < m_byDenseId.size() ? m_byDenseId[id] : nullptr;
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : found->second;
+}
+
 void CDocumentJsonParser::Resolve()
 {
+    uint32_t maxId = 0;
+    for (const auto& node : m_nodes)
+        maxId = std::max(maxId, node->m_id);
+    const bool bDense = maxId <= 2 * m_nodes.size() + 1024;
+    if (bDense)
+        m_byDenseId.assign(std::size_t(maxId) + 1, nullptr);
+    for (const auto& node : m_nodes) {
+        CDocumentNode*& slot = bDense ? m_byDenseId[node->m_id] : m_byId[node->m_id];
+        if (slot)
+            m_reader.FailAt("two objects have the id " + std::to_string(node->m_id), node->m_textOffset);
+        slot = node.get();
+    }
     for (const PendingRefs& pending : m_pending) {
         const CFieldSpec& spec = pending.node->GetFieldSpecs()[pending.field];
         const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
         CDocumentNode::Refs refs;
-        refs.reserve(pending.ids.size());
-        for (const uint32_t id : pending.ids) {
+        refs.reserve(pending.count);
+        for (std::size_t k = 0; k < pending.count; ++k) {
+            const uint32_t id = m_pendingIds[pending.first + k];
             CDocumentNode* target = nullptr;
             if (id != 0) {
-                const auto found = m_byId.find(id);
-                if (found == m_byId.end())
+                target = FindNode(id);
+                if (!target)
                     m_reader.FailAt("no object has the id " + std::to_string(id), pending.offset);
-                target = found->second;
                 if (!target->GetRuntimeClass()->IsDerivedFrom(expected))
                     m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target->GetSpec()->name) +
                                         " where " + std::string(spec.objectClass) + " is expected",
@@ -278,9 +309,11 @@ void CDocumentJsonParser::Resolve()
     }
 }
 
-std::vector<uint8_t> CDocumentJsonParser::Encode()
+std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
 {
+    // The document file takes about a sixth of its JSON form.
     std::vector<uint8_t> bytes;
+    bytes.reserve(textSize / 6);
     CArchive ar(bytes);
     try {
         m_top.Serialize(ar);
@@ -320,7 +353,7 @@ void DocumentFromJson(std::string_view text, CFMDoc& doc)
 {
     CDocumentJsonParser parser(text);
     parser.Parse();
-    const std::vector<uint8_t> bytes = parser.Encode();
+    const std::vector<uint8_t> bytes = parser.Encode(text.size());
     try {
         doc.LoadFromBytes(bytes);
     } catch (const CArchiveException& e) {

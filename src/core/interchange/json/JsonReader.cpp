@@ -101,7 +101,7 @@ bool CJsonReader::NextMember(std::string& key)
         return false;
     if (!IsStringNext())
         Fail("expected a member's name, found " + Found());
-    key = String();
+    StringInto(key);
     Expect(':', "':'");
     return true;
 }
@@ -289,16 +289,29 @@ void CJsonReader::AppendEscape(std::string& out)
 
 std::string CJsonReader::String()
 {
+    std::string out;
+    StringInto(out);
+    return out;
+}
+
+void CJsonReader::StringInto(std::string& out)
+{
     Expect('"', "a string");
     const std::size_t start = m_pos - 1;
-    std::string out;
+    // Most strings hold no escape: taken whole.
+    std::size_t end = m_pos;
+    while (end < m_text.size() && m_text[end] != '"' && m_text[end] != '\\' &&
+           static_cast<unsigned char>(m_text[end]) >= 0x20)
+        ++end;
+    out.assign(m_text.substr(m_pos, end - m_pos));
+    m_pos = end;
     for (;;) {
         if (m_pos == m_text.size())
             FailAt("a string that does not end", start);
         const char c = m_text[m_pos];
         if (c == '"') {
             ++m_pos;
-            return out;
+            return;
         }
         if (static_cast<unsigned char>(c) < 0x20)
             FailAt("a control character in a string (write it as an escape)", m_pos);

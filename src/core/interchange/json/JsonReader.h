@@ -43,6 +43,7 @@ public:
     std::string_view NumberText();
     // A string's contents, in UTF-8 with the escapes resolved.
     std::string String();
+    void StringInto(std::string& out);
     // Nothing but white space follows.
     void Finish();
 

@@ -2,10 +2,23 @@
 
 #include <charconv>
 
+namespace {
+
+// Plain ASCII without quotes, backslashes or controls: written as it is.
+bool IsPlainKey(std::string_view key)
+{
+    for (const char c : key)
+        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 void CJsonWriter::NewLine()
 {
     m_out += '\n';
-    m_out.append(2 * m_hasValue.size(), ' ');
+    m_out.append(2 * m_levels.size(), ' ');
 }
 
 void CJsonWriter::BeforeValue()
@@ -14,26 +27,31 @@ void CJsonWriter::BeforeValue()
         m_afterKey = false;
         return;
     }
-    if (m_hasValue.empty())
+    if (m_levels.empty())
         return;
-    if (m_hasValue.back())
+    Level& level = m_levels.back();
+    if (level.bHasValue)
         m_out += ',';
-    m_hasValue.back() = true;
-    NewLine();
+    const bool bFirst = !level.bHasValue;
+    level.bHasValue = true;
+    if (!level.bOneLine)
+        NewLine();
+    else if (!bFirst)
+        m_out += ' ';
 }
 
-void CJsonWriter::BeginObject()
+void CJsonWriter::BeginObject(bool bOneLine)
 {
     BeforeValue();
     m_out += '{';
-    m_hasValue.push_back(false);
+    m_levels.push_back(Level{false, bOneLine});
 }
 
 void CJsonWriter::EndObject()
 {
-    const bool hadValue = m_hasValue.back();
-    m_hasValue.pop_back();
-    if (hadValue)
+    const Level level = m_levels.back();
+    m_levels.pop_back();
+    if (level.bHasValue && !level.bOneLine)
         NewLine();
     m_out += '}';
 }
@@ -42,14 +60,14 @@ void CJsonWriter::BeginArray()
 {
     BeforeValue();
     m_out += '[';
-    m_hasValue.push_back(false);
+    m_levels.push_back(Level{false, false});
 }
 
 void CJsonWriter::EndArray()
 {
-    const bool hadValue = m_hasValue.back();
-    m_hasValue.pop_back();
-    if (hadValue)
+    const Level level = m_levels.back();
+    m_levels.pop_back();
+    if (level.bHasValue)
         NewLine();
     m_out += ']';
 }
@@ -57,8 +75,14 @@ void CJsonWriter::EndArray()
 void CJsonWriter::Key(std::string_view key)
 {
     BeforeValue();
-    AppendQuoted(key);
-    m_out += ": ";
+    if (IsPlainKey(key)) {
+        m_out += '"';
+        m_out += key;
+        m_out += "\": ";
+    } else {
+        AppendQuoted(key);
+        m_out += ": ";
+    }
     m_afterKey = true;
 }
 
@@ -100,7 +124,15 @@ void CJsonWriter::AppendQuoted(std::string_view utf8)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     m_out += '"';
-    for (const char c : utf8) {
+    std::size_t plain = 0;
+    while (plain < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[plain]);
+        if (byte == '"' || byte == '\\' || byte < 0x20 || byte == 0x7F)
+            break;
+        ++plain;
+    }
+    m_out.append(utf8.substr(0, plain));
+    for (const char c : utf8.substr(plain)) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '"':

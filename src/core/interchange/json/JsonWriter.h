@@ -7,11 +7,14 @@
 
 // Writes JSON text in one fixed layout, so that two versions of a file differ
 // line by line where their contents differ: every member of an object on a
-// line of its own, indented by two spaces a level; arrays of objects one
-// object after the other, arrays of numbers on one line.
+// line of its own, indented by two spaces a level, or the whole object on
+// one line when it is asked for so; arrays of objects one object after the
+// other, arrays of numbers on one line.
 class CJsonWriter {
 public:
-    void BeginObject();
+    // `bOneLine`: the object's members follow each other on its line.
+    void BeginObject(bool bOneLine = false);
+    void Reserve(std::size_t bytes) { m_out.reserve(bytes); }
     void EndObject();
     // An array of objects.
     void BeginArray();
@@ -37,8 +40,13 @@ private:
     void NewLine();
     void AppendQuoted(std::string_view utf8);
 
+    struct Level {
+        bool bHasValue;
+        bool bOneLine;
+    };
+
     std::string m_out;
-    // Per open container: whether it holds a value yet.
-    std::vector<bool> m_hasValue;
+    // The open containers, innermost last.
+    std::vector<Level> m_levels;
     bool m_afterKey = false;
 };
