@@ -103,16 +103,30 @@ QString AskExportName(QWidget* parent, const QString& suggested, const QString& 
     return QFileDialog::getSaveFileName(parent, CFMApp::tr("Export Model"), suggested, filters);
 }
 
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 // "UVL (*.uvl);;..." for every format but the document file.
 QString ExportFilters()
 {
     QStringList filters;
     for (const CModelFormat& format : ModelFormats())
         if (!format.extension.empty())
-            filters << QStringLiteral("%1 (*%2)")
-                           .arg(QString::fromUtf8(format.description.data(), qsizetype(format.description.size())),
-                                QString::fromUtf8(format.extension.data(), qsizetype(format.extension.size())));
+            filters << QStringLiteral("%1 (*%2)").arg(FromView(format.description), FromView(format.extension));
     return filters.join(QStringLiteral(";;"));
+}
+
+// ".uvl, .xml or .json"
+QString ExportExtensions()
+{
+    QStringList extensions;
+    for (const CModelFormat& format : ModelFormats())
+        if (!format.extension.empty())
+            extensions << FromView(format.extension);
+    const QString last = extensions.takeLast();
+    return extensions.isEmpty() ? last : extensions.join(QStringLiteral(", ")) + CFMApp::tr(" or ") + last;
 }
 
 QString ReportText(const QString& head, const CInterchangeReport& report)
@@ -241,8 +255,8 @@ void CFMApp::ExportModel(CFMDoc& doc)
         return;
     const CModelFormat& format = FormatForPath(path.toStdString());
     if (&format == &DocumentFileFormat()) {
-        ShowError(tr("Export Model writes files ending in .uvl, .xml or .json; %1 ends in none of them.")
-                      .arg(QFileInfo(path).fileName()));
+        ShowError(tr("Export Model writes files ending in %1; %2 ends in none of them.")
+                      .arg(ExportExtensions(), QFileInfo(path).fileName()));
         return;
     }
     CInterchangeReport report;

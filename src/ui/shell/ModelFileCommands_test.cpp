@@ -121,7 +121,7 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 1);
         QCOMPARE(
             boxes.texts.front(),
-            QStringLiteral("Export Model writes files ending in .uvl, .xml or .json; out.tsl ends in none of them."));
+            QStringLiteral("Export Model writes files ending in .json; out.tsl ends in none of them."));
         QVERIFY(!QFileInfo::exists(answer));
     }
 };
