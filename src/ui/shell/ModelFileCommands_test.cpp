@@ -119,9 +119,8 @@ private slots:
         MessageBoxWatch boxes(QMessageBox::Ok);
         QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QCOMPARE(
-            boxes.texts.front(),
-            QStringLiteral("Export Model writes files ending in .json; out.tsl ends in none of them."));
+        QCOMPARE(boxes.texts.front(),
+                 QStringLiteral("Export Model writes files ending in .json; out.tsl ends in none of them."));
         QVERIFY(!QFileInfo::exists(answer));
     }
 };

@@ -62,6 +62,7 @@ private:
     std::vector<PendingRefs> m_pending;
     std::vector<uint32_t> m_pendingIds;
     std::string m_key;
+    const CClassSpec* m_lastSpec = nullptr;
 };
 
 constexpr int64_t kMaxId = std::numeric_limits<uint32_t>::max();
@@ -125,10 +126,13 @@ void CDocumentJsonParser::ReadObject()
     if (!m_reader.NextMember(key) || key != "class")
         m_reader.FailAt("an object's \"id\" is followed by its \"class\"", at);
     const std::size_t classAt = m_reader.Offset();
-    const std::string name = m_reader.String();
-    const CClassSpec* spec = FindClassSpec(name);
+    m_reader.StringInto(m_key);
+    // Objects of one class often follow each other (an element's values).
+    if (!m_lastSpec || m_lastSpec->name != m_key)
+        m_lastSpec = FindClassSpec(m_key);
+    const CClassSpec* spec = m_lastSpec;
     if (!spec || !spec->bStored)
-        m_reader.FailAt("unknown class " + QuotedForMessage(name), classAt);
+        m_reader.FailAt("unknown class " + QuotedForMessage(m_key), classAt);
     auto node = std::make_unique<CDocumentNode>(*spec);
     node->m_id = id;
     node->m_textOffset = at;
@@ -142,11 +146,14 @@ void CDocumentJsonParser::ReadFields(CDocumentNode& node, std::size_t objectOffs
     node.Fields().resize(specs.size());
     auto what = [&] { return id ? "object " + std::to_string(id) : std::string(place); };
     uint32_t seen = 0;
+    std::size_t next = 0;
     while (m_reader.NextMember(m_key)) {
         const std::size_t at = m_reader.Offset();
-        std::size_t i = 0;
+        // Members mostly come in the writer's order.
+        std::size_t i = next < specs.size() && specs[next].key == m_key ? next : 0;
         while (i < specs.size() && specs[i].key != m_key)
             ++i;
+        next = i + 1;
         if (i == specs.size())
             m_reader.FailAt(what() + " has no member " + QuotedForMessage(m_key), at);
         if (seen & (1u << i))
