@@ -54,15 +54,6 @@ bool LooksLikeJson(std::string_view head)
     return start != std::string_view::npos && head[start] == '{';
 }
 
-void ExportJsonNamingTheFile(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
-{
-    try {
-        ExportJson(doc, path, report);
-    } catch (const CInterchangeError& e) {
-        throw CInterchangeError("cannot save " + QuotedForMessage(path, kWholeText) + ": " + e.what());
-    }
-}
-
 std::string JsonText(CFMDoc& doc, CInterchangeReport&)
 {
     return DocumentToJson(doc);
@@ -72,8 +63,7 @@ std::string JsonText(CFMDoc& doc, CInterchangeReport&)
 constexpr std::array kFormats{
     CModelFormat{"document", "", "TesselMDI document", nullptr, ImportDocumentFile, ExportDocumentFile,
                  DocumentFileText},
-    CModelFormat{"json", ".json", "JSON form of the document", LooksLikeJson, ImportJson, ExportJsonNamingTheFile,
-                 JsonText},
+    CModelFormat{"json", ".json", "JSON form of the document", LooksLikeJson, ImportJson, ExportJson, JsonText},
 };
 
 bool IsDocumentFile(const CModelFormat& format)

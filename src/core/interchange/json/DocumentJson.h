@@ -26,5 +26,7 @@ std::string DocumentToJson(CFMDoc& doc);
 // own checks refuse them.
 void DocumentFromJson(std::string_view text, CFMDoc& doc);
 
+// The file's errors name the file; those of its text do not (the caller
+// says which file it read).
 void ExportJson(CFMDoc& doc, const std::string& path, CInterchangeReport& report);
 void ImportJson(const std::string& path, CFMDoc& doc, CInterchangeReport& report);

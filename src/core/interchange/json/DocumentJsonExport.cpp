@@ -9,6 +9,7 @@
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
+#include "core/framework/MessageQuoting.h"
 #include "core/interchange/json/DocumentNode.h"
 #include "core/interchange/json/JsonWriter.h"
 #include "core/text/Windows1252.h"
@@ -166,7 +167,12 @@ std::string DocumentToJson(CFMDoc& doc)
 
 void ExportJson(CFMDoc& doc, const std::string& path, CInterchangeReport&)
 {
-    const std::string text = DocumentToJson(doc);
+    std::string text;
+    try {
+        text = DocumentToJson(doc);
+    } catch (const CInterchangeError& e) {
+        throw CInterchangeError("cannot save " + QuotedForMessage(path, kWholeText) + ": " + e.what());
+    }
     std::string error;
     if (!WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error))
         throw CInterchangeError(error);
