@@ -73,6 +73,8 @@ int cli::RunConvert(Args args, std::ostream& out, std::ostream& err)
         const CModelFormat& to = request->to ? *request->to
                                  : toOutput  ? DocumentFileFormat()
                                              : FormatForPath(request->out);
+        if (toOutput && !to.exportText)
+            return UsageError(err, "the " + std::string(to.name) + " format cannot go to standard output");
         if (toOutput)
             out << to.exportText(doc, report);
         else

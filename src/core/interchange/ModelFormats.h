@@ -22,7 +22,8 @@ struct CModelFormat {
     // Writes the model to `path`; throws CInterchangeError with a message
     // that names the file, and leaves a file that was there as it was.
     void (*exportTo)(CFMDoc& doc, const std::string& path, CInterchangeReport& report);
-    // The whole output as one text, for standard output.
+    // The whole output as one text, for standard output; null for a format
+    // that writes several files.
     std::string (*exportText)(CFMDoc& doc, CInterchangeReport& report);
 };
 
