@@ -50,12 +50,11 @@ private:
     double ReadDouble();
     std::string ReadText();
     void Resolve();
+    CDocumentNode* FindNode(uint32_t id) const;
 
     CJsonReader m_reader;
     CDocumentNode m_top{DocumentFields()};
     std::vector<std::unique_ptr<CDocumentNode>> m_nodes;
-    CDocumentNode* FindNode(uint32_t id) const;
-
     std::unordered_map<uint32_t, CDocumentNode*> m_byId;
     // By id, when the ids are dense (as the writer makes them).
     std::vector<CDocumentNode*> m_byDenseId;
