@@ -10,7 +10,9 @@
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/interchange/featureide/FeatureIdeFormat.h"
 #include "core/interchange/json/DocumentJson.h"
+#include "core/interchange/uvl/UvlFormat.h"
 
 namespace {
 
@@ -64,6 +66,9 @@ constexpr std::array kFormats{
     CModelFormat{"document", "", "TesselMDI document", nullptr, ImportDocumentFile, ExportDocumentFile,
                  DocumentFileText},
     CModelFormat{"json", ".json", "JSON form of the document", LooksLikeJson, ImportJson, ExportJson, JsonText},
+    CModelFormat{"uvl", ".uvl", "UVL model", LooksLikeUvl, ImportUvl, ExportUvl, nullptr},
+    CModelFormat{"featureide", ".xml", "FeatureIDE XML model", LooksLikeFeatureIdeModel, ImportFeatureIdeModel,
+                 ExportFeatureIdeModel, nullptr},
 };
 
 bool IsDocumentFile(const CModelFormat& format)

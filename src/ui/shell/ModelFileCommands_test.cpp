@@ -111,16 +111,23 @@ private slots:
         QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
         QTRY_VERIFY(QFileInfo::exists(answer));
         QCOMPARE(ReadFile(answer), QByteArray::fromStdString(DocumentToJson(doc)));
-        QCOMPARE(filters, QStringList{"Tessel1 JSON form of the document (*.json)"});
+        QCOMPARE(filters, QStringList{"Tessel1 JSON form of the document (*.json);;UVL model (*.uvl);;FeatureIDE XML "
+                                      "model (*.xml)"});
         QVERIFY(doc.GetPathName().empty());
         QCOMPARE(QString::fromStdString(doc.GetTitle()), QStringLiteral("Tessel1"));
+
+        answer = folder.filePath(QStringLiteral("out.uvl"));
+        QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
+        QTRY_VERIFY(QFileInfo::exists(answer));
+        QVERIFY(ReadFile(answer).startsWith("features\n"));
 
         answer = folder.filePath(QStringLiteral("out.tsl"));
         MessageBoxWatch boxes(QMessageBox::Ok);
         QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QCOMPARE(boxes.texts.front(),
-                 QStringLiteral("Export Model writes files ending in .json; out.tsl ends in none of them."));
+        QCOMPARE(
+            boxes.texts.front(),
+            QStringLiteral("Export Model writes files ending in .json, .uvl or .xml; out.tsl ends in none of them."));
         QVERIFY(!QFileInfo::exists(answer));
     }
 };
