@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/diagrams/FDDiagramLayout.h"
 #include "core/diagrams/FDElement.h"
 
 class CFDCanvas;
@@ -37,9 +38,16 @@ public:
     // when it changed the diagram.
     //
     // Every child of `shown`'s model element comes in, and with a group its
-    // children too, all on one box 50 pixels below `shown`; the user drags
-    // them apart.
-    void AddChildrenOf(CFDElement& shown);
+    // children too. With a canvas to measure boxes on, `shown`'s subtree is
+    // then arranged top-down; without, they all stand on one box 50 pixels
+    // below `shown`.
+    void AddChildrenOf(CFDElement& shown, CFDCanvas* measure = nullptr);
+    // Every descendant of `shown`'s model element comes in, and `shown`'s
+    // subtree is arranged top-down.
+    void AddDescendantsOf(CFDElement& shown, CFDCanvas& measure);
+    // Lays `top`'s diagram subtree out as a tidy tree (CFDDiagramLayout),
+    // with boxes measured on `measure`.
+    void Arrange(CFDElement& top, FDLayoutDirection direction, CFDCanvas& measure);
     // Every selected element but the root goes with its diagram subtree,
     // which may take selected elements further on along.
     void RemoveSelected();
