@@ -31,17 +31,19 @@ bool CFDDiagram::Append(CFDElement* element)
     return true;
 }
 
-void CFDDiagram::Draw(CFDCanvas& canvas)
+void CFDDiagram::Draw(CFDCanvas& canvas, const CFDElementSet* hidden)
 {
     for (CFDElement* element : m_elements)
-        element->Draw(canvas);
+        if (!hidden || !hidden->contains(element))
+            element->Draw(canvas);
 }
 
-FDRect CFDDiagram::GetDrawnBounds() const
+FDRect CFDDiagram::GetDrawnBounds(const CFDElementSet* hidden) const
 {
     FDRect bounds;
     for (CFDElement* element : m_elements)
-        element->AddDrawnArea(bounds);
+        if (!hidden || !hidden->contains(element))
+            element->AddDrawnArea(bounds);
     return bounds;
 }
 

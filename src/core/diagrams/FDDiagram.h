@@ -1,12 +1,15 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/diagrams/FDDiagramLayout.h"
 #include "core/diagrams/FDElement.h"
 
 class CFDCanvas;
 class CFDElementFeature;
+
+using CFDElementSet = std::unordered_set<const CFDElement*>;
 
 // A feature diagram: a feature and whichever of its descendants the user added,
 // each at the place it was dragged to. The diagram owns its elements; their
@@ -53,10 +56,11 @@ public:
     void RemoveSelected();
     void MoveSelected(FDPoint from, FDPoint to);
 
-    // Every element, front to back; later ones paint over earlier ones.
-    void Draw(CFDCanvas& canvas);
+    // Every element but the `hidden` ones, front to back; later ones paint
+    // over earlier ones.
+    void Draw(CFDCanvas& canvas, const CFDElementSet* hidden = nullptr);
     // What the last drawing covered: boxes, labels, values and group marks.
-    FDRect GetDrawnBounds() const;
+    FDRect GetDrawnBounds(const CFDElementSet* hidden = nullptr) const;
 
     void Serialize(CArchive& ar) override;
     void ForgetLinks() override;

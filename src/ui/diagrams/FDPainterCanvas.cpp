@@ -91,6 +91,14 @@ void CFDPainterCanvas::UseFont(const CFontEntry& font)
     m_painter.setFont(font.font);
 }
 
+void CFDPainterCanvas::DrawOnScreenAt(qreal zoom)
+{
+    QPen pen = m_painter.pen();
+    pen.setCosmetic(true);
+    m_painter.setPen(pen);
+    m_minTextHeight = kReadablePixels / zoom;
+}
+
 FDSize CFDPainterCanvas::MeasureText(const std::string& text)
 {
     return {m_font->texts->Get(text).width, m_font->height};
@@ -110,7 +118,7 @@ void CFDPainterCanvas::DrawRectangle(const FDRect& rect)
 void CFDPainterCanvas::DrawCenteredText(const std::string& text, const FDRect& rect)
 {
     const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    if (!IsVisible(box))
+    if (m_font->height < m_minTextHeight || !IsVisible(box))
         return;
     std::vector<CFDTextCache::CEntry*> lines;
     for (std::string_view rest = text;;) {

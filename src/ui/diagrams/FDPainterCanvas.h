@@ -31,6 +31,12 @@ public:
     // A font of points turned into the same font of pixels at `fontDpi`.
     static QFont InPixels(const QFont& font, qreal fontDpi);
 
+    // Drawing on the screen at `zoom` (the painter scales by it): the pen
+    // stays one pixel of the screen, and texts that would stand less than
+    // kReadablePixels high are left out, their boxes drawn all the same.
+    void DrawOnScreenAt(qreal zoom);
+    static constexpr qreal kReadablePixels = 6;
+
     FDSize MeasureText(const std::string& text) override;
     void DrawRectangle(const FDRect& rect) override;
     void DrawCenteredText(const std::string& text, const FDRect& rect) override;
@@ -66,6 +72,8 @@ private:
     CFDTextCache& m_textCache;
     const QColor m_background{Qt::white};
     QRect m_visible;
+    // Fonts of fewer pixels draw no text.
+    qreal m_minTextHeight = 0;
     QBrush m_brush;
     std::vector<std::pair<FDBrush, QBrush>> m_brushes;
     // Entries keep their place, so that pointers to them stay valid.
