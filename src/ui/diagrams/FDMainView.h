@@ -65,7 +65,7 @@ public:
     qreal GetZoom() const { return m_zoom; }
     // The diagram point under `anchor` stays there.
     void ZoomAt(qreal zoom, QPoint anchor);
-    static constexpr qreal kMinZoom = 0.02;
+    static constexpr qreal kMinZoom = 0.001;
     static constexpr qreal kMaxZoom = 8;
     static constexpr qreal kZoomStep = 1.25;
     // What the scroll bars reach: the drawn extent with a margin, and the

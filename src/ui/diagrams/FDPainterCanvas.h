@@ -61,6 +61,9 @@ private:
 
     const CFontEntry& AddFont(std::optional<FDFont> source, const QFont& font);
     void UseFont(const CFontEntry& font);
+    void ApplyFont();
+    void SetBrush(const QBrush& brush);
+    void ApplyBrush();
     void DrawTextLine(CFDTextCache::CEntry& line, QPoint topLeft);
     // Drawing outside the device is skipped; the layout is done all the same.
     bool IsVisible(const QRect& area) const { return m_visible.intersects(area); }
@@ -79,5 +82,7 @@ private:
     // Entries keep their place, so that pointers to them stay valid.
     std::deque<CFontEntry> m_fonts;
     const CFontEntry* m_font = nullptr;
+    const CFontEntry* m_painterFont = nullptr;
+    bool m_bBrushPending = false;
     std::vector<std::pair<QBrush, const CFontEntry*>> m_saved;
 };
