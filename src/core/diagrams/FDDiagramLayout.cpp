@@ -1,6 +1,8 @@
 #include "core/diagrams/FDDiagramLayout.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/diagrams/FDDiagram.h"
@@ -73,30 +75,28 @@ void ForChildrenInModelOrder(const CFDDiagram& diagram, CFDElement& e, OnChild o
     }
 }
 
-// The boxes' top-left corners: the top element's stays, unless the rooms
-// would then reach over the margin.
+// The boxes' top-left corners: the rooms start at the margin, or further on
+// when `keep` is a corner the first box keeps.
 std::vector<FDPoint> Corners(const std::vector<CRoom>& rooms, const std::vector<TidyTreePlace>& places,
-                             FDLayoutDirection direction)
+                             FDLayoutDirection direction, std::optional<FDPoint> keep)
 {
     std::vector<FDPoint> corners(rooms.size());
+    int32_t left = std::numeric_limits<int32_t>::max();
+    int32_t upper = std::numeric_limits<int32_t>::max();
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         const CRoom& r = rooms[i];
         corners[i] = direction == FDLayoutDirection::TopDown
                          ? FDPoint{places[i].anchor - r.box.cx / 2, places[i].level - r.room.top}
                          : FDPoint{places[i].level - r.room.left, places[i].anchor - r.box.cy / 2};
+        left = std::min(left, corners[i].x + r.room.left);
+        upper = std::min(upper, corners[i].y + r.room.top);
     }
-    FDRect top;
-    rooms.front().element->GetRect(top);
-    int32_t dx = top.left - corners.front().x;
-    int32_t dy = top.top - corners.front().y;
-    int32_t left = top.left;
-    int32_t upper = top.top;
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-        left = std::min(left, corners[i].x + dx + rooms[i].room.left);
-        upper = std::min(upper, corners[i].y + dy + rooms[i].room.top);
+    int32_t dx = CFDDiagramLayout::kMargin - left;
+    int32_t dy = CFDDiagramLayout::kMargin - upper;
+    if (keep) {
+        dx = std::max(dx, keep->x - corners.front().x);
+        dy = std::max(dy, keep->y - corners.front().y);
     }
-    dx += std::max(0, CFDDiagramLayout::kMargin - left);
-    dy += std::max(0, CFDDiagramLayout::kMargin - upper);
     for (FDPoint& corner : corners)
         corner = {corner.x + dx, corner.y + dy};
     return corners;
@@ -178,7 +178,10 @@ bool CFDDiagramLayout::Arrange(CFDElement& top, FDLayoutDirection direction)
             node.depth = room.right - room.left;
         }
     }
-    const std::vector<FDPoint> corners = Corners(rooms, LayOutTidyTree(nodes, 0, kSpacing), direction);
+    std::optional<FDPoint> keep;
+    if (&top != m_diagram.GetRootElement())
+        keep = FDPoint{top.Rect().left, top.Rect().top};
+    const std::vector<FDPoint> corners = Corners(rooms, LayOutTidyTree(nodes, 0, kSpacing), direction, keep);
     bool bChanged = false;
     for (std::size_t i = 0; i < rooms.size(); ++i)
         bChanged = Put(rooms[i], corners[i]) || bChanged;

@@ -12,9 +12,10 @@ enum class FDLayoutDirection { TopDown, LeftToRight };
 // the next drawing will draw it. A group is no level of its own: its
 // children stand among its owner's children, in the model's order, and the
 // group's mark with its cardinality is part of the owner's room, like the
-// owner's label above the box and its values box at the box's right. The top
-// element keeps its box's top-left corner unless the room of the tree would
-// then reach left of or above `kMargin`; the tree moves just far enough.
+// owner's label above the box and its values box at the box's right. The
+// whole diagram starts at `kMargin` from the origin; a subtree keeps its top
+// box's top-left corner unless its room would then reach left of or above
+// the margin, and then moves just far enough.
 class CFDDiagramLayout {
 public:
     static constexpr int32_t kMargin = 20;

@@ -104,15 +104,16 @@ protected:
 // Levels: P's label (13) over its box (26) over its group's mark (30), then
 // 40 to the children's labels. Neighbours stand 12 apart beyond their
 // labels (the label of C ends at 29 + 1 + 36) and values (B2's, 4 + 18). The
-// tree moved right from P's corner at 100 to keep C at the margin.
+// whole diagram starts at the margin: C's box at the left, P's label at the
+// top.
 TEST_F(DiagramLayoutTest, ALaidOutSampleDrawsTheseBoxes)
 {
     diagram->AddDescendantsOf(*root, canvas);
     EXPECT_TRUE(doc.IsModified());
     const std::map<std::string, FDRect> expected = {
-        {"P", {148, 50, 166, 76}},    {"C", {20, 159, 38, 185}},    {"H2", {78, 159, 104, 185}},
-        {"H1", {140, 159, 166, 185}}, {"B", {202, 159, 220, 185}},  {"Alpha", {260, 159, 310, 185}},
-        {"B3", {136, 238, 162, 264}}, {"B2", {198, 238, 224, 264}}, {"B1", {260, 238, 286, 264}},
+        {"P", {148, 33, 166, 59}},    {"C", {20, 142, 38, 168}},    {"H2", {78, 142, 104, 168}},
+        {"H1", {140, 142, 166, 168}}, {"B", {202, 142, 220, 168}},  {"Alpha", {260, 142, 310, 168}},
+        {"B3", {136, 221, 162, 247}}, {"B2", {198, 221, 224, 247}}, {"B1", {260, 221, 286, 247}},
     };
     std::map<std::string, FDRect> boxes;
     for (CFDElement* e : diagram->GetElementList())
@@ -123,12 +124,12 @@ TEST_F(DiagramLayoutTest, ALaidOutSampleDrawsTheseBoxes)
     diagram->Draw(drawn);
     const auto pies = drawn.CallsOf(Kind::Pie);
     ASSERT_EQ(pies.size(), 1u);
-    EXPECT_EQ(pies[0].rect, (FDRect{137, 56, 177, 96}));
+    EXPECT_EQ(pies[0].rect, (FDRect{137, 39, 177, 79}));
     std::vector<FDRect> groupLabels;
     for (const auto& text : drawn.CallsOf(Kind::Text))
         if (text.text == "[1..*]")
             groupLabels.push_back(text.rect);
-    EXPECT_EQ(groupLabels, (std::vector<FDRect>{{179, 78, 215, 90}}));
+    EXPECT_EQ(groupLabels, (std::vector<FDRect>{{179, 61, 215, 73}}));
 }
 
 // Boxes, labels, values boxes and group marks, as the drawing then draws them.
@@ -201,26 +202,28 @@ TEST_F(DiagramLayoutTest, LabelsAndValuesStandBesideTheirBoxes)
     EXPECT_EQ(shown->GetLabelRect(), arranged);
 }
 
-// The arranged element stays where it is unless the tree would then reach
-// over the margin at the left or the top.
-TEST_F(DiagramLayoutTest, TheTopKeepsItsCornerWithinTheMargin)
+// The whole diagram goes to the margin wherever its root stood; a subtree
+// keeps its top's corner unless it would then reach over the margin.
+TEST_F(DiagramLayoutTest, TheWholeStartsAtTheMarginAndASubtreeKeepsItsCorner)
 {
-    root->SetRect({400, 50, 0, 0});
-    diagram->AddChildrenOf(*root, &canvas);
-    const FDRect kept = Box(p);
-    EXPECT_EQ(kept.left, 400);
-    EXPECT_GT(Box(c).left, CFDDiagramLayout::kMargin);
+    for (FDRect rootBox : {FDRect{400, 300, 0, 0}, FDRect{0, 0, 0, 0}, FDRect{-50, -70, 0, 0}}) {
+        root->SetRect(rootBox);
+        diagram->AddDescendantsOf(*root, canvas);
+        EXPECT_EQ(Box(c).left, CFDDiagramLayout::kMargin);
+        EXPECT_EQ(Box(p).top, CFDDiagramLayout::kMargin + 13);  // below its label
+    }
 
-    root->SetRect({100, 50, 0, 0});
-    diagram->Arrange(*root, FDLayoutDirection::TopDown, canvas);
-    EXPECT_EQ(kept.top, 50);
-    EXPECT_EQ(Box(c).left, CFDDiagramLayout::kMargin);
-
-    root->SetRect({0, 0, 0, 0});
-    diagram->Arrange(*root, FDLayoutDirection::TopDown, canvas);
-    EXPECT_EQ(Box(c).left, CFDDiagramLayout::kMargin);
-    // The root's label stands 13 pixels above its box.
-    EXPECT_EQ(Box(p).top, CFDDiagramLayout::kMargin + 13);
+    CFDElement* shownB = diagram->FindElementFor(b);
+    for (FDPoint corner : {FDPoint{500, 400}, FDPoint{0, 400}}) {
+        shownB->SetRect({corner.x, corner.y, 0, 0});
+        diagram->Arrange(*shownB, FDLayoutDirection::TopDown, canvas);
+        EXPECT_EQ(Box(b).top, corner.y);
+        if (corner.x == 500) {
+            EXPECT_EQ(Box(b).left, 500);
+        } else {
+            EXPECT_EQ(Box(b3).left, CFDDiagramLayout::kMargin);
+        }
+    }
 }
 
 TEST_F(DiagramLayoutTest, ArrangingWhatIsArrangedChangesNothing)

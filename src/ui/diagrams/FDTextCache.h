@@ -31,8 +31,12 @@ public:
         const QStaticText& Layout(CEntry& entry);
 
     private:
-        struct Hash : std::hash<std::string_view> {
+        // Not noexcept on purpose: the standard library then keeps each
+        // key's hash in its node rather than hashing the keys of a bucket
+        // again while it walks it; a repaint looks up every text it draws.
+        struct Hash {
             using is_transparent = void;
+            std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
         };
         // Texts that went out of the diagram stay until there are this many.
         static constexpr std::size_t kMaxEntries = 100'000;
