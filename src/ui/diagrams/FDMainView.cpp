@@ -1,5 +1,6 @@
 #include "ui/diagrams/FDMainView.h"
 
+#include <QCursor>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -152,6 +153,8 @@ void CFDMainView::OnDraw(CFDCanvas& canvas)
 // paint shows the group's mark on the boxes as they are now.
 void CFDMainView::paintEvent(QPaintEvent* event)
 {
+    // Another window of the diagram may have added below a collapsed element.
+    UpdateHidden();
     const std::vector<FDRect> before = ElementBoxes();
     {
         QPainter painter(this);
@@ -281,9 +284,10 @@ void CFDMainView::wheelEvent(QWheelEvent* event)
         event->accept();
         return;
     }
+    // Three steps a notch; a touchpad's smaller deltas scroll their share.
     QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) ? m_pHorizontal : m_pVertical;
-    const int steps = -event->angleDelta().y() / 120;
-    bar->setValue(bar->value() + steps * 3 * bar->singleStep());
+    const qreal notches = -event->angleDelta().y() / 120.0;
+    bar->setValue(bar->value() + int(std::lround(notches * 3 * bar->singleStep())));
     event->accept();
 }
 
@@ -487,10 +491,10 @@ bool CFDMainView::ToggleCollapseAt(FDPoint p)
 void CFDMainView::UpdateHidden()
 {
     m_hidden.clear();
-    if (!m_pDiagram) {
+    if (!m_pDiagram)
         m_collapsed.clear();
+    if (m_collapsed.empty())
         return;
-    }
     CFDElementSet shown;
     for (CFDElement* element : m_pDiagram->GetElementList())
         if (m_collapsed.contains(element))
