@@ -249,6 +249,20 @@ TEST_F(DiagramLayoutTest, AddChildrenWithACanvasLaysTheChildrenOutBelowTheirPare
     EXPECT_EQ(diagram->FindElementFor(b1), nullptr);
 }
 
+// The walks keep their own stacks: a model deeper than the call stack is
+// added and laid out in one column.
+TEST_F(DiagramLayoutTest, AChainDeeperThanTheCallStackIsAddedInOneColumn)
+{
+    constexpr int kDepth = 50'000;
+    CFMElement* last = alpha;
+    for (int i = 0; i < kDepth; ++i)
+        last = AddFeature(last, "L");
+    diagram->AddDescendantsOf(*root, canvas);
+    ASSERT_NE(diagram->FindElementFor(last), nullptr);
+    EXPECT_EQ(Box(last).left, Box(alpha->GetChildren().front()).left);
+    EXPECT_GT(Box(last).top, Box(alpha).top);
+}
+
 TEST_F(DiagramLayoutTest, AddDescendantsGoesThroughReferencesMirrors)
 {
     CFMFeature* other = AddConcept("Other");
