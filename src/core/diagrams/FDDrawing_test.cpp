@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,47 @@ TEST_F(DrawingTest, TheBoxTakesTheNameWithAMarginAndIsFilledBySelection)
         EXPECT_EQ(texts[0].rect, (FDRect{105, 55, 145, 71}));
         EXPECT_EQ(texts[0].font, FDFont());
     }
+}
+
+// A canvas that names its measures by a key, and lists what it measures.
+class CKeyedCanvas : public CFDRecordingCanvas {
+public:
+    FDSize MeasureText(const std::string& text) override
+    {
+        measured.push_back(text);
+        return CFDRecordingCanvas::MeasureText(text);
+    }
+    uint64_t GetMeasuresKey() const override { return key; }
+
+    uint64_t key = 1;
+    std::vector<std::string> measured;
+};
+
+// While the canvas names the same measures, a box keeps the measure of its
+// name until the name changes; a canvas without a key measures every time.
+TEST_F(DrawingTest, ABoxMeasuresItsNameAgainOnlyWhenNameOrMeasuresChange)
+{
+    CKeyedCanvas keyed;
+    auto measuredName = [&keyed](const std::string& name) {
+        return std::count(keyed.measured.begin(), keyed.measured.end(), name);
+    };
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("P"), 1);
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("P"), 1);
+    EXPECT_EQ(rootElement->Rect(), (FDRect{100, 50, 118, 76}));
+
+    p->SetName("PPPP");
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("PPPP"), 1);
+    EXPECT_EQ(rootElement->Rect(), (FDRect{100, 50, 142, 76}));
+    keyed.key = 2;
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("PPPP"), 2);
+
+    CFDRecordingCanvas wide([](const std::string&, const FDFont&) { return FDSize{100, 20}; });
+    rootElement->Draw(wide);
+    EXPECT_EQ(rootElement->Rect(), (FDRect{100, 50, 210, 80}));
 }
 
 TEST_F(DrawingTest, EveryElementLeavesTheCanvasAsItFoundIt)

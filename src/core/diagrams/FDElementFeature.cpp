@@ -60,11 +60,22 @@ FDSize BoxAround(FDSize text)
 
 }  // namespace
 
+FDSize CFDElementFeature::MeasureRemembered(CFDCanvas& canvas, const std::string& text, CMeasure& measure)
+{
+    const uint64_t key = canvas.GetMeasuresKey();
+    if (key != 0 && measure.key == key && measure.text == text)
+        return measure.extent;
+    measure.key = key;
+    measure.text = text;
+    measure.extent = canvas.MeasureText(text);
+    return measure.extent;
+}
+
 FDSize CFDElementFeature::MeasureBox(CFDCanvas& canvas)
 {
     std::string name;
     GetLabel(name);
-    return BoxAround(canvas.MeasureText(name));
+    return BoxAround(MeasureRemembered(canvas, name, m_nameMeasure));
 }
 
 // The box takes the name's extent with a margin on every side; only its
@@ -73,7 +84,7 @@ void CFDElementFeature::DrawBox(CFDCanvas& canvas)
 {
     std::string name;
     GetLabel(name);
-    const FDSize size = BoxAround(canvas.MeasureText(name));
+    const FDSize size = BoxAround(MeasureRemembered(canvas, name, m_nameMeasure));
     m_rect.right = m_rect.left + size.cx;
     m_rect.bottom = m_rect.top + size.cy;
     const FDRect text{m_rect.left + kBoxMargin, m_rect.top + kBoxMargin, m_rect.right - kBoxMargin,
@@ -160,7 +171,7 @@ FDSize CFDElementFeature::MeasureValues(CFDCanvas& canvas) const
         return {};
     CFDDrawStateGuard guard(canvas);
     canvas.SelectFont(CFDDrawingResources::Get().GetValueFont());
-    const FDSize extent = canvas.MeasureText(text);
+    const FDSize extent = MeasureRemembered(canvas, text, m_valuesMeasure);
     return {extent.cx, extent.cy * lines};
 }
 
@@ -175,7 +186,7 @@ void CFDElementFeature::DrawValues(CFDCanvas& canvas)
     }
     CFDDrawStateGuard guard(canvas);
     canvas.SelectFont(CFDDrawingResources::Get().GetValueFont());
-    const FDSize extent = canvas.MeasureText(text);
+    const FDSize extent = MeasureRemembered(canvas, text, m_valuesMeasure);
     const FDPoint corner =
         m_valuesRect.IsNull() ? FDPoint{m_rect.left, m_rect.bottom} : FDPoint{m_valuesRect.left, m_valuesRect.top};
     m_valuesRect = {corner.x, corner.y, corner.x + extent.cx, corner.y + extent.cy * lines};

@@ -42,6 +42,18 @@ private:
     // The lines of the values shown near the feature, joined by CR LF.
     std::string ValuesText(int32_t& lines) const;
 
+    // The last measure of a text on a canvas that names its measures: a
+    // repaint of a large diagram otherwise spends most of its layout
+    // looking the same texts up again.
+    struct CMeasure {
+        uint64_t key = 0;
+        std::string text;
+        FDSize extent;
+    };
+    static FDSize MeasureRemembered(CFDCanvas& canvas, const std::string& text, CMeasure& measure);
+
     FDRect m_labelRect;
     FDRect m_valuesRect;
+    CMeasure m_nameMeasure;
+    mutable CMeasure m_valuesMeasure;
 };

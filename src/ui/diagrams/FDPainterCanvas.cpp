@@ -115,6 +115,11 @@ void CFDPainterCanvas::DrawOnScreenAt(qreal zoom)
     m_minTextHeight = kReadablePixels / zoom;
 }
 
+uint64_t CFDPainterCanvas::GetMeasuresKey() const
+{
+    return m_font->texts->GetId();
+}
+
 FDSize CFDPainterCanvas::MeasureText(const std::string& text)
 {
     return {m_font->texts->Get(text).width, m_font->height};

@@ -38,6 +38,8 @@ public:
     static constexpr qreal kReadablePixels = 6;
 
     FDSize MeasureText(const std::string& text) override;
+    // The texts of a font in the text cache measure alike for as long as it lives.
+    uint64_t GetMeasuresKey() const override;
     void DrawRectangle(const FDRect& rect) override;
     void DrawCenteredText(const std::string& text, const FDRect& rect) override;
     void DrawLine(FDPoint from, FDPoint to) override;

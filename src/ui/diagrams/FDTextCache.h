@@ -4,6 +4,7 @@
 #include <QStaticText>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,7 +26,10 @@ public:
     // The texts of one font.
     class CFontTexts {
     public:
-        explicit CFontTexts(const QFont& font) : m_font(font) {}
+        explicit CFontTexts(const QFont& font);
+        // Unique among all the font texts the program ever makes, so that
+        // measures kept under it are never taken for another font's.
+        uint64_t GetId() const { return m_id; }
         CEntry& Get(std::string_view text);
         // The line laid out for drawing.
         const QStaticText& Layout(CEntry& entry);
@@ -42,6 +46,7 @@ public:
         static constexpr std::size_t kMaxEntries = 100'000;
 
         QFont m_font;
+        uint64_t m_id;
         std::unordered_map<std::string, CEntry, Hash, std::equal_to<>> m_entries;
     };
 
