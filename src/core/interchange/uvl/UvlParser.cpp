@@ -466,7 +466,9 @@ private:
             Enter();
             Next();
             CUvlExpr inner = Equivalence();
-            ExpectSymbol(")");
+            if (!SeesSymbol(")"))
+                throw CInterchangeError("this \"(\" is not closed", t.line, t.column);
+            Next();
             Leave();
             return inner;
         }
