@@ -169,6 +169,22 @@ TEST_F(UvlText, RefusesWhatTheLanguageDoesNotAllowWithLineAndColumn)
     }
 }
 
+// Nesting beyond the parser's bound is refused where it goes too deep, not
+// read on until the stack runs out.
+TEST_F(UvlText, RefusesNestingBeyondItsBound)
+{
+    const std::string deep =
+        "features\n\tA\nconstraints\n\t" + std::string(5000, '(') + "A" + std::string(5000, ')') + "\n";
+    Write("main.uvl", deep);
+    try {
+        ImportUvl((scratch.Folder() / "main.uvl").string(), doc, report);
+        ADD_FAILURE() << "accepted";
+    } catch (const CInterchangeError& e) {
+        EXPECT_EQ(e.GetLine(), 4);
+        EXPECT_NE(std::string(e.what()).find("nested too deeply"), std::string::npos) << e.what();
+    }
+}
+
 TEST(UvlSniffing, RecognisesUvlByItsFirstSection)
 {
     EXPECT_TRUE(LooksLikeUvl("// comment\nnamespace x\n"));
