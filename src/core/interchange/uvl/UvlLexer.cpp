@@ -21,20 +21,23 @@ bool IsDigit(char c)
 CUvlLexer::CUvlLexer(std::string_view text) : m_text(text)
 {
     m_indents.push_back(0);
+    m_pending.reserve(16);
 }
 
-const CUvlToken& CUvlLexer::Peek(std::size_t ahead)
+const CUvlToken& CUvlLexer::ReadAhead(std::size_t ahead)
 {
-    while (m_pending.size() <= ahead && !m_finished)
+    while (m_pending.size() - m_next <= ahead && !m_finished)
         Step();
-    return m_pending[std::min(ahead, m_pending.size() - 1)];
+    return m_pending[std::min(m_next + ahead, m_pending.size() - 1)];
 }
 
 CUvlToken CUvlLexer::Next()
 {
     CUvlToken token = Peek();
-    if (token.kind != CUvlToken::kEnd)
-        m_pending.pop_front();
+    if (token.kind != CUvlToken::kEnd && ++m_next == m_pending.size()) {
+        m_pending.clear();
+        m_next = 0;
+    }
     return token;
 }
 

@@ -15,6 +15,9 @@ bool IsKeyword(std::string_view name)
         "cardinality", "mandatory", "optional", "or",     "alternative", "true",        "false",
         "Boolean",     "Integer",   "Real",     "String", "Arithmetic",  "Type",        "sum",
         "avg",         "len",       "floor",    "ceil"};
+    // Most names start with none of the words' first letters.
+    if (name.empty() || std::string_view("niafcmotBIRSATsl").find(name[0]) == std::string_view::npos)
+        return false;
     return kKeywords.count(name) != 0;
 }
 
@@ -388,9 +391,12 @@ private:
     {
         CUvlExpr left = operand();
         for (;;) {
+            const CUvlToken& next = Peek();
+            if (next.kind != CUvlToken::kSymbol)
+                return left;
             const char* op = nullptr;
             for (const char* candidate : ops)
-                if (SeesSymbol(candidate))
+                if (next.text == candidate)
                     op = candidate;
             if (!op)
                 return left;
@@ -477,7 +483,7 @@ private:
         if (t.kind == CUvlToken::kString)
             return Node(CUvlExpr::kString, std::string(Next().text), t);
         static const std::set<std::string, std::less<>> kAggregates = {"sum", "avg", "len", "floor", "ceil"};
-        if (t.kind == CUvlToken::kName && kAggregates.count(t.text) && SeesSymbol("(", 1))
+        if (t.kind == CUvlToken::kName && SeesSymbol("(", 1) && kAggregates.count(t.text))
             return Aggregate();
         if (!SeesId())
             Fail(Sees(CUvlToken::kNewline) || Sees(CUvlToken::kEnd) ? "the constraint is not complete"
