@@ -237,12 +237,11 @@ private:
     {
         CImportedConcept& c = m_model.concepts.back();
         IndexNames(c.root);
-        auto varText = [](const CFormula& v) { return v.name; };
         for (pugi::xml_node rule : constraints.children("rule")) {
             std::vector<pugi::xml_node> operands = Operands(rule);
             if (operands.size() != 1)
                 Fail("a <rule> holds one formula", rule.offset_debug());
-            c.rules.push_back(ToRuleText(Formula(operands.front()), varText));
+            c.rules.push_back(ToRuleText(Formula(operands.front())));
         }
     }
 

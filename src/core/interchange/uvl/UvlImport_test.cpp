@@ -132,10 +132,10 @@ TEST_F(UvlText, NamesImportedFeaturesByTheirPathThroughTheReference)
 {
     Read(
         "imports\n\tsub as s\nfeatures\n\tTop\n\t\toptional\n\t\t\ts.Sub\n"
-        "constraints\n\ts.Leaf => Top\n",
+        "constraints\n\ts.Leaf => Top\n\ts.Sub\n",
         {{"sub.uvl", "features\n\tSub\n\t\toptional\n\t\t\tLeaf\n"}});
     EXPECT_EQ(ModelOutline(doc), "Sub [1..1]\n  Leaf [0..1]\nTop [1..1]\n  reference to Sub [0..1] {UVL name=s}\n");
-    EXPECT_EQ(RuleLines(doc, "Top"), (std::vector<std::string>{"Top.Sub.Leaf > Top"}));
+    EXPECT_EQ(RuleLines(doc, "Top"), (std::vector<std::string>{"Top.Sub.Leaf > Top", "Sub"}));
 }
 
 TEST_F(UvlText, RefusesWhatTheLanguageDoesNotAllowWithLineAndColumn)
