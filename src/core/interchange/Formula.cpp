@@ -26,6 +26,7 @@ CFormula CFormula::Binary(Op op, CFormula left, CFormula right)
 {
     CFormula f;
     f.op = op;
+    f.operands.reserve(2);
     f.operands.push_back(std::move(left));
     f.operands.push_back(std::move(right));
     return f;

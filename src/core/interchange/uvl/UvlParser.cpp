@@ -82,7 +82,7 @@ private:
     }
     bool Sees(CUvlToken::Kind kind) const { return Peek().kind == kind; }
     bool SeesKeyword(const char* word) const { return Peek().kind == CUvlToken::kName && Peek().text == word; }
-    bool SeesSymbol(const char* symbol, std::size_t ahead = 0) const
+    bool SeesSymbol(std::string_view symbol, std::size_t ahead = 0) const
     {
         return Peek(ahead).kind == CUvlToken::kSymbol && Peek(ahead).text == symbol;
     }
@@ -405,6 +405,7 @@ private:
             CheckOperand(left, boolean, at);
             CheckOperand(right, boolean, at);
             CUvlExpr e = Node(kind, op, at);
+            e.operands.reserve(2);
             e.operands.push_back(std::move(left));
             e.operands.push_back(std::move(right));
             left = std::move(e);
