@@ -157,9 +157,12 @@ private:
     template <class Operand>
     CFormula RightChain(Operand operand, const std::string& ops)
     {
+        CFormula first = operand();
+        if (!Sees(ops))
+            return first;  // most operands stand alone: no chain to collect
         std::vector<CFormula> operands;
         std::vector<char> between;
-        operands.push_back(operand());
+        operands.push_back(std::move(first));
         while (char op = Sees(ops)) {
             ++m_pos;
             between.push_back(op);
