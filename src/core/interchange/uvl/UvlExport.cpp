@@ -403,6 +403,7 @@ private:
     {
         CUvlExpr e;
         e.kind = kind;
+        e.operands.reserve(2);
         e.operands.push_back(ToExpr(f.operands[0], pConcept));
         e.operands.push_back(ToExpr(f.operands[1], pConcept));
         return e;
