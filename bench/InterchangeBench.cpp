@@ -1,4 +1,5 @@
-// Reading and writing the two largest public models as UVL: Linux 2.6.33.3
+// Reading and writing the two largest public models as UVL and as
+// FeatureIDE XML: Linux 2.6.33.3
 // (6,467 features, 3,545 rules) and Automotive02 (18,616 features). The
 // gzip-compressed files are unpacked into a scratch folder first; without
 // the data folder the benchmarks skip.
@@ -8,13 +9,17 @@
 #include <memory>
 
 #include "core/document/FMDoc.h"
+#include "core/interchange/featureide/FeatureIdeFormat.h"
 #include "core/interchange/uvl/UvlFormat.h"
 #include "core/testing/ModelData.h"
 #include "core/testing/ScratchFolder.h"
 
 namespace {
 
-void ImportUvlModel(benchmark::State& state, const char* name)
+using Importer = void (*)(const std::string&, CFMDoc&, CInterchangeReport&);
+using Exporter = void (*)(CFMDoc&, const std::string&, CInterchangeReport&);
+
+void ImportModel(benchmark::State& state, Importer read, const char* name)
 {
     if (!HasModelData()) {
         state.SkipWithError("no model data");
@@ -25,7 +30,7 @@ void ImportUvlModel(benchmark::State& state, const char* name)
     for (auto _ : state) {
         auto doc = std::make_unique<CFMDoc>();
         CInterchangeReport report;
-        ImportUvl(path, *doc, report);
+        read(path, *doc, report);
         benchmark::DoNotOptimize(doc->GetElements().size());
         state.PauseTiming();  // freeing the document is not the import
         doc.reset();
@@ -33,7 +38,7 @@ void ImportUvlModel(benchmark::State& state, const char* name)
     }
 }
 
-void ExportUvlModel(benchmark::State& state, const char* name)
+void ExportModel(benchmark::State& state, Importer read, Exporter write, const char* name)
 {
     if (!HasModelData()) {
         state.SkipWithError("no model data");
@@ -43,15 +48,25 @@ void ExportUvlModel(benchmark::State& state, const char* name)
     const std::string path = UnpackedModel(name, scratch.Folder()).string();
     CFMDoc doc;
     CInterchangeReport report;
-    ImportUvl(path, doc, report);
-    const std::string out = (scratch.Folder() / "out.uvl").string();
+    read(path, doc, report);
+    const std::string out = (scratch.Folder() / ("out-" + std::string(name))).string();
     for (auto _ : state)
-        ExportUvl(doc, out, report);
+        write(doc, out, report);
 }
 
-BENCHMARK_CAPTURE(ImportUvlModel, Linux, "linux-2.6.33.3.uvl")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ImportUvlModel, Automotive02, "automotive2_4.uvl")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ExportUvlModel, Linux, "linux-2.6.33.3.uvl")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ExportUvlModel, Automotive02, "automotive2_4.uvl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportModel, UvlLinux, ImportUvl, "linux-2.6.33.3.uvl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportModel, UvlAutomotive02, ImportUvl, "automotive2_4.uvl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportModel, UvlLinux, ImportUvl, ExportUvl, "linux-2.6.33.3.uvl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportModel, UvlAutomotive02, ImportUvl, ExportUvl, "automotive2_4.uvl")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportModel, FeatureIdeLinux, ImportFeatureIdeModel, "linux-2.6.33.3.xml")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportModel, FeatureIdeAutomotive02, ImportFeatureIdeModel, "automotive2_4.xml")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportModel, FeatureIdeLinux, ImportFeatureIdeModel, ExportFeatureIdeModel, "linux-2.6.33.3.xml")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportModel, FeatureIdeAutomotive02, ImportFeatureIdeModel, ExportFeatureIdeModel,
+                  "automotive2_4.xml")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

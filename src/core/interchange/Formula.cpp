@@ -26,6 +26,7 @@ CFormula CFormula::Binary(Op op, CFormula left, CFormula right)
 {
     CFormula f;
     f.op = op;
+    f.operands.reserve(2);
     f.operands.push_back(std::move(left));
     f.operands.push_back(std::move(right));
     return f;
@@ -37,82 +38,103 @@ namespace {
 // at the top of a rule or inside "!(...)"; "(...)" holds a disjunction.
 enum Level { kImplication, kDisjunction, kConjunction, kPrimary };
 
+// Writes into one text, so that a long rule is not copied at each operator.
 class CRuleWriter {
 public:
-    explicit CRuleWriter(const std::function<std::string(const CFormula&)>& varText) : m_varText(varText) {}
+    explicit CRuleWriter(std::string& out) : m_out(out) {}
 
-    std::string Write(const CFormula& f, Level level)
+    void Write(const CFormula& f, Level level)
     {
         switch (f.op) {
         case CFormula::kVar:
-            return m_varText(f);
+            m_out += f.name;
+            return;
         case CFormula::kNot:
             return Negated(f.operands[0]);
         case CFormula::kAnd:
-            return Chain(f, " & ", kPrimary, level, kConjunction);
+            return Chain(f, " & ", kPrimary, level > kConjunction);
         case CFormula::kOr:
-            return Chain(f, " | ", kConjunction, level, kDisjunction);
+            return Chain(f, " | ", kConjunction, level > kDisjunction);
         case CFormula::kXor:
-            return Wrapped(Exclusive(f), level, kDisjunction);
+            return Exclusive(f, level > kDisjunction);
         case CFormula::kEquiv:
-            return "!(" + Exclusive(f) + ")";
+            m_out += '!';
+            return Exclusive(f, true);
         case CFormula::kImplies:
             break;
         }
-        if (level == kImplication)
-            return Write(f.operands[0], kDisjunction) + " > " + Write(f.operands[1], kImplication);
+        if (level == kImplication) {
+            Write(f.operands[0], kDisjunction);
+            m_out += " > ";
+            Write(f.operands[1], kImplication);
+            return;
+        }
         // "X > Y" is a rule of its own only at the top: elsewhere "!X | Y".
-        return "(" + NegatedOperand(f.operands[0]) + " | " + Write(f.operands[1], kDisjunction) + ")";
+        m_out += '(';
+        NegatedOperand(f.operands[0]);
+        m_out += " | ";
+        Write(f.operands[1], kDisjunction);
+        m_out += ')';
     }
 
 private:
-    static std::string Wrapped(std::string text, Level level, Level own)
+    void Negated(const CFormula& f)
     {
-        return level > own ? "(" + text + ")" : text;
-    }
-
-    std::string Negated(const CFormula& f)
-    {
-        if (f.op == CFormula::kVar)
-            return "!" + m_varText(f);
-        return "!(" + Write(f, kImplication) + ")";
+        m_out += '!';
+        if (f.op == CFormula::kVar) {
+            m_out += f.name;
+            return;
+        }
+        m_out += '(';
+        Write(f, kImplication);
+        m_out += ')';
     }
 
     // The negation as the left operand of "|"; "!!" is not a rule.
-    std::string NegatedOperand(const CFormula& f)
+    void NegatedOperand(const CFormula& f)
     {
         if (f.op == CFormula::kNot)
             return Write(f.operands[0], kConjunction);
-        return Negated(f);
+        Negated(f);
     }
 
-    std::string Exclusive(const CFormula& f)
+    void Exclusive(const CFormula& f, bool wrapped)
     {
-        return Write(f.operands[0], kConjunction) + " + " + Write(f.operands[1], kConjunction);
+        if (wrapped)
+            m_out += '(';
+        Write(f.operands[0], kConjunction);
+        m_out += " + ";
+        Write(f.operands[1], kConjunction);
+        if (wrapped)
+            m_out += ')';
     }
 
     // The operands of one associative operator, written as one chain.
-    std::string Chain(const CFormula& f, const char* op, Level operandLevel, Level level, Level own)
+    void Chain(const CFormula& f, const char* op, Level operandLevel, bool wrapped)
     {
-        std::string text;
-        AppendChain(f, f.op, op, operandLevel, text);
-        return Wrapped(std::move(text), level, own);
+        if (wrapped)
+            m_out += '(';
+        bool first = true;
+        AppendChain(f, f.op, op, operandLevel, first);
+        if (wrapped)
+            m_out += ')';
     }
 
-    void AppendChain(const CFormula& f, CFormula::Op chainOp, const char* op, Level operandLevel, std::string& text)
+    void AppendChain(const CFormula& f, CFormula::Op chainOp, const char* op, Level operandLevel, bool& first)
     {
         for (const CFormula& operand : f.operands) {
             if (operand.op == chainOp) {
-                AppendChain(operand, chainOp, op, operandLevel, text);
+                AppendChain(operand, chainOp, op, operandLevel, first);
                 continue;
             }
-            if (!text.empty())
-                text += op;
-            text += Write(operand, operandLevel);
+            if (!first)
+                m_out += op;
+            first = false;
+            Write(operand, operandLevel);
         }
     }
 
-    const std::function<std::string(const CFormula&)>& m_varText;
+    std::string& m_out;
 };
 
 class CRuleReader {
@@ -135,9 +157,12 @@ private:
     template <class Operand>
     CFormula RightChain(Operand operand, const std::string& ops)
     {
+        CFormula first = operand();
+        if (!Sees(ops))
+            return first;  // most operands stand alone: no chain to collect
         std::vector<CFormula> operands;
         std::vector<char> between;
-        operands.push_back(operand());
+        operands.push_back(std::move(first));
         while (char op = Sees(ops)) {
             ++m_pos;
             between.push_back(op);
@@ -274,9 +299,11 @@ private:
 
 }  // namespace
 
-std::string ToRuleText(const CFormula& formula, const std::function<std::string(const CFormula&)>& varText)
+std::string ToRuleText(const CFormula& formula)
 {
-    return CRuleWriter(varText).Write(formula, kImplication);
+    std::string text;
+    CRuleWriter(text).Write(formula, kImplication);
+    return text;
 }
 
 CFormula ParseRuleText(const std::string& rule)

@@ -20,10 +20,10 @@ struct CFormula {
     static CFormula Binary(Op op, CFormula left, CFormula right);
 };
 
-// The formula in our rule language, each variable spelt by `varText` (a
-// path). Implications below the top level and equivalences are rewritten so
-// that the grammar reads the text as the formula means it.
-std::string ToRuleText(const CFormula& formula, const std::function<std::string(const CFormula&)>& varText);
+// The formula in our rule language, each variable by its name (a path).
+// Implications below the top level and equivalences are rewritten so that
+// the grammar reads the text as the formula means it.
+std::string ToRuleText(const CFormula& formula);
 
 // Reads one rule of our rule language into a formula, as CConstraintParser
 // reads it (operators grouped to the right, a ")" that closes nothing ends

@@ -57,9 +57,8 @@ TEST(FormulaToRuleText, MeansWhatTheFormulaMeans)
         {Not(Not(V("a"))), "!(!a)"},
         {Imp(Imp(Imp(V("a"), V("b")), V("c")), V("d")), "(!(a > b) | c) > d"},
     };
-    auto name = [](const F& v) { return v.name; };
     for (const auto& c : cases) {
-        const std::string text = ToRuleText(c.formula, name);
+        const std::string text = ToRuleText(c.formula);
         EXPECT_EQ(text, c.text);
         const F read = ParseRuleText(text);
         for (unsigned bits = 0; bits < 16; ++bits) {

@@ -244,10 +244,17 @@ void NameImportedModel(CImportedModel& model)
     }
 }
 
+const std::string& RulePath(const CImportedModel& model, const CImportedElement& element)
+{
+    return element.kind == CImportedElement::kReference
+               ? model.concepts[static_cast<std::size_t>(element.referencedConcept)].root.name
+               : element.name;
+}
+
 std::string RulePath(const CImportedModel& model, int conceptIndex, const std::vector<const CImportedElement*>& chain)
 {
     if (chain.size() == 1)
-        return chain.front()->name;
+        return RulePath(model, *chain.front());
     const CImportedConcept* c = &model.concepts[static_cast<std::size_t>(conceptIndex)];
     std::string path = c->root.name;
     for (const CImportedElement* step : chain) {

@@ -34,6 +34,9 @@ void NameImportedModel(CImportedModel& model);
 // concept itself (a chain of one) is named bare, one below references by
 // its full path from the concept.
 std::string RulePath(const CImportedModel& model, int conceptIndex, const std::vector<const CImportedElement*>& chain);
+// The bare path of an element of the concept itself (a reference's is the
+// name of the concept it refers to).
+const std::string& RulePath(const CImportedModel& model, const CImportedElement& element);
 
 // Builds the model in `doc`, which holds no concept yet, through the
 // document's operations; an element whose rule name is not its original

@@ -23,6 +23,10 @@ template <class Each>
 void ForEachCharacter(std::string_view utf8, Each each)
 {
     for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {  // ASCII is the same in the code page
+            each(std::optional<char>(utf8[i++]));
+            continue;
+        }
         const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
         const std::optional<std::string> byte = Utf8ToCp1252(utf8.substr(i, n));
         each(byte && byte->size() == 1 ? std::optional<char>((*byte)[0]) : std::nullopt);

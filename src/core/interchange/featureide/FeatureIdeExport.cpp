@@ -12,6 +12,7 @@
 #include "core/framework/MessageQuoting.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ImportedModel.h"
+#include "core/interchange/UncarriedParts.h"
 #include "core/interchange/featureide/FeatureIdeFormat.h"
 #include "core/model/FMElementCommonProxy.h"
 #include "core/model/FMFeature.h"
@@ -48,8 +49,7 @@ public:
                 m_commentsItem = item;
             else if (name == kKeptConstraintsItem)
                 m_keptItem = item;
-            else if (!item->IsInstanceItem() && item->HasValuePerElement() && name != kFeatureTypeItem &&
-                     item->GetType() != kAIItemSelectable)
+            else if (!item->IsInstanceItem() && item->HasValuePerElement() && name != kFeatureTypeItem)
                 m_attributeItems.push_back(item);
         }
     }
@@ -358,6 +358,7 @@ void ExportFeatureIdeModel(CFMDoc& doc, const std::string& path, CInterchangeRep
     if (!main)
         throw CInterchangeError("the document has no concept to write");
     const std::string text = CFeatureIdeExporter(doc, report).Write(main);
+    ReportUncarriedParts(doc, "FeatureIDE XML", report);
     std::string error;
     if (!WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error))
         throw CInterchangeError(error);

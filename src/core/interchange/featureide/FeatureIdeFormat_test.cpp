@@ -155,17 +155,27 @@ TEST(FeatureIdeImport, RefusesWhatIsNoModelWithItsLine)
          7},
     };
     ScratchFolder scratch;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+    std::string deep = "<featureModel>\n<struct>\n";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<and name=\"F" + std::to_string(i) + "\">";
+    for (int i = 0; i < 5000; ++i)
+        deep += "</and>";
+    deep += "\n</struct>\n</featureModel>\n";
+    std::vector<std::pair<std::string, int>> all = {{deep, 3}};
+    for (const auto& c : cases)
+        all.emplace_back(c.text, c.line);
+    for (const auto& c : all) {
+        SCOPED_TRACE(c.first.substr(0, 200));
         const std::string path = (scratch.Folder() / "bad.xml").string();
-        std::ofstream(path) << c.text;
+        std::ofstream(path) << c.first;
         CFMDoc doc;
         CInterchangeReport report;
         try {
             ImportFeatureIdeModel(path, doc, report);
             ADD_FAILURE() << "accepted";
         } catch (const CInterchangeError& e) {
-            EXPECT_EQ(e.GetLine(), c.line) << e.what();
+            EXPECT_EQ(e.GetLine(), c.second) << e.what();
+            EXPECT_EQ(c.first == deep, std::string(e.what()).find("nested too deeply") != std::string::npos);
         }
         EXPECT_TRUE(doc.GetConcepts().empty());
     }

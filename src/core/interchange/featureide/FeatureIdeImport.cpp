@@ -84,8 +84,27 @@ private:
         throw CInterchangeError(message, line, column);
     }
 
+    // Features and formulas nest at most this deep; the file is refused
+    // beyond, before the stack runs out.
+    static constexpr int kMaxNesting = 1000;
+
+    struct CDepth {
+        CDepth(CFeatureIdeImporter& importer, pugi::xml_node n) : m_importer(importer)
+        {
+            if (++m_importer.m_depth > kMaxNesting)
+                m_importer.Fail("nested too deeply", n.offset_debug());
+        }
+        ~CDepth() { --m_importer.m_depth; }
+        CDepth(const CDepth&) = delete;
+        CDepth& operator=(const CDepth&) = delete;
+
+    private:
+        CFeatureIdeImporter& m_importer;
+    };
+
     void Element(pugi::xml_node n, CImportedElement& e, bool mandatory)
     {
+        const CDepth depth(*this, n);
         const std::string kind = n.name();
         if (kind != "and" && kind != "or" && kind != "alt" && kind != "feature")
             Fail("<" + kind + "> is no feature; <and>, <or>, <alt> or <feature> expected", n.offset_debug());
@@ -218,12 +237,11 @@ private:
     {
         CImportedConcept& c = m_model.concepts.back();
         IndexNames(c.root);
-        auto varText = [](const CFormula& v) { return v.name; };
         for (pugi::xml_node rule : constraints.children("rule")) {
             std::vector<pugi::xml_node> operands = Operands(rule);
             if (operands.size() != 1)
                 Fail("a <rule> holds one formula", rule.offset_debug());
-            c.rules.push_back(ToRuleText(Formula(operands.front()), varText));
+            c.rules.push_back(ToRuleText(Formula(operands.front())));
         }
     }
 
@@ -238,6 +256,7 @@ private:
 
     CFormula Formula(pugi::xml_node n)
     {
+        const CDepth depth(*this, n);
         const std::string kind = n.name();
         if (kind == "var") {
             auto it = m_byName.find(n.child_value());
@@ -299,6 +318,7 @@ private:
     std::set<std::string> m_names;
     std::set<std::string> m_ignored;
     std::unordered_map<std::string, const CImportedElement*> m_byName;
+    int m_depth = 0;
 };
 
 }  // namespace

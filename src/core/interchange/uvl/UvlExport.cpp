@@ -11,6 +11,7 @@
 #include "core/framework/MessageQuoting.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ImportedModel.h"
+#include "core/interchange/UncarriedParts.h"
 #include "core/interchange/uvl/UvlFormat.h"
 #include "core/interchange/uvl/UvlWriter.h"
 #include "core/model/FMElementCommonProxy.h"
@@ -112,15 +113,43 @@ private:
         return real->Name();
     }
 
-    // The name by which a file imports the concept of a reference: the one
-    // it was imported by, else the file's stem.
+    // The name by which its concept's file imports the concept of a
+    // reference (or of the reference a proxy stands for): the one it was
+    // imported by, else the file's stem, told apart from the file's other
+    // imports.
     std::string AliasOf(CFMElement* reference)
     {
-        std::string alias;
-        if (m_nameItem)
-            if (CAIItemValue* v = reference->FindValue(m_nameItem->GetId()))
-                v->GetString(alias);
-        return alias.empty() ? Stem(RealElement(reference)) : Cp1252ToUtf8(alias);
+        while (reference && !dynamic_cast<CFMFeatureReference*>(reference))
+            reference = static_cast<CFMElementCommonProxy*>(reference)->GetTarget();
+        auto it = m_aliases.find(reference);
+        if (it == m_aliases.end()) {
+            CFMElement* pConcept = reference;
+            while (pConcept->GetParent() && pConcept->GetParent() != m_doc.GetRoot())
+                pConcept = pConcept->GetParent();
+            std::set<std::string> used;
+            AssignAliases(pConcept, used);
+            it = m_aliases.find(reference);
+        }
+        return it->second;
+    }
+
+    void AssignAliases(CFMElement* e, std::set<std::string>& used)
+    {
+        for (CFMElement* child : e->GetOwnChildren()) {
+            if (child->GetElementType() != kElementReference) {
+                AssignAliases(child, used);
+                continue;
+            }
+            std::string wanted;
+            if (m_nameItem)
+                if (CAIItemValue* v = child->FindValue(m_nameItem->GetId()))
+                    v->GetString(wanted);
+            wanted = wanted.empty() ? Stem(RealElement(child)) : Cp1252ToUtf8(wanted);
+            std::string alias = wanted;
+            for (int n = 2; !used.insert(alias).second; ++n)
+                alias = wanted + "_" + std::to_string(n);
+            m_aliases[child] = alias;
+        }
     }
 
     std::string Utf8Name(CFMElement* e) { return Cp1252ToUtf8(UvlNameOf(e)); }
@@ -374,6 +403,7 @@ private:
     {
         CUvlExpr e;
         e.kind = kind;
+        e.operands.reserve(2);
         e.operands.push_back(ToExpr(f.operands[0], pConcept));
         e.operands.push_back(ToExpr(f.operands[1], pConcept));
         return e;
@@ -432,6 +462,7 @@ private:
     CAIItem* m_keptItem = nullptr;
     std::vector<CAIItem*> m_attributeItems;
     std::map<CFMElement*, std::string> m_stems;
+    std::map<CFMElement*, std::string> m_aliases;
     CFeaturePathIndex m_paths;
 };
 
@@ -487,6 +518,7 @@ void ExportUvl(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
     }
     for (const auto& [c, filePath] : files)
         WriteText(filePath, WriteUvl(exporter.Model(c)));
+    ReportUncarriedParts(doc, "UVL", report);
     if (files.size() < doc.GetConcepts().size())
         report.warnings.push_back(std::to_string(doc.GetConcepts().size() - files.size()) +
                                   " concept(s) that the written one does not refer to are not written");

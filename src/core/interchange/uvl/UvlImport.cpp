@@ -327,6 +327,8 @@ private:
         }
         CUvlFileSet::Target target;
         m_files.Resolve(file, e.text, target);
+        if (target.through.empty())
+            return CFormula::Var(RulePath(m_model, *ElementOf(target.feature)));
         std::vector<const CImportedElement*> chain;
         int at = file;
         for (const CUvlFeature* rootLine : target.through) {
@@ -347,7 +349,6 @@ private:
         const CUvlFileSet::File& f = m_files.Files()[static_cast<std::size_t>(file)];
         CImportedConcept& c = m_model.concepts[static_cast<std::size_t>(m_conceptOf[static_cast<std::size_t>(file)])];
         std::map<std::string, int> kept;
-        auto varText = [](const CFormula& v) { return v.name; };
         for (const CUvlConstraint& constraint : f.model.constraints) {
             if (const char* why = Untranslatable(file, constraint.expr)) {
                 ++kept[why];
@@ -355,7 +356,7 @@ private:
                 c.keptAside.push_back(ToModelText(constraint.source, lossy));
                 continue;
             }
-            c.rules.push_back(ToRuleText(ToFormula(file, constraint.expr), varText));
+            c.rules.push_back(ToRuleText(ToFormula(file, constraint.expr)));
         }
         for (const auto& [why, count] : kept)
             m_report.warnings.push_back(QuotedForMessage(f.path) + ": " + std::to_string(count) +

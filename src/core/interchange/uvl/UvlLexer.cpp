@@ -21,20 +21,23 @@ bool IsDigit(char c)
 CUvlLexer::CUvlLexer(std::string_view text) : m_text(text)
 {
     m_indents.push_back(0);
+    m_pending.reserve(16);
 }
 
-const CUvlToken& CUvlLexer::Peek(std::size_t ahead)
+const CUvlToken& CUvlLexer::ReadAhead(std::size_t ahead)
 {
-    while (m_pending.size() <= ahead && !m_finished)
+    while (m_pending.size() - m_next <= ahead && !m_finished)
         Step();
-    return m_pending[std::min(ahead, m_pending.size() - 1)];
+    return m_pending[std::min(m_next + ahead, m_pending.size() - 1)];
 }
 
 CUvlToken CUvlLexer::Next()
 {
     CUvlToken token = Peek();
-    if (token.kind != CUvlToken::kEnd)
-        m_pending.pop_front();
+    if (token.kind != CUvlToken::kEnd && ++m_next == m_pending.size()) {
+        m_pending.clear();
+        m_next = 0;
+    }
     return token;
 }
 
@@ -168,6 +171,8 @@ std::size_t CUvlLexer::NameCharacterLength(std::size_t p) const
     if (IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '#' || c == '%' || c == '?' || c == '\\' || c == '\'' ||
         c == ';')
         return 1;
+    if (static_cast<unsigned char>(c) < 0xC2)
+        return 0;
     static const char* const kLetters[] = {"\xC2\xA7", "\xC3\xA4", "\xC3\xBC", "\xC3\xB6", "\xC3\x9F"};
     for (const char* letter : kLetters)
         if (m_text.substr(p, 2) == letter)
@@ -268,21 +273,47 @@ bool CUvlLexer::Digits(std::size_t& p, int32_t& value) const
 
 void CUvlLexer::Symbol()
 {
-    static constexpr std::string_view kSymbols[] = {"<=>", "=>", "==", "!=", "<=", ">=", "<", ">", "!", "&", "|", "+",
-                                                    "-",   "*",  "/",  "(",  ")",  "[",  "]", "{", "}", ",", "."};
-    for (std::string_view symbol : kSymbols) {
-        if (!Starts(symbol))
-            continue;
-        const char c = symbol[0];
-        if (symbol.size() == 1 && (c == '(' || c == '[' || c == '{'))
-            ++m_depth;
-        if ((c == ')' || c == ']' || c == '}') && m_depth > 0)
+    const char c = m_text[m_pos];
+    const char next = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : '\0';
+    std::size_t length = 1;
+    switch (c) {
+    case '<':
+        length = Starts("<=>") ? 3 : next == '=' ? 2 : 1;
+        break;
+    case '=':
+        if (next != '=' && next != '>')
+            Fail("this character has no meaning here", m_pos);
+        length = 2;
+        break;
+    case '!':
+    case '>':
+        length = next == '=' ? 2 : 1;
+        break;
+    case '(':
+    case '[':
+    case '{':
+        ++m_depth;
+        break;
+    case ')':
+    case ']':
+    case '}':
+        if (m_depth > 0)
             --m_depth;
-        Push(CUvlToken::kSymbol, m_pos, m_pos + symbol.size());
-        m_pos += symbol.size();
-        return;
+        break;
+    case '&':
+    case '|':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case ',':
+    case '.':
+        break;
+    default:
+        Fail("this character has no meaning here", m_pos);
     }
-    Fail("this character has no meaning here", m_pos);
+    Push(CUvlToken::kSymbol, m_pos, m_pos + length);
+    m_pos += length;
 }
 
 // The token's text is what it spans, unless `text` says otherwise.

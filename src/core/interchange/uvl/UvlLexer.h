@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +43,16 @@ class CUvlLexer {
 public:
     explicit CUvlLexer(std::string_view text);
 
-    // The token `ahead` places on; past the end, the end.
-    const CUvlToken& Peek(std::size_t ahead = 0);
+    // The token `ahead` places on; past the end, the end. The reference
+    // holds until the next call.
+    const CUvlToken& Peek(std::size_t ahead = 0)
+    {
+        return m_next + ahead < m_pending.size() ? m_pending[m_next + ahead] : ReadAhead(ahead);
+    }
     CUvlToken Next();
 
 private:
+    const CUvlToken& ReadAhead(std::size_t ahead);
     void Step();
     void Finish();
     void StartLine();
@@ -76,5 +80,8 @@ private:
     bool m_lineHasTokens = false;
     bool m_finished = false;
     std::vector<int> m_indents;
-    std::deque<CUvlToken> m_pending;
+    // The tokens read ahead, from m_next on; a line that closes blocks
+    // makes several at once.
+    std::vector<CUvlToken> m_pending;
+    std::size_t m_next = 0;
 };

@@ -15,6 +15,9 @@ bool IsKeyword(std::string_view name)
         "cardinality", "mandatory", "optional", "or",     "alternative", "true",        "false",
         "Boolean",     "Integer",   "Real",     "String", "Arithmetic",  "Type",        "sum",
         "avg",         "len",       "floor",    "ceil"};
+    // Most names start with none of the words' first letters.
+    if (name.empty() || std::string_view("niafcmotBIRSATsl").find(name[0]) == std::string_view::npos)
+        return false;
     return kKeywords.count(name) != 0;
 }
 
@@ -79,7 +82,7 @@ private:
     }
     bool Sees(CUvlToken::Kind kind) const { return Peek().kind == kind; }
     bool SeesKeyword(const char* word) const { return Peek().kind == CUvlToken::kName && Peek().text == word; }
-    bool SeesSymbol(const char* symbol, std::size_t ahead = 0) const
+    bool SeesSymbol(std::string_view symbol, std::size_t ahead = 0) const
     {
         return Peek(ahead).kind == CUvlToken::kSymbol && Peek(ahead).text == symbol;
     }
@@ -388,9 +391,12 @@ private:
     {
         CUvlExpr left = operand();
         for (;;) {
+            const CUvlToken& next = Peek();
+            if (next.kind != CUvlToken::kSymbol)
+                return left;
             const char* op = nullptr;
             for (const char* candidate : ops)
-                if (SeesSymbol(candidate))
+                if (next.text == candidate)
                     op = candidate;
             if (!op)
                 return left;
@@ -399,6 +405,7 @@ private:
             CheckOperand(left, boolean, at);
             CheckOperand(right, boolean, at);
             CUvlExpr e = Node(kind, op, at);
+            e.operands.reserve(2);
             e.operands.push_back(std::move(left));
             e.operands.push_back(std::move(right));
             left = std::move(e);
@@ -466,7 +473,9 @@ private:
             Enter();
             Next();
             CUvlExpr inner = Equivalence();
-            ExpectSymbol(")");
+            if (!SeesSymbol(")"))
+                throw CInterchangeError("this \"(\" is not closed", t.line, t.column);
+            Next();
             Leave();
             return inner;
         }
@@ -475,7 +484,7 @@ private:
         if (t.kind == CUvlToken::kString)
             return Node(CUvlExpr::kString, std::string(Next().text), t);
         static const std::set<std::string, std::less<>> kAggregates = {"sum", "avg", "len", "floor", "ceil"};
-        if (t.kind == CUvlToken::kName && kAggregates.count(t.text) && SeesSymbol("(", 1))
+        if (t.kind == CUvlToken::kName && SeesSymbol("(", 1) && kAggregates.count(t.text))
             return Aggregate();
         if (!SeesId())
             Fail(Sees(CUvlToken::kNewline) || Sees(CUvlToken::kEnd) ? "the constraint is not complete"

@@ -217,8 +217,18 @@ TEST(UvlRoundTrip, UvlToDocumentToUvlKeepsTreeAttributesAndConstraints)
         ExportUvl(doc, out, report);
         CUvlFileSet written;
         ASSERT_NO_THROW(written.Load(out));
-        const int last = static_cast<int>(original.Files().size()) - 1;
-        ExpectSameFiles(original, last, written, static_cast<int>(written.Files().size()) - 1);
+        // Every file comes back, found by its tree (files may share a root
+        // feature's name).
+        ASSERT_EQ(original.Files().size(), written.Files().size());
+        for (std::size_t i = 0; i < original.Files().size(); ++i) {
+            const std::string tree = Canonical(original, static_cast<int>(i), *original.Files()[i].model.root);
+            std::size_t j = 0;
+            while (j < written.Files().size() &&
+                   Canonical(written, static_cast<int>(j), *written.Files()[j].model.root) != tree)
+                ++j;
+            ASSERT_LT(j, written.Files().size()) << tree;
+            ExpectSameFiles(original, static_cast<int>(i), written, static_cast<int>(j));
+        }
     }
 }
 

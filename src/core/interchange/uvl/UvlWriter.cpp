@@ -91,34 +91,43 @@ int Precedence(const CUvlExpr& e)
     }
 }
 
-std::string Expr(const CUvlExpr& e);
+void Expr(const CUvlExpr& e, std::string& out);
 
 // An operand in parentheses where the grouping to the left would read it
 // otherwise.
-std::string Operand(const CUvlExpr& operand, int precedence, bool right)
+void Operand(const CUvlExpr& operand, int precedence, bool right, std::string& out)
 {
     const int own = Precedence(operand);
     const bool needs = own < precedence || (right && own == precedence && operand.kind != CUvlExpr::kNot);
-    return needs ? "(" + Expr(operand) + ")" : Expr(operand);
+    if (needs)
+        out += '(';
+    Expr(operand, out);
+    if (needs)
+        out += ')';
 }
 
-std::string Expr(const CUvlExpr& e)
+void Expr(const CUvlExpr& e, std::string& out)
 {
     switch (e.kind) {
     case CUvlExpr::kReference:
-        return Reference(e.text);
+        out += Reference(e.text);
+        return;
     case CUvlExpr::kNumber:
-        return e.text;
+        out += e.text;
+        return;
     case CUvlExpr::kString:
-        return "'" + e.text + "'";
+        out += "'" + e.text + "'";
+        return;
     case CUvlExpr::kNot:
-        return "!" + Operand(e.operands[0], Precedence(e), false);
-    case CUvlExpr::kAggregate: {
-        std::string text = e.text + "(";
+        out += '!';
+        Operand(e.operands[0], Precedence(e), false, out);
+        return;
+    case CUvlExpr::kAggregate:
+        out += e.text + "(";
         for (std::size_t i = 0; i < e.operands.size(); ++i)
-            text += (i ? ", " : "") + Reference(e.operands[i].text);
-        return text + ")";
-    }
+            out += (i ? ", " : "") + Reference(e.operands[i].text);
+        out += ')';
+        return;
     default:
         break;
     }
@@ -127,7 +136,12 @@ std::string Expr(const CUvlExpr& e)
                      : e.kind == CUvlExpr::kImplies ? "=>"
                      : e.kind == CUvlExpr::kEquiv   ? "<=>"
                                                     : e.text.c_str();
-    return Operand(e.operands[0], Precedence(e), false) + " " + op + " " + Operand(e.operands[1], Precedence(e), true);
+    const int precedence = Precedence(e);
+    Operand(e.operands[0], precedence, false, out);
+    out += ' ';
+    out += op;
+    out += ' ';
+    Operand(e.operands[1], precedence, true, out);
 }
 
 void Feature(const CUvlFeature& f, int depth, std::string& out);
@@ -211,8 +225,14 @@ std::string WriteUvl(const CUvlModel& model)
     }
     if (!model.constraints.empty()) {
         out += "\nconstraints\n";
-        for (const CUvlConstraint& c : model.constraints)
-            out += "\t" + (c.source.empty() ? Expr(c.expr) : c.source) + "\n";
+        for (const CUvlConstraint& c : model.constraints) {
+            out += '\t';
+            if (c.source.empty())
+                Expr(c.expr, out);
+            else
+                out += c.source;
+            out += '\n';
+        }
     }
     return out;
 }
