@@ -12,13 +12,10 @@
 
 namespace {
 
-// The concept a reference, or a proxy standing for one, places: the first
-// element on its chain of targets that is no proxy.
+// The concept a reference, or a proxy standing for one, places.
 CFMElement* ReferencedConceptOf(CFMElement* element)
 {
-    while (element && element->IsProxy())
-        element = static_cast<CFMElementCommonProxy*>(element)->GetTarget();
-    return element;
+    return CFMElementCommonProxy::EndOfChain(element);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/interchange/ExportFiles.h"
 #include "core/interchange/featureide/FeatureIdeFormat.h"
 #include "core/interchange/json/DocumentJson.h"
 #include "core/interchange/uvl/UvlFormat.h"
@@ -61,14 +62,24 @@ std::string JsonText(CFMDoc& doc, CInterchangeReport&)
     return DocumentToJson(doc);
 }
 
+// The file of the concept that a UVL export writes first; the concepts it
+// references would be files of their own beside it.
+std::string UvlText(CFMDoc& doc, CInterchangeReport& report)
+{
+    CFMElement* main = MainConcept(doc);
+    if (!main)
+        throw CInterchangeError("the document has no concept to write");
+    return ExportUvlText(doc, main, report);
+}
+
 // The document file first: it is what a file of no other format is.
 constexpr std::array kFormats{
     CModelFormat{"document", "", "TesselMDI document", nullptr, ImportDocumentFile, ExportDocumentFile,
                  DocumentFileText},
     CModelFormat{"json", ".json", "JSON form of the document", LooksLikeJson, ImportJson, ExportJson, JsonText},
-    CModelFormat{"uvl", ".uvl", "UVL model", LooksLikeUvl, ImportUvl, ExportUvl, nullptr},
+    CModelFormat{"uvl", ".uvl", "UVL model", LooksLikeUvl, ImportUvl, ExportUvl, UvlText},
     CModelFormat{"featureide", ".xml", "FeatureIDE XML model", LooksLikeFeatureIdeModel, ImportFeatureIdeModel,
-                 ExportFeatureIdeModel, nullptr},
+                 ExportFeatureIdeModel, ExportFeatureIdeText},
 };
 
 bool IsDocumentFile(const CModelFormat& format)

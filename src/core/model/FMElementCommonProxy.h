@@ -38,6 +38,16 @@ public:
     virtual bool ContainsChild(const CFMElement* e);
     virtual void SetTarget(CFMElement* target);
     virtual CFMElement* GetTarget() const { return m_pTarget; }
+    // The element at the end of the chain of targets from `e`: the one whose
+    // subtree a proxy mirrors, the concept a reference places; `e` itself
+    // when it is no proxy.
+    static CFMElement* EndOfChain(CFMElement* e)
+    {
+        while (e && e->IsProxy())
+            e = static_cast<CFMElementCommonProxy*>(e)->GetTarget();
+        return e;
+    }
+    static const CFMElement* EndOfChain(const CFMElement* e) { return EndOfChain(const_cast<CFMElement*>(e)); }
     virtual CFMElement* FindChildFor(const CFMElement* e) const;
     // Brings the own children in line with the target's: drops proxies whose
     // element left the target and appends proxies for the target's new

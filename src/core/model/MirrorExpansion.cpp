@@ -9,14 +9,6 @@
 
 namespace {
 
-// The element whose subtree a proxy mirrors: the end of its chain of targets.
-const CFMElement* MirroredBy(const CFMElement* e)
-{
-    while (e && e->IsProxy())
-        e = static_cast<const CFMElementCommonProxy*>(e)->GetTarget();
-    return e;
-}
-
 // How many elements a fully expanded subtree holds below each element that
 // is no proxy. The subtree of an element below a proxy is the mirrored
 // element's, so every element is walked once however often it is mirrored.
@@ -42,7 +34,7 @@ public:
                     m_stack.back().total = Add(m_stack.back().total, Add(1, total));
                 continue;
             }
-            const CFMElement* child = MirroredBy(*frame.next++);
+            const CFMElement* child = CFMElementCommonProxy::EndOfChain(*frame.next++);
             if (!child) {
                 frame.total = Add(frame.total, 1);
             } else if (const uint64_t* known = m_below.Find(child)) {
@@ -93,7 +85,7 @@ uint64_t CountFullExpansion(const CFMDoc& doc, uint64_t cap)
         stack.pop_back();
         for (const CFMElement* child : element->GetOwnChildren()) {
             if (child->IsProxy())
-                total = counter.Add(total, counter.Below(MirroredBy(child)));
+                total = counter.Add(total, counter.Below(CFMElementCommonProxy::EndOfChain(child)));
             else
                 stack.push_back(child);
         }

@@ -119,9 +119,15 @@ private slots:
         QVERIFY(doc.GetPathName().empty());
         QCOMPARE(QString::fromStdString(doc.GetTitle()), QStringLiteral("Tessel1"));
 
+        // UVL has no place for the new document's diagram: it is written,
+        // and the user is told what it leaves out.
         answer = folder.filePath(QStringLiteral("out.uvl"));
-        QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
-        QTRY_VERIFY(QFileInfo::exists(answer));
+        {
+            MessageBoxWatch left(QMessageBox::Ok);
+            QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
+            QTRY_COMPARE(left.texts.size(), 1);
+            QVERIFY(left.texts.front().startsWith(QStringLiteral("out.uvl was written; it leaves out:")));
+        }
         QVERIFY(ReadFile(answer).startsWith("features\n"));
 
         answer = folder.filePath(QStringLiteral("out.tsl"));

@@ -8,8 +8,8 @@
 #include "core/constraints/Constraint.h"
 #include "core/constraints/FeaturePathIndex.h"
 #include "core/document/FMDoc.h"
-#include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/interchange/ExportFiles.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ImportedModel.h"
 #include "core/interchange/UncarriedParts.h"
@@ -19,13 +19,6 @@
 #include "core/text/Windows1252.h"
 
 namespace {
-
-CFMElement* RealElement(CFMElement* e)
-{
-    while (e && e->IsProxy())
-        e = static_cast<CFMElementCommonProxy*>(e)->GetTarget();
-    return e;
-}
 
 std::string CardinalityText(const CFMCardinality& c)
 {
@@ -85,9 +78,9 @@ private:
     // twice gives its names twice, and the later ones are told apart.
     std::string UniqueName(CFMElement* e)
     {
-        std::string name = Text(m_nameItem, RealElement(e));
+        std::string name = Text(m_nameItem, CFMElementCommonProxy::EndOfChain(e));
         if (name.empty())
-            name = RealElement(e)->Name();
+            name = CFMElementCommonProxy::EndOfChain(e)->Name();
         name = Cp1252ToUtf8(name);
         std::string unique = name;
         for (int n = 2; !m_names.insert(unique).second; ++n)
@@ -129,7 +122,7 @@ private:
         for (CAIItem* flag : m_flags)
             if (Flag(flag, e))
                 n.append_attribute(flag->Name().c_str()) = "true";
-        const std::string description = Text(m_descriptionItem, RealElement(e));
+        const std::string description = Text(m_descriptionItem, CFMElementCommonProxy::EndOfChain(e));
         if (!description.empty())
             n.append_child("description").text() = Cp1252ToUtf8(description).c_str();
         Attributes(n, e);
@@ -188,7 +181,7 @@ private:
     bool Flag(CAIItem* item, CFMElement* e)
     {
         int flag = 0;
-        if (CAIItemValue* v = RealElement(e)->FindValue(item->GetId()))
+        if (CAIItemValue* v = CFMElementCommonProxy::EndOfChain(e)->FindValue(item->GetId()))
             v->GetInt(flag);
         return flag != 0;
     }
@@ -196,7 +189,7 @@ private:
     void Attributes(pugi::xml_node n, CFMElement* e)
     {
         for (CAIItem* item : m_attributeItems) {
-            CAIItemValue* v = RealElement(e)->FindValue(item->GetId());
+            CAIItemValue* v = CFMElementCommonProxy::EndOfChain(e)->FindValue(item->GetId());
             if (!v)
                 continue;
             std::string type = "string";
@@ -343,23 +336,17 @@ private:
 
 }  // namespace
 
-void ExportFeatureIdeModel(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
+std::string ExportFeatureIdeText(CFMDoc& doc, CInterchangeReport& report)
 {
-    std::set<CFMElement*> referenced;
-    for (CFMElement* e : doc.GetElements())
-        if (e->GetElementType() == kElementReference && !e->IsProxy())
-            referenced.insert(RealElement(e));
-    CFMElement* main = nullptr;
-    for (CFMElement* c : doc.GetConcepts())
-        if (!main && !referenced.count(c))
-            main = c;
-    if (!main && !doc.GetConcepts().empty())
-        main = doc.GetConcepts().front();
+    CFMElement* main = MainConcept(doc);
     if (!main)
         throw CInterchangeError("the document has no concept to write");
-    const std::string text = CFeatureIdeExporter(doc, report).Write(main);
+    std::string text = CFeatureIdeExporter(doc, report).Write(main);
     ReportUncarriedParts(doc, "FeatureIDE XML", report);
-    std::string error;
-    if (!WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error))
-        throw CInterchangeError(error);
+    return text;
+}
+
+void ExportFeatureIdeModel(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
+{
+    WriteExportedText(path, ExportFeatureIdeText(doc, report));
 }

@@ -21,6 +21,8 @@ void ImportFeatureIdeModel(const std::string& path, CFMDoc& doc, CInterchangeRep
 // FeatureIDE has no composition; throws CInterchangeError when the file
 // cannot be written.
 void ExportFeatureIdeModel(CFMDoc& doc, const std::string& path, CInterchangeReport& report);
+// The same file's text.
+std::string ExportFeatureIdeText(CFMDoc& doc, CInterchangeReport& report);
 
 // Whether a file that begins with `head` is a FeatureIDE model, for
 // choosing a reader by content.

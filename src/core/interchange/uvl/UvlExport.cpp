@@ -9,6 +9,7 @@
 #include "core/document/FMDoc.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/interchange/ExportFiles.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ImportedModel.h"
 #include "core/interchange/UncarriedParts.h"
@@ -20,13 +21,6 @@
 #include "core/text/Windows1252.h"
 
 namespace {
-
-CFMElement* RealElement(CFMElement* e)
-{
-    while (e && e->IsProxy())
-        e = static_cast<CFMElementCommonProxy*>(e)->GetTarget();
-    return e;
-}
 
 // A double as UVL's FLOAT writes it: the shortest text that reads back the
 // same, without an exponent, always with a point.
@@ -95,14 +89,14 @@ public:
         CollectReferences(pConcept, seen, unused);
         std::vector<CFMElement*> concepts;
         for (CFMElement* reference : seen)
-            concepts.push_back(RealElement(reference));
+            concepts.push_back(CFMElementCommonProxy::EndOfChain(reference));
         return concepts;
     }
 
 private:
     std::string UvlNameOf(CFMElement* e)
     {
-        CFMElement* real = RealElement(e);
+        CFMElement* real = CFMElementCommonProxy::EndOfChain(e);
         if (m_nameItem)
             if (CAIItemValue* v = real->FindValue(m_nameItem->GetId())) {
                 std::string name;
@@ -144,7 +138,7 @@ private:
             if (m_nameItem)
                 if (CAIItemValue* v = child->FindValue(m_nameItem->GetId()))
                     v->GetString(wanted);
-            wanted = wanted.empty() ? Stem(RealElement(child)) : Cp1252ToUtf8(wanted);
+            wanted = wanted.empty() ? Stem(CFMElementCommonProxy::EndOfChain(child)) : Cp1252ToUtf8(wanted);
             std::string alias = wanted;
             for (int n = 2; !used.insert(alias).second; ++n)
                 alias = wanted + "_" + std::to_string(n);
@@ -158,7 +152,7 @@ private:
     {
         for (CFMElement* child : e->GetOwnChildren()) {
             if (child->GetElementType() == kElementReference) {
-                CFMElement* target = RealElement(child);
+                CFMElement* target = CFMElementCommonProxy::EndOfChain(child);
                 if (seen.insert(child).second) {
                     CUvlImport import;
                     import.ns = Stem(target);
@@ -175,7 +169,7 @@ private:
     {
         CUvlFeature f;
         if (e->GetElementType() == kElementReference) {
-            CFMElement* target = RealElement(e);
+            CFMElement* target = CFMElementCommonProxy::EndOfChain(e);
             f.name = AliasOf(e) + "." + Utf8Name(target);
         } else {
             f.name = Utf8Name(e);
@@ -262,8 +256,9 @@ private:
     {
         std::vector<CUvlAttribute> attributes;
         for (CAIItem* item : m_attributeItems) {
-            CAIItemValue* v = e->GetElementType() == kElementReference ? e->FindValue(item->GetId())
-                                                                       : RealElement(e)->FindValue(item->GetId());
+            CAIItemValue* v = e->GetElementType() == kElementReference
+                                  ? e->FindValue(item->GetId())
+                                  : CFMElementCommonProxy::EndOfChain(e)->FindValue(item->GetId());
             if (!v)
                 continue;
             CUvlValue value;
@@ -466,25 +461,6 @@ private:
     CFeaturePathIndex m_paths;
 };
 
-CFMElement* MainConcept(CFMDoc& doc)
-{
-    std::set<CFMElement*> referenced;
-    for (CFMElement* e : doc.GetElements())
-        if (e->GetElementType() == kElementReference && !e->IsProxy())
-            referenced.insert(RealElement(e));
-    for (CFMElement* c : doc.GetConcepts())
-        if (!referenced.count(c))
-            return c;
-    return doc.GetConcepts().empty() ? nullptr : doc.GetConcepts().front();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::string error;
-    if (!WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error))
-        throw CInterchangeError(error);
-}
-
 }  // namespace
 
 std::string ExportUvlText(CFMDoc& doc, CFMElement* pConcept, CInterchangeReport& report)
@@ -517,7 +493,7 @@ void ExportUvl(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
                                     " for an imported concept is there already and is no UVL file; nothing written");
     }
     for (const auto& [c, filePath] : files)
-        WriteText(filePath, WriteUvl(exporter.Model(c)));
+        WriteExportedText(filePath, WriteUvl(exporter.Model(c)));
     ReportUncarriedParts(doc, "UVL", report);
     if (files.size() < doc.GetConcepts().size())
         report.warnings.push_back(std::to_string(doc.GetConcepts().size() - files.size()) +
