@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "core/aiitems/AIItem.h"
@@ -10,10 +11,12 @@
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/find/FindBar.h"
 #include "ui/framework/Cp1252Text.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeFinder.h"
 #include "ui/modeltree/FMTreeModel.h"
 #include "ui/resources/StringTable.h"
 
@@ -53,12 +56,18 @@ CFMMainView::CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree)
     m_pHeader->setSectionResizeMode(QHeaderView::Interactive);
     m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    m_pCommands = new CFMMainViewCommands(*this);
+    m_pFinder = new CFMTreeFinder(*this);
+    m_pCommands->PopupMenu()->addSeparator();
+    m_pCommands->PopupMenu()->addAction(m_pFinder->ExpandSubtreeAction());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&m_pFinder->Bar());
     layout->addWidget(m_pTree);
     setFocusProxy(m_pTree);
 
-    m_pCommands = new CFMMainViewCommands(*this);
     connect(this, &CFMMainView::TreeContextMenuRequested, m_pCommands, &CFMMainViewCommands::ShowPopup);
     connect(m_pTree->selectionModel(), &QItemSelectionModel::selectionChanged, m_pCommands,
             &CFMMainViewCommands::UpdateActions);
@@ -89,6 +98,7 @@ void CFMMainView::OnInitialUpdate()
     }
     if (CFMDoc* doc = GetDocument())
         InsertElementItem(doc->GetRoot(), {});
+    m_pFinder->OnRowsChanged();
 }
 
 void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
@@ -98,8 +108,10 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
         return;
     const CFMDocUpdateContext context = CFMDocUpdateContext::FromHint(hintObject);
     // The document has let go of every element: no row may keep one.
-    if (context.m_bCleared)
+    if (context.m_bCleared) {
         m_pModel->Clear();
+        m_pFinder->OnRowsChanged();
+    }
     if (context.m_bTreeChanged) {
         // Listing children can delete and announce (a reference's mirror
         // drops what its concept lost); a tree hint arriving meanwhile runs
@@ -113,6 +125,7 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
                 SyncTree(doc->GetRoot(), {});
             } while (m_bSyncAgain);
             m_bSyncing = false;
+            m_pFinder->OnRowsChanged();
             // Only a tree in step with the model names live elements: a hint
             // sent in the middle of a deletion finds rows of freed ones.
             m_pCommands->UpdateActions();

@@ -20,6 +20,7 @@ class CFMDoc;
 class CFMMainViewCommands;
 class CFMMainViewHeaderCtrl;
 class CFMMainViewTreeCtrl;
+class CFMTreeFinder;
 class CFMTreeModel;
 
 // The model-tree window of a document: the concepts as a tree whose first
@@ -47,6 +48,8 @@ public:
     CFMMainViewHeaderCtrl* GetHeaderCtrl() const { return m_pHeader; }
     CFMTreeModel* GetTreeModel() const { return m_pModel; }
     CFMMainViewCommands& GetCommands() const { return *m_pCommands; }
+    // The find bar above the tree, and expanding and collapsing.
+    CFMTreeFinder& GetFinder() const { return *m_pFinder; }
 
     // CView. The initial update gives the window its main column and fills
     // the tree from the document's hidden root.
@@ -142,6 +145,7 @@ private:
     CFMMainViewTreeCtrl* m_pTree = nullptr;
     CFMMainViewHeaderCtrl* m_pHeader = nullptr;
     CFMMainViewCommands* m_pCommands = nullptr;
+    CFMTreeFinder* m_pFinder = nullptr;
     AIItemPicker m_pickAIItem;
     CellEditorMaker m_makeEditor;
     CellEditorRunner m_runEditor;

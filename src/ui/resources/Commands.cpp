@@ -59,6 +59,12 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_REPORT_ERRORS_ONLY, "&Errors only", "Show only the errors of the report, under their headings"},
     CCommandInfo{ID_REPORT_SAVE, "&Save Report...", "Save the whole report as a text file"},
     CCommandInfo{ID_REPORT_PRINT, "&Print Report...", "Print the report as it is shown"},
+    CCommandInfo{ID_EDIT_FIND, "&Find...", "Find a text in the active window"},
+    CCommandInfo{ID_EDIT_FIND_NEXT, "Find &Next", "Go to the next place that matches"},
+    CCommandInfo{ID_EDIT_FIND_PREVIOUS, "Find Pre&vious", "Go to the previous place that matches"},
+    CCommandInfo{ID_VIEW_EXPAND_ALL, "&Expand All", "Show every row of the tree"},
+    CCommandInfo{ID_VIEW_COLLAPSE_ALL, "&Collapse All", "Show the top rows of the tree alone"},
+    CCommandInfo{ID_MODEL_EXPAND_SUBTREE, "Expand Subtree", "Show every row below the selected element"},
 };
 
 // The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's
@@ -87,6 +93,12 @@ QKeySequence::StandardKey StandardKeyOf(int id)
         return QKeySequence::Copy;
     case ID_EDIT_PASTE:
         return QKeySequence::Paste;
+    case ID_EDIT_FIND:
+        return QKeySequence::Find;
+    case ID_EDIT_FIND_NEXT:
+        return QKeySequence::FindNext;
+    case ID_EDIT_FIND_PREVIOUS:
+        return QKeySequence::FindPrevious;
     default:
         return QKeySequence::UnknownKey;
     }

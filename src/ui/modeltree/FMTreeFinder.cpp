@@ -1,0 +1,124 @@
+#include "ui/modeltree/FMTreeFinder.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+
+#include <unordered_set>
+
+#include "ui/find/FindBar.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeModel.h"
+#include "ui/resources/CommandAction.h"
+#include "ui/resources/Commands.h"
+
+CFMTreeFinder::CFMTreeFinder(CFMMainView& view)
+    : QObject(&view)
+    , m_view(view)
+    , m_pBar(new CFindBar(CFindBar::kNameOptions | CFindBar::kFilterOption, &view))
+{
+    m_pBar->AddCommandsTo(view);
+    connect(m_pBar, &CFindBar::QueryChanged, this, [this] { Refresh(true); });
+    connect(m_pBar, &CFindBar::NextRequested, this, &CFMTreeFinder::GoToNext);
+    connect(m_pBar, &CFindBar::PreviousRequested, this, &CFMTreeFinder::GoToPrevious);
+    connect(m_pBar, &CFindBar::Closed, this, &CFMTreeFinder::OnBarClosed);
+    connect(MakeWindowCommandAction(ID_VIEW_EXPAND_ALL, view), &QAction::triggered, this, &CFMTreeFinder::ExpandAll);
+    connect(MakeWindowCommandAction(ID_VIEW_COLLAPSE_ALL, view), &QAction::triggered, this,
+            &CFMTreeFinder::CollapseAll);
+    m_pExpandSubtree = MakeCommandAction(ID_MODEL_EXPAND_SUBTREE, this);
+    connect(m_pExpandSubtree, &QAction::triggered, this, &CFMTreeFinder::ExpandSubtree);
+}
+
+void CFMTreeFinder::Refresh(bool selectFirst)
+{
+    const CFindQuery query = m_pBar->Query();
+    m_matches = m_view.GetTreeModel()->MarkMatches(query);
+    m_position = -1;
+    ApplyFilter(query.filter && !query.IsEmpty());
+    if (selectFirst && !m_matches.empty())
+        GoTo(0);
+    m_pBar->ShowPosition(m_position, MatchCount());
+    m_view.GetTreeCtrl()->viewport()->update();
+}
+
+void CFMTreeFinder::OnRowsChanged()
+{
+    if (!m_pBar->isHidden())
+        Refresh(false);
+}
+
+void CFMTreeFinder::OnBarClosed()
+{
+    Refresh(false);
+    m_view.GetTreeCtrl()->setFocus(Qt::OtherFocusReason);
+}
+
+void CFMTreeFinder::GoToNext()
+{
+    if (!m_matches.empty())
+        GoTo(m_position + 1 < MatchCount() ? m_position + 1 : 0);
+}
+
+void CFMTreeFinder::GoToPrevious()
+{
+    if (!m_matches.empty())
+        GoTo(m_position > 0 ? m_position - 1 : MatchCount() - 1);
+}
+
+void CFMTreeFinder::GoTo(int position)
+{
+    m_position = position;
+    const QModelIndex match = m_matches[std::size_t(position)];
+    CFMMainViewTreeCtrl* tree = m_view.GetTreeCtrl();
+    ExpandAncestors(match);
+    tree->selectionModel()->setCurrentIndex(match, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->scrollTo(match);
+    m_pBar->ShowPosition(m_position, MatchCount());
+}
+
+void CFMTreeFinder::ExpandAncestors(const QModelIndex& index)
+{
+    CFMMainViewTreeCtrl* tree = m_view.GetTreeCtrl();
+    for (QModelIndex up = index.parent(); up.isValid() && !tree->isExpanded(up); up = up.parent())
+        tree->expand(up);
+}
+
+// The rows are hidden before the matches' ancestors are expanded: a hidden
+// row asks for a full layout later, and an expansion that waits for one only
+// notes the row instead of laying out the rows below it each time.
+void CFMTreeFinder::ApplyFilter(bool filter)
+{
+    CFMMainViewTreeCtrl* tree = m_view.GetTreeCtrl();
+    for (const QPersistentModelIndex& row : m_hidden)
+        if (row.isValid())
+            tree->setRowHidden(row.row(), row.parent(), false);
+    m_hidden.clear();
+    if (!filter)
+        return;
+    for (const QModelIndex& row : m_view.GetTreeModel()->RowsWithoutMatches()) {
+        tree->setRowHidden(row.row(), row.parent(), true);
+        m_hidden.emplace_back(row);
+    }
+    std::unordered_set<const void*> expanded;
+    for (const QModelIndex& match : m_matches)
+        for (QModelIndex up = match.parent(); up.isValid() && expanded.insert(up.internalPointer()).second;
+             up = up.parent())
+            tree->expand(up);
+}
+
+void CFMTreeFinder::ExpandAll()
+{
+    m_view.GetTreeCtrl()->expandAll();
+}
+
+void CFMTreeFinder::CollapseAll()
+{
+    m_view.GetTreeCtrl()->collapseAll();
+}
+
+void CFMTreeFinder::ExpandSubtree()
+{
+    const QModelIndex selected = m_view.GetSelectedItem();
+    if (selected.isValid())
+        m_view.GetTreeCtrl()->expandRecursively(selected);
+}
