@@ -189,6 +189,20 @@ QModelIndex CFMMainView::GetSelectedItem() const
     return current.siblingAtColumn(0);
 }
 
+bool CFMMainView::SelectElement(const CFMElement* e)
+{
+    QModelIndex row;
+    for (; e && !row.isValid(); e = e->GetParent())
+        row = m_pModel->RowOfElement(e);
+    if (!row.isValid())
+        return false;
+    for (QModelIndex up = row.parent(); up.isValid(); up = up.parent())
+        m_pTree->expand(up);
+    m_pTree->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pTree->scrollTo(row);
+    return true;
+}
+
 CFMElement* CFMMainView::GetSelectedElement() const
 {
     return m_pModel->ElementAt(GetSelectedItem());

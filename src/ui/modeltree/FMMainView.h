@@ -64,6 +64,10 @@ public:
     virtual void GetChildrenToShow(CFMElement* e, CFMElementVector& list);
     CFMElement* GetSelectedElement() const;
     QModelIndex GetSelectedItem() const;
+    // Selects the row of `e`, or of its nearest ancestor with a row (an
+    // element below a reference has none here), expanding what hides it and
+    // scrolling to it; false when there is no such row.
+    bool SelectElement(const CFMElement* e);
 
     // Columns. Column 0 is the main column; the others show AI items.
     // AddColumn appends a column for the document's item of that id (the same

@@ -568,3 +568,19 @@ std::vector<QModelIndex> CFMTreeModel::RowsWithoutMatches() const
     }
     return hidden;
 }
+
+QModelIndex CFMTreeModel::RowOfElement(const CFMElement* e) const
+{
+    std::vector<const Node*> pending;
+    for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (node->element == e)
+            return IndexOf(node);
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            pending.push_back(it->get());
+    }
+    return {};
+}

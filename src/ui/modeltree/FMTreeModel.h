@@ -70,6 +70,9 @@ public:
     // The rows the filter hides after MarkMatches: each row without a match
     // in its subtree whose parent has one (its own rows go with it).
     std::vector<QModelIndex> RowsWithoutMatches() const;
+    // The first row, from the top down, that stands for `e`; invalid when
+    // none does.
+    QModelIndex RowOfElement(const CFMElement* e) const;
 
     // Columns.
     int ColumnItemId(int column) const;
