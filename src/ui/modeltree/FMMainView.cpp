@@ -1,9 +1,13 @@
 #include "ui/modeltree/FMMainView.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/aiitems/AIItem.h"
 #include "core/aiitems/AIItemEditor.h"
@@ -23,6 +27,8 @@
 namespace {
 
 constexpr int kColumnWidth = 200;
+// The main column is never fitted narrower than this.
+constexpr int kMinimumMainColumnWidth = 120;
 // A cell narrower than this, as far as it can be seen, is not edited.
 constexpr int kMinimumEditWidth = 50;
 // The editor covers the cell and this much above and below it.
@@ -71,6 +77,12 @@ CFMMainView::CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree)
     connect(this, &CFMMainView::TreeContextMenuRequested, m_pCommands, &CFMMainViewCommands::ShowPopup);
     connect(m_pTree->selectionModel(), &QItemSelectionModel::selectionChanged, m_pCommands,
             &CFMMainViewCommands::UpdateActions);
+    connect(m_pHeader, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 0 && !m_bFitting)
+            m_bMainColumnSetByUser = true;
+    });
+    connect(m_pTree, &QTreeView::expanded, this, &CFMMainView::FitMainColumnLater);
+    connect(m_pTree, &QTreeView::collapsed, this, &CFMMainView::FitMainColumnLater);
 }
 
 // The controls go first, while the view they ask for their rows still is
@@ -94,11 +106,14 @@ void CFMMainView::OnInitialUpdate()
     m_pModel->Clear();
     if (GetColumnCount() == 0) {
         m_pModel->AppendColumn(0, LoadString(kIdsMainColumn));
+        m_bFitting = true;
         m_pHeader->resizeSection(0, kColumnWidth);
+        m_bFitting = false;
     }
     if (CFMDoc* doc = GetDocument())
         InsertElementItem(doc->GetRoot(), {});
     m_pFinder->OnRowsChanged();
+    FitMainColumn();
 }
 
 void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
@@ -126,6 +141,7 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
             } while (m_bSyncAgain);
             m_bSyncing = false;
             m_pFinder->OnRowsChanged();
+            FitMainColumnLater();
             // Only a tree in step with the model names live elements: a hint
             // sent in the middle of a deletion finds rows of freed ones.
             m_pCommands->UpdateActions();
@@ -241,6 +257,32 @@ void CFMMainView::RefreshColumns()
     }
 }
 
+void CFMMainView::FitMainColumn()
+{
+    m_bFitPending = false;
+    if (m_bMainColumnSetByUser || GetColumnCount() == 0)
+        return;
+    const int room = std::max(kMinimumMainColumnWidth, m_pTree->viewport()->width());
+    const int needed = std::max(kMinimumMainColumnWidth, m_pTree->NamesWidth());
+    m_bFitting = true;
+    m_pHeader->resizeSection(0, std::min(needed, room));
+    m_bFitting = false;
+}
+
+void CFMMainView::FitMainColumnLater()
+{
+    if (m_bFitPending)
+        return;
+    m_bFitPending = true;
+    QTimer::singleShot(0, this, &CFMMainView::FitMainColumn);
+}
+
+void CFMMainView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitMainColumnLater();
+}
+
 int CFMMainView::GetColumnCount() const
 {
     return m_pModel->columnCount();
@@ -339,6 +381,12 @@ QVariant CFMMainView::GetItemData(CFMElement* e, int column, int role) const
     case Qt::DecorationRole:
         if (column == 0 && e)
             return ElementImage(m_images, e->GetImageIndex());
+        return {};
+    // A name cut at the column's edge ends in an ellipsis; the tip shows
+    // where the element stands.
+    case Qt::ToolTipRole:
+        if (column == 0 && e)
+            return FromModelText(e->FullName());
         return {};
     default:
         return {};

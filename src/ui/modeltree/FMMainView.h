@@ -82,6 +82,10 @@ public:
     void RefreshColumns();
     int GetColumnCount() const;
     int32_t GetColumnItemId(int column) const;
+    // The main column takes the width its shown names need, within the
+    // window, until the user sets its width; then the window keeps that.
+    void FitMainColumn();
+    bool MainColumnSetByUser() const { return m_bMainColumnSetByUser; }
 
     // Cells. Points and rectangles are in the tree's viewport coordinates.
     struct CCellHit {
@@ -134,9 +138,12 @@ protected:
     CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree);
 
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void Repaint();
 
 private:
+    // Expanding many rows at once (a filter) asks once, when it is done.
+    void FitMainColumnLater();
     // The part of the window that shows the header and the rows, in this
     // widget's coordinates.
     QRect ClientArea() const;
@@ -157,4 +164,7 @@ private:
     bool m_bSyncing = false;
     bool m_bSyncAgain = false;
     bool m_bMirrorLimitShown = false;
+    bool m_bFitting = false;
+    bool m_bFitPending = false;
+    bool m_bMainColumnSetByUser = false;
 };
