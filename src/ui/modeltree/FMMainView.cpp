@@ -140,7 +140,6 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
                 SyncTree(doc->GetRoot(), {});
             } while (m_bSyncAgain);
             m_bSyncing = false;
-            m_pFinder->OnRowsChanged();
             FitMainColumnLater();
             // Only a tree in step with the model names live elements: a hint
             // sent in the middle of a deletion finds rows of freed ones.
@@ -177,6 +176,7 @@ void CFMMainView::SyncTree(CFMElement* e, const QModelIndex& item)
     const uint64_t refused = doc->GetRefusedListings();
     m_pModel->SyncTree(e, item);
     ReportRefusedListings(*doc, refused);
+    m_pFinder->OnRowsChanged();
 }
 
 // Once for the window: every later listing of the same document is refused

@@ -25,6 +25,9 @@ CFMTreeFinder::CFMTreeFinder(CFMMainView& view)
     connect(MakeWindowCommandAction(ID_VIEW_EXPAND_ALL, view), &QAction::triggered, this, &CFMTreeFinder::ExpandAll);
     connect(MakeWindowCommandAction(ID_VIEW_COLLAPSE_ALL, view), &QAction::triggered, this,
             &CFMTreeFinder::CollapseAll);
+    CFMTreeModel* model = view.GetTreeModel();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CFMTreeFinder::ForgetMatches);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &CFMTreeFinder::ForgetMatches);
     m_pExpandSubtree = MakeCommandAction(ID_MODEL_EXPAND_SUBTREE, this);
     connect(m_pExpandSubtree, &QAction::triggered, this, &CFMTreeFinder::ExpandSubtree);
 }
@@ -45,6 +48,12 @@ void CFMTreeFinder::OnRowsChanged()
 {
     if (!m_pBar->isHidden())
         Refresh(false);
+}
+
+void CFMTreeFinder::ForgetMatches()
+{
+    m_matches.clear();
+    m_position = -1;
 }
 
 void CFMTreeFinder::OnBarClosed()

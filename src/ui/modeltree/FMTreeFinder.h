@@ -44,6 +44,8 @@ private:
     void ApplyFilter(bool filter);
     void ExpandAncestors(const QModelIndex& index);
     void OnBarClosed();
+    // Rows about to go take their matches with them.
+    void ForgetMatches();
 
     CFMMainView& m_view;
     CFindBar* m_pBar = nullptr;

@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include "core/testing/ModelBuilder.h"
 #include "ui/find/FindBar.h"
+#include "ui/instances/FMMainInstanceView.h"
 #include "ui/resources/Commands.h"
 #include "ui/testing/ModelTreeWindow.h"
 #include "ui/testing/TestModel.h"
@@ -189,6 +191,32 @@ private slots:
         context.m_bTreeChanged = true;
         m.doc.UpdateAllViews(nullptr, 0, &context);
         QCOMPARE(v.view.GetFinder().MatchCount(), 1);
+    }
+
+    // The instance window opens references up: the find bar goes into the
+    // rows that mirror the referenced concept too.
+    void instanceWindowFindsMirroredRows()
+    {
+        FindModel m;
+        CIsInSpecializationAIItem* order = AddInstance(m.doc, "Order", m.root);
+        CFMMainInstanceView view;
+        m.doc.AddView(&view);
+        view.resize(600, 400);
+        view.OnInitialUpdate();
+        view.SetInstance(order->GetId());
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.GetTreeCtrl()->setFocus();
+        QTest::keyClick(view.GetTreeCtrl(), Qt::Key_F, Qt::ControlModifier);
+        CFindBar& bar = view.GetFinder().Bar();
+        QTest::keyClicks(bar.TextEdit(), "diesel");
+        QCOMPARE(view.GetFinder().MatchCount(), 2);
+        QCOMPARE(PathOf(view.GetSelectedItem()), QStringLiteral("Root.Engine.Diesel"));
+        QTest::keyClick(bar.TextEdit(), Qt::Key_F3);
+        QCOMPARE(PathOf(view.GetSelectedItem()), QStringLiteral("Root.Spare.Diesel"));
+        QVERIFY(view.GetSelectedElement()->IsProxy());
+        m.doc.RemoveView(&view);
     }
 
     void expandAndCollapse()
