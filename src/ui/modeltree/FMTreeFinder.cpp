@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "ui/find/FindBar.h"
@@ -11,6 +12,26 @@
 #include "ui/modeltree/FMTreeModel.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
+
+namespace {
+
+// The row numbers from the top down to `index`: compared as sequences, they
+// put rows in the order of the tree, a parent before its rows.
+std::vector<int> RowPath(QModelIndex index)
+{
+    std::vector<int> path;
+    for (; index.isValid(); index = index.parent())
+        path.push_back(index.row());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool Precedes(const QModelIndex& a, const QModelIndex& b)
+{
+    return RowPath(a) < RowPath(b);
+}
+
+}  // namespace
 
 CFMTreeFinder::CFMTreeFinder(CFMMainView& view)
     : QObject(&view)
@@ -62,16 +83,28 @@ void CFMTreeFinder::OnBarClosed()
     m_view.GetTreeCtrl()->setFocus(Qt::OtherFocusReason);
 }
 
+// From the selected row: the user may have gone elsewhere since the last
+// match.
 void CFMTreeFinder::GoToNext()
 {
-    if (!m_matches.empty())
-        GoTo(m_position + 1 < MatchCount() ? m_position + 1 : 0);
+    if (m_matches.empty())
+        return;
+    const QModelIndex from = m_view.GetSelectedItem();
+    int next = m_position + 1;
+    if (from.isValid() && (m_position < 0 || from != m_matches[std::size_t(m_position)]))
+        next = int(std::upper_bound(m_matches.begin(), m_matches.end(), from, Precedes) - m_matches.begin());
+    GoTo(next < MatchCount() ? next : 0);
 }
 
 void CFMTreeFinder::GoToPrevious()
 {
-    if (!m_matches.empty())
-        GoTo(m_position > 0 ? m_position - 1 : MatchCount() - 1);
+    if (m_matches.empty())
+        return;
+    const QModelIndex from = m_view.GetSelectedItem();
+    int previous = m_position - 1;
+    if (from.isValid() && (m_position < 0 || from != m_matches[std::size_t(m_position)]))
+        previous = int(std::lower_bound(m_matches.begin(), m_matches.end(), from, Precedes) - m_matches.begin()) - 1;
+    GoTo(previous >= 0 ? previous : MatchCount() - 1);
 }
 
 void CFMTreeFinder::GoTo(int position)

@@ -23,7 +23,7 @@ struct FindModel : TestModel {
     {
         engine = AddFeature(root, "Engine");
         diesel = AddFeature(engine, "Diesel");
-        AddFeature(engine, "Petrol");
+        petrol = AddFeature(engine, "Petrol");
         body = AddFeature(root, "Body");
         CFMGroup* shape = AddGroup(body, CFMCardinality(1, 1));
         AddFeature(shape, "Sedan");
@@ -34,6 +34,7 @@ struct FindModel : TestModel {
     }
     CFMFeature* engine = nullptr;
     CFMFeature* diesel = nullptr;
+    CFMFeature* petrol = nullptr;
     CFMFeature* body = nullptr;
     CFMFeature* wagon = nullptr;
     CFMFeature* spare = nullptr;
@@ -137,6 +138,20 @@ private slots:
         QTest::keyClick(&v.Tree(), Qt::Key_F3);
         QCOMPARE(v.Selected(), QStringLiteral("Root.Engine.Diesel"));
         QTest::keyClick(v.Bar().TextEdit(), Qt::Key_Return);
+        QCOMPARE(v.Selected(), QStringLiteral("Spare.Diesel"));
+
+        // From a row the user chose, to the match after or before it.
+        Select(v, m.wagon);
+        QTest::keyClick(&v.Tree(), Qt::Key_F3);
+        QCOMPARE(v.Selected(), QStringLiteral("Root.Engine.Diesel"));
+        Select(v, m.petrol);
+        QTest::keyClick(&v.Tree(), Qt::Key_F3);
+        QCOMPARE(v.Selected(), QStringLiteral("Spare.Diesel"));
+        Select(v, m.petrol);
+        QTest::keyClick(&v.Tree(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(v.Selected(), QStringLiteral("Root.Engine.Diesel"));
+        Select(v, m.wagon);
+        QTest::keyClick(&v.Tree(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(v.Selected(), QStringLiteral("Spare.Diesel"));
 
         v.Type(QStringLiteral("nosuch"));
