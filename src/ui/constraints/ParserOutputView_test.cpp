@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/testing/ModelBuilder.h"
 #include "ui/constraints/FMMainConstraintsView.h"
@@ -192,6 +193,69 @@ private slots:
         QCOMPARE(area.subWindowList().size(), 3);
         QCOMPARE(qobject_cast<CFMMainConstraintsView*>(app.GetActiveFrame()->GetViewWidget()), editor);
         QCOMPARE(editor->textCursor().blockNumber(), 0);
+    }
+
+    // Every kind of line goes where it names: an element (at its row, or a
+    // mirrored one at its reference's), a rule, or nowhere.
+    void eachKindOfLineGoesWhereItNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("selected");  // the tree's selection, or "rule N"
+        using K = CReportLineKind;
+        QTest::newRow("error of a feature") << int(K::Error) << "Root.Engine" << -1 << "Engine";
+        QTest::newRow("warning of a child") << int(K::Warning) << "Root.Engine.Diesel" << -1 << "Diesel";
+        QTest::newRow("detail: a later-bound feature") << int(K::Detail) << "Root.Engine" << -1 << "Engine";
+        QTest::newRow("a concept") << int(K::Error) << "Spare" << -1 << "Spare";
+        QTest::newRow("below a reference") << int(K::Error) << "Root.Spare.Wheel" << -1 << "Spare";
+        QTest::newRow("a rule") << int(K::Rule) << "" << 1 << "rule 1";
+        QTest::newRow("goes to false") << int(K::GoesToFalse) << "" << 0 << "rule 0";
+        QTest::newRow("unevaluated") << int(K::Unevaluated) << "" << 1 << "rule 1";
+        QTest::newRow("an element gone since") << int(K::Error) << "Root.Gone" << -1 << "";
+        QTest::newRow("a heading") << int(K::Heading) << "" << -1 << "";
+    }
+    void eachKindOfLineGoesWhereItNames()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, element);
+        QFETCH(int, rule);
+        QFETCH(QString, selected);
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        auto* root = static_cast<CFMFeature*>(doc.GetConcepts().front());
+        AddFeature(doc, AddFeature(doc, root, "Engine"), "Diesel");
+        CFMFeature* spare = AddConcept(doc, "Spare");
+        AddFeature(doc, spare, "Wheel");
+        AddReference(doc, root, spare);
+        CConstraint* set = AddConstraintSet(doc, "Rules", root, "Engine\nDiesel");
+        CFMDocUpdateContext built;
+        built.m_bTreeChanged = true;
+        doc.UpdateAllViews(built);
+        doc.CheckConstraintSetSyntax(set);
+        QMdiArea& area = *app.GetMainFrame().mdiArea();
+        auto* report =
+            static_cast<CParserOutputView*>(static_cast<CChildFrame*>(area.subWindowList().back())->GetViewWidget());
+        report->Append(
+            CReportLine{CReportLineKind(kind), "the line", element.toStdString(), rule < 0 ? "" : "Rules", rule});
+        const QTextCursor line(report->document()->findBlockByNumber(report->document()->blockCount() - 1));
+        const int before = int(area.subWindowList().size());
+        QTest::mouseDClick(report->viewport(), Qt::LeftButton, {}, report->cursorRect(line).center() + QPoint(8, 0));
+
+        QWidget* shown = app.GetActiveFrame()->GetViewWidget();
+        if (selected.startsWith(QStringLiteral("rule"))) {
+            auto* editor = qobject_cast<CFMMainConstraintsView*>(shown);
+            QVERIFY(editor);
+            QCOMPARE(QStringLiteral("rule %1").arg(editor->textCursor().blockNumber()), selected);
+        } else if (selected.isEmpty()) {
+            QCOMPARE(shown, report);
+            QCOMPARE(int(area.subWindowList().size()), before);
+        } else {
+            auto* tree = qobject_cast<CFMMainView*>(shown);
+            QVERIFY(tree);
+            QCOMPARE(QString::fromStdString(tree->GetSelectedElement()->Name()), selected);
+        }
     }
 
     // Ctrl+F opens the bar above the report; the matches are highlighted and
