@@ -1,7 +1,7 @@
 // Find as you type in a model-tree window: one keystroke in the find bar,
 // until the window has repainted, on Automotive02 (18,616 features, imported
 // from UVL) and on a built concept of 100,000 features, with the filter off
-// and on. The typing goes round a part of a name from the middle of the
+// and on, and matching the dotted paths. The typing goes round a part of a name from the middle of the
 // model, one character a keystroke, and ends each round by clearing the bar.
 
 #include <benchmark/benchmark.h>
@@ -52,7 +52,7 @@ QString PartOfAName(const CFMDoc& doc)
     return QString::fromStdString(name.substr(name.size() > 6 ? 1 : 0, 6));
 }
 
-void TypeInFindBar(benchmark::State& state, CFMDoc& doc, bool filter)
+void TypeInFindBar(benchmark::State& state, CFMDoc& doc, bool filter, bool dottedPath)
 {
     CFMMainView view;
     doc.AddView(&view);
@@ -64,6 +64,7 @@ void TypeInFindBar(benchmark::State& state, CFMDoc& doc, bool filter)
     CFindBar& bar = view.GetFinder().Bar();
     bar.Open();
     bar.FilterBox()->setChecked(filter);
+    bar.DottedPathBox()->setChecked(dottedPath);
     const QString word = PartOfAName(doc);
     int typed = 0;
     int matches = 0;
@@ -90,19 +91,26 @@ void BM_FindAutomotive02(benchmark::State& state)
         return;
     }
     std::unique_ptr<CFMDoc> doc = Automotive02();
-    TypeInFindBar(state, *doc, state.range(0) != 0);
+    TypeInFindBar(state, *doc, state.range(0) != 0, state.range(1) != 0);
 }
-BENCHMARK(BM_FindAutomotive02)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(28);
+BENCHMARK(BM_FindAutomotive02)
+    ->ArgNames({"filter", "path"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(28);
 
 void BM_FindLargeDocument(benchmark::State& state)
 {
-    std::unique_ptr<CFMDoc> doc = BuiltDocument(int(state.range(1)));
-    TypeInFindBar(state, *doc, state.range(0) != 0);
+    std::unique_ptr<CFMDoc> doc = BuiltDocument(int(state.range(2)));
+    TypeInFindBar(state, *doc, state.range(0) != 0, state.range(1) != 0);
 }
 BENCHMARK(BM_FindLargeDocument)
-    ->ArgNames({"filter", "features"})
-    ->Args({0, 100000})
-    ->Args({1, 100000})
+    ->ArgNames({"filter", "path", "features"})
+    ->Args({0, 0, 100000})
+    ->Args({1, 0, 100000})
+    ->Args({0, 1, 100000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(28);
 

@@ -515,26 +515,32 @@ QString CFMTreeModel::ColumnTitle(int column) const
 }
 
 // One pass over every row, without recursion (a model can be deeper than the
-// call stack). The dotted paths are made only when the query reads them.
+// call stack). The dotted paths are made only when the query reads them, in
+// one buffer: a row's path is the prefix its parent left there, cut back to
+// its length, and the row's name.
 std::vector<QModelIndex> CFMTreeModel::MarkMatches(const CFindQuery& query)
 {
     std::vector<QModelIndex> found;
     std::vector<Node*> matched;
     std::vector<std::pair<Node*, std::size_t>> pending;
-    // Per depth, the path the rows below extend: as in an element's full
-    // name, groups and references add no name of their own.
-    std::vector<QString> prefixes;
+    QString path;
+    // Per depth, the length of the path the rows below extend: as in an
+    // element's full name, groups and references add no name of their own.
+    std::vector<qsizetype> prefixes;
     for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it)
         pending.emplace_back(it->get(), 0);
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
         pending.pop_back();
-        QString path;
         if (query.dottedPath) {
-            const QString& above = depth == 0 ? QString() : prefixes[depth - 1];
-            path = above.isEmpty() ? node->text : above + QLatin1Char('.') + node->text;
+            const qsizetype above = depth == 0 ? 0 : prefixes[depth - 1];
+            path.truncate(above);
+            if (above > 0)
+                path += QLatin1Char('.');
+            path += node->text;
             prefixes.resize(depth + 1);
-            prefixes[depth] = node->element && node->element->GetElementType() == kElementFeature ? path : above;
+            const bool named = node->element && node->element->GetElementType() == kElementFeature;
+            prefixes[depth] = named ? path.size() : above;
         }
         node->matched = query.Matches(node->text, path);
         node->holdsMatch = false;
