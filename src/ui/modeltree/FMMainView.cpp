@@ -1,8 +1,13 @@
 #include "ui/modeltree/FMMainView.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/aiitems/AIItem.h"
 #include "core/aiitems/AIItemEditor.h"
@@ -10,16 +15,20 @@
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/find/FindBar.h"
 #include "ui/framework/Cp1252Text.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeFinder.h"
 #include "ui/modeltree/FMTreeModel.h"
 #include "ui/resources/StringTable.h"
 
 namespace {
 
 constexpr int kColumnWidth = 200;
+// The main column is never fitted narrower than this.
+constexpr int kMinimumMainColumnWidth = 120;
 // A cell narrower than this, as far as it can be seen, is not edited.
 constexpr int kMinimumEditWidth = 50;
 // The editor covers the cell and this much above and below it.
@@ -53,15 +62,27 @@ CFMMainView::CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree)
     m_pHeader->setSectionResizeMode(QHeaderView::Interactive);
     m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    m_pCommands = new CFMMainViewCommands(*this);
+    m_pFinder = new CFMTreeFinder(*this);
+    m_pCommands->PopupMenu()->addSeparator();
+    m_pCommands->PopupMenu()->addAction(m_pFinder->ExpandSubtreeAction());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&m_pFinder->Bar());
     layout->addWidget(m_pTree);
     setFocusProxy(m_pTree);
 
-    m_pCommands = new CFMMainViewCommands(*this);
     connect(this, &CFMMainView::TreeContextMenuRequested, m_pCommands, &CFMMainViewCommands::ShowPopup);
     connect(m_pTree->selectionModel(), &QItemSelectionModel::selectionChanged, m_pCommands,
             &CFMMainViewCommands::UpdateActions);
+    connect(m_pHeader, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 0 && !m_bFitting)
+            m_bMainColumnSetByUser = true;
+    });
+    connect(m_pTree, &QTreeView::expanded, this, &CFMMainView::FitMainColumnLater);
+    connect(m_pTree, &QTreeView::collapsed, this, &CFMMainView::FitMainColumnLater);
 }
 
 // The controls go first, while the view they ask for their rows still is
@@ -85,10 +106,14 @@ void CFMMainView::OnInitialUpdate()
     m_pModel->Clear();
     if (GetColumnCount() == 0) {
         m_pModel->AppendColumn(0, LoadString(kIdsMainColumn));
+        m_bFitting = true;
         m_pHeader->resizeSection(0, kColumnWidth);
+        m_bFitting = false;
     }
     if (CFMDoc* doc = GetDocument())
         InsertElementItem(doc->GetRoot(), {});
+    m_pFinder->OnRowsChanged();
+    FitMainColumn();
 }
 
 void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
@@ -98,8 +123,10 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
         return;
     const CFMDocUpdateContext context = CFMDocUpdateContext::FromHint(hintObject);
     // The document has let go of every element: no row may keep one.
-    if (context.m_bCleared)
+    if (context.m_bCleared) {
         m_pModel->Clear();
+        m_pFinder->OnRowsChanged();
+    }
     if (context.m_bTreeChanged) {
         // Listing children can delete and announce (a reference's mirror
         // drops what its concept lost); a tree hint arriving meanwhile runs
@@ -113,6 +140,7 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
                 SyncTree(doc->GetRoot(), {});
             } while (m_bSyncAgain);
             m_bSyncing = false;
+            FitMainColumnLater();
             // Only a tree in step with the model names live elements: a hint
             // sent in the middle of a deletion finds rows of freed ones.
             m_pCommands->UpdateActions();
@@ -148,6 +176,7 @@ void CFMMainView::SyncTree(CFMElement* e, const QModelIndex& item)
     const uint64_t refused = doc->GetRefusedListings();
     m_pModel->SyncTree(e, item);
     ReportRefusedListings(*doc, refused);
+    m_pFinder->OnRowsChanged();
 }
 
 // Once for the window: every later listing of the same document is refused
@@ -174,6 +203,20 @@ QModelIndex CFMMainView::GetSelectedItem() const
     if (!current.isValid() || !m_pTree->selectionModel()->isRowSelected(current.row(), current.parent()))
         return {};
     return current.siblingAtColumn(0);
+}
+
+bool CFMMainView::SelectElement(const CFMElement* e)
+{
+    QModelIndex row;
+    for (; e && !row.isValid(); e = e->GetParent())
+        row = m_pModel->RowOfElement(e);
+    if (!row.isValid())
+        return false;
+    for (QModelIndex up = row.parent(); up.isValid(); up = up.parent())
+        m_pTree->expand(up);
+    m_pTree->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pTree->scrollTo(row);
+    return true;
 }
 
 CFMElement* CFMMainView::GetSelectedElement() const
@@ -212,6 +255,32 @@ void CFMMainView::RefreshColumns()
         else
             m_pModel->RemoveColumn(column);
     }
+}
+
+void CFMMainView::FitMainColumn()
+{
+    m_bFitPending = false;
+    if (m_bMainColumnSetByUser || GetColumnCount() == 0)
+        return;
+    const int room = std::max(kMinimumMainColumnWidth, m_pTree->viewport()->width());
+    const int needed = std::max(kMinimumMainColumnWidth, m_pTree->NamesWidth());
+    m_bFitting = true;
+    m_pHeader->resizeSection(0, std::min(needed, room));
+    m_bFitting = false;
+}
+
+void CFMMainView::FitMainColumnLater()
+{
+    if (m_bFitPending)
+        return;
+    m_bFitPending = true;
+    QTimer::singleShot(0, this, &CFMMainView::FitMainColumn);
+}
+
+void CFMMainView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitMainColumnLater();
 }
 
 int CFMMainView::GetColumnCount() const
@@ -312,6 +381,12 @@ QVariant CFMMainView::GetItemData(CFMElement* e, int column, int role) const
     case Qt::DecorationRole:
         if (column == 0 && e)
             return ElementImage(m_images, e->GetImageIndex());
+        return {};
+    // A name cut at the column's edge ends in an ellipsis; the tip shows
+    // where the element stands.
+    case Qt::ToolTipRole:
+        if (column == 0 && e)
+            return FromModelText(e->FullName());
         return {};
     default:
         return {};

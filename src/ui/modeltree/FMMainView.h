@@ -20,6 +20,7 @@ class CFMDoc;
 class CFMMainViewCommands;
 class CFMMainViewHeaderCtrl;
 class CFMMainViewTreeCtrl;
+class CFMTreeFinder;
 class CFMTreeModel;
 
 // The model-tree window of a document: the concepts as a tree whose first
@@ -47,6 +48,8 @@ public:
     CFMMainViewHeaderCtrl* GetHeaderCtrl() const { return m_pHeader; }
     CFMTreeModel* GetTreeModel() const { return m_pModel; }
     CFMMainViewCommands& GetCommands() const { return *m_pCommands; }
+    // The find bar above the tree, and expanding and collapsing.
+    CFMTreeFinder& GetFinder() const { return *m_pFinder; }
 
     // CView. The initial update gives the window its main column and fills
     // the tree from the document's hidden root.
@@ -61,6 +64,10 @@ public:
     virtual void GetChildrenToShow(CFMElement* e, CFMElementVector& list);
     CFMElement* GetSelectedElement() const;
     QModelIndex GetSelectedItem() const;
+    // Selects the row of `e`, or of its nearest ancestor with a row (an
+    // element below a reference has none here), expanding what hides it and
+    // scrolling to it; false when there is no such row.
+    bool SelectElement(const CFMElement* e);
 
     // Columns. Column 0 is the main column; the others show AI items.
     // AddColumn appends a column for the document's item of that id (the same
@@ -75,6 +82,10 @@ public:
     void RefreshColumns();
     int GetColumnCount() const;
     int32_t GetColumnItemId(int column) const;
+    // The main column takes the width its shown names need, within the
+    // window, until the user sets its width; then the window keeps that.
+    void FitMainColumn();
+    bool MainColumnSetByUser() const { return m_bMainColumnSetByUser; }
 
     // Cells. Points and rectangles are in the tree's viewport coordinates.
     struct CCellHit {
@@ -127,9 +138,12 @@ protected:
     CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree);
 
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void Repaint();
 
 private:
+    // Expanding many rows at once (a filter) asks once, when it is done.
+    void FitMainColumnLater();
     // The part of the window that shows the header and the rows, in this
     // widget's coordinates.
     QRect ClientArea() const;
@@ -142,6 +156,7 @@ private:
     CFMMainViewTreeCtrl* m_pTree = nullptr;
     CFMMainViewHeaderCtrl* m_pHeader = nullptr;
     CFMMainViewCommands* m_pCommands = nullptr;
+    CFMTreeFinder* m_pFinder = nullptr;
     AIItemPicker m_pickAIItem;
     CellEditorMaker m_makeEditor;
     CellEditorRunner m_runEditor;
@@ -149,4 +164,7 @@ private:
     bool m_bSyncing = false;
     bool m_bSyncAgain = false;
     bool m_bMirrorLimitShown = false;
+    bool m_bFitting = false;
+    bool m_bFitPending = false;
+    bool m_bMainColumnSetByUser = false;
 };

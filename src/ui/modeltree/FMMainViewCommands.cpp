@@ -194,8 +194,9 @@ void CFMMainViewCommands::OnInsertFeature()
     feature->AddPropertyPages(sheet);
     if (!RunSheet(sheet))
         return;
-    doc->InsertElement(parent, std::move(feature));
+    CFMElement* inserted = doc->InsertElement(parent, std::move(feature));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
+    m_view.SelectElement(inserted);
 }
 
 void CFMMainViewCommands::OnInsertGroup()
@@ -287,8 +288,10 @@ void CFMMainViewCommands::OnCreateInstance()
     item->SetId(doc->NextId());
     if (!RunAIItemPropertySheet(*item, *doc, &m_view, [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); }))
         return;
-    doc->AddAIItem(std::move(item))->SetConcept(concept_);
+    CIsInSpecializationAIItem* instance = doc->AddAIItem(std::move(item));
+    instance->SetConcept(concept_);
     Announce(&CFMDocUpdateContext::m_bInstancesChanged);
+    doc->OpenInstance(instance->GetId());
 }
 
 void CFMMainViewCommands::OnCreateConstraintSet()
@@ -304,6 +307,8 @@ void CFMMainViewCommands::OnCreateConstraintSet()
         if (!RunSheet(sheet))
             return;
     }
-    doc->AddConstraintSet(std::move(set))->SetConcept(static_cast<CFMFeature*>(concept_));
+    CConstraint* added = doc->AddConstraintSet(std::move(set));
+    added->SetConcept(static_cast<CFMFeature*>(concept_));
     Announce(&CFMDocUpdateContext::m_bDiagramsChanged, &CFMDocUpdateContext::m_bConceptsChanged);
+    doc->OpenConstraintSet(added);
 }

@@ -37,13 +37,15 @@ class CRecordingHost : public CFMDocHost {
 public:
     void OnDocumentUpdate(CFMDoc&, CFMDocUpdateContext&) override {}
     void OpenDiagram(CFMDoc&, CFDDiagram* diagram) override { openedDiagrams.push_back(diagram); }
-    void OpenInstance(CFMDoc&, int) override {}
-    void OpenConstraintSet(CFMDoc&, CConstraint*) override {}
+    void OpenInstance(CFMDoc&, int instanceId) override { openedInstances.push_back(instanceId); }
+    void OpenConstraintSet(CFMDoc&, CConstraint* set) override { openedSets.push_back(set); }
     void CheckConstraintSetSyntax(CFMDoc&, CConstraint*) override {}
     void CheckInstance(CFMDoc&, int) override {}
     void RunAIItemsDialog(CFMDoc&) override {}
 
     std::vector<CFDDiagram*> openedDiagrams;
+    std::vector<int> openedInstances;
+    std::vector<CConstraint*> openedSets;
 };
 
 // What the user does on a sheet: fill its start page, then OK. A refused OK
@@ -166,7 +168,7 @@ private slots:
         QStringList popup;
         for (QAction* action : w.Commands().PopupMenu()->actions())
             popup << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(popup, bar);
+        QCOMPARE(popup, bar + QStringList({"|", "Expand Subtree"}));
         QCOMPARE(w.Commands().Action(ID_MODEL_INSERT_FEATURE)->statusTip(),
                  QStringLiteral("Inserts new feature under selected element"));
         QVERIFY(!w.Commands().Action(ID_MODEL_DELETE)->icon().isNull());
@@ -220,6 +222,9 @@ private slots:
         QVERIFY(w.hints.Heard(&CFMDocUpdateContext::m_bTreeChanged));
         QVERIFY(w.doc.IsModified());
         QCOMPARE(Outline(w.window->Model()), QStringLiteral("Root{Axle,Wheel}"));
+        // The new row is selected, its parent opened.
+        QCOMPARE(w.window->view.GetSelectedElement(), axle);
+        QVERIFY(w.window->Tree().isExpanded(Find(w.window->Model(), w.root)));
     }
 
     // A refused page keeps the sheet open and nothing changes; Cancel then
@@ -472,6 +477,7 @@ private slots:
         QCOMPARE(instance->GetConcept(), static_cast<CFMElement*>(w.root));
         QVERIFY(instance->FindValueOf(wheel));
         QVERIFY(w.hints.Heard(&CFMDocUpdateContext::m_bInstancesChanged));
+        QCOMPARE(w.host.openedInstances, std::vector<int>{instance->GetId()});
     }
 
     void createConstraintSetForAConcept()
@@ -485,6 +491,7 @@ private slots:
         CConstraint* set = w.doc.GetConstraintSets().front();
         QCOMPARE(set->GetName(), std::string("Rules"));
         QCOMPARE(set->GetConcept(), w.root);
+        QCOMPARE(w.host.openedSets, std::vector<CConstraint*>{set});
         QVERIFY(w.hints.Heard(&CFMDocUpdateContext::m_bDiagramsChanged));
         QVERIFY(w.hints.Heard(&CFMDocUpdateContext::m_bConceptsChanged));
     }

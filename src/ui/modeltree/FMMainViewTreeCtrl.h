@@ -15,6 +15,9 @@ public:
     explicit CFMMainViewTreeCtrl(CFMMainView& view, QWidget* parent = nullptr);
 
     CFMMainView& GetView() const { return m_view; }
+    // The width the main column's shown rows need, from a sample of rows
+    // around the visible ones (QHeaderView::resizeContentsPrecision).
+    int NamesWidth() const { return sizeHintForColumn(0); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -153,6 +153,36 @@ class FMMainViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The main column widens to the names it shows, never beyond the window,
+    // until the user drags its edge; the tip of a name is its dotted path.
+    void mainColumnFitsItsNamesUntilTheUserSetsIt()
+    {
+        TreeDoc d;
+        CFMElement* parent = d.root;
+        for (int depth = 0; depth < 12; ++depth)
+            parent = d.AddFeature(parent, "Level " + std::to_string(depth) + " with a rather long name");
+        ShownView v(d.doc, QSize(500, 300));
+        QVERIFY(v.ready);
+        const int collapsed = v.Header().sectionSize(0);
+        v.Tree().expandAll();
+        QTRY_VERIFY(v.Header().sectionSize(0) > collapsed);
+        QVERIFY(v.Header().sectionSize(0) <= v.Tree().viewport()->width());
+        const QModelIndex deepest = Find(v.Model(), parent);
+        QCOMPARE(deepest.data(Qt::ToolTipRole).toString().count(QLatin1Char('.')), 12);
+        QCOMPARE(v.Tree().textElideMode(), Qt::ElideRight);
+
+        const int edge = v.Header().sectionSize(0) - 1;
+        const int middle = v.Header().height() / 2;
+        QTest::mousePress(v.Header().viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+        QTest::mouseMove(v.Header().viewport(), QPoint(edge - 200, middle));
+        QTest::mouseRelease(v.Header().viewport(), Qt::LeftButton, {}, QPoint(edge - 200, middle));
+        QVERIFY(v.view.MainColumnSetByUser());
+        const int chosen = v.Header().sectionSize(0);
+        v.Tree().collapseAll();
+        v.view.FitMainColumn();
+        QCOMPARE(v.Header().sectionSize(0), chosen);
+    }
+
     // The hidden root has no row: the concepts stand at the top level. The
     // one column is the main column, 200 pixels wide.
     void initialUpdateShowsTheConceptsUnderTheMainColumn()
@@ -167,7 +197,7 @@ private slots:
         QCOMPARE(Outline(v.Model()), QStringLiteral("Engine{Diesel},Root{Wheel}"));
         QCOMPARE(v.view.GetColumnCount(), 1);
         QCOMPARE(v.Model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Main column"));
-        QCOMPARE(v.Header().sectionSize(0), 200);
+        QVERIFY(v.Header().sectionSize(0) < 200);  // fitted to the short names
         QCOMPARE(v.view.GetSelectedElement(), nullptr);
         QVERIFY(!v.view.GetSelectedItem().isValid());
     }
@@ -321,7 +351,7 @@ private slots:
         QCOMPARE(v.Model().headerData(2, Qt::Horizontal, CFMTreeModel::ColumnItemIdRole).toInt(), cost->GetId());
         QCOMPARE(v.Header().GetColumnItemId(2), cost->GetId());
         QCOMPARE(v.Header().GetColumnItemId(0), 0);
-        for (int column = 0; column < 4; ++column)
+        for (int column = 1; column < 4; ++column)
             QCOMPARE(v.Header().sectionSize(column), 200);
 
         const QModelIndex bodyRow = Find(v.Model(), body);

@@ -1,9 +1,12 @@
 #include "ui/modeltree/FMTreeModel.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
 
+#include "ui/find/FindQuery.h"
 #include "ui/framework/Cp1252Text.h"
 #include "ui/modeltree/FMMainView.h"
 
@@ -13,6 +16,9 @@ struct CFMTreeModel::Node {
     int row = 0;
     QString text;
     std::vector<std::unique_ptr<Node>> children;
+    // Find: the row matches; the row or one below it does.
+    bool matched = false;
+    bool holdsMatch = false;
 
     Node() = default;
     Node(const Node&) = delete;
@@ -72,6 +78,10 @@ void Renumber(Children& children, std::size_t from)
     for (std::size_t i = from; i < children.size(); ++i)
         children[i]->row = int(i);
 }
+
+// The background of the rows the find bar found: a marker's yellow, which
+// reads in light and dark palettes alike.
+constexpr QRgb kFoundColour = 0xFFF0C040;
 
 // Up to this many pairs of (row, wanted child) a level is matched by walking
 // both lists; beyond it through a hash of the wanted children.
@@ -216,6 +226,10 @@ QVariant CFMTreeModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(static_cast<void*>(node->element));
     case ItemTextRole:
         return node->text;
+    case Qt::BackgroundRole:
+        if (node->matched)
+            return QColor(kFoundColour);
+        return m_view.GetItemData(node->element, index.column(), role);
     default:
         return m_view.GetItemData(node->element, index.column(), role);
     }
@@ -498,4 +512,81 @@ QString CFMTreeModel::ColumnTitle(int column) const
     if (column < 0 || column >= int(m_columns.size()))
         return {};
     return m_columns[std::size_t(column)].title;
+}
+
+// One pass over every row, without recursion (a model can be deeper than the
+// call stack). The dotted paths are made only when the query reads them, in
+// one buffer: a row's path is the prefix its parent left there, cut back to
+// its length, and the row's name.
+std::vector<QModelIndex> CFMTreeModel::MarkMatches(const CFindQuery& query)
+{
+    std::vector<QModelIndex> found;
+    std::vector<Node*> matched;
+    std::vector<std::pair<Node*, std::size_t>> pending;
+    QString path;
+    // Per depth, the length of the path the rows below extend: as in an
+    // element's full name, groups and references add no name of their own.
+    std::vector<qsizetype> prefixes;
+    for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it)
+        pending.emplace_back(it->get(), 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (query.dottedPath) {
+            const qsizetype above = depth == 0 ? 0 : prefixes[depth - 1];
+            path.truncate(above);
+            if (above > 0)
+                path += QLatin1Char('.');
+            path += node->text;
+            prefixes.resize(depth + 1);
+            const bool named = node->element && node->element->GetElementType() == kElementFeature;
+            prefixes[depth] = named ? path.size() : above;
+        }
+        node->matched = query.Matches(node->text, path);
+        node->holdsMatch = false;
+        if (node->matched) {
+            found.push_back(IndexOf(node));
+            matched.push_back(node);
+        }
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            pending.emplace_back(it->get(), depth + 1);
+    }
+    // Each ancestor is marked once: the climb stops where an earlier one did.
+    for (Node* node : matched)
+        for (Node* up = node; up && up != m_root.get() && !up->holdsMatch; up = up->parent)
+            up->holdsMatch = true;
+    return found;
+}
+
+std::vector<QModelIndex> CFMTreeModel::RowsWithoutMatches() const
+{
+    std::vector<QModelIndex> hidden;
+    std::vector<const Node*> pending{m_root.get()};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        for (const NodePtr& child : node->children) {
+            if (child->holdsMatch)
+                pending.push_back(child.get());
+            else
+                hidden.push_back(IndexOf(child.get()));
+        }
+    }
+    return hidden;
+}
+
+QModelIndex CFMTreeModel::RowOfElement(const CFMElement* e) const
+{
+    std::vector<const Node*> pending;
+    for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (node->element == e)
+            return IndexOf(node);
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+            pending.push_back(it->get());
+    }
+    return {};
 }

@@ -10,6 +10,7 @@
 #include "core/model/FMElement.h"
 
 class CFMMainView;
+struct CFindQuery;
 
 // The rows and columns of a model tree. Each row stands for one shown element
 // and keeps, beside the element, the item text the element had when its row
@@ -61,6 +62,17 @@ public:
     void SyncTree(CFMElement* e, const QModelIndex& item);
     // No rows at all (the elements are gone).
     void Clear();
+
+    // Find. Marks the rows that match `query` (they show highlighted; an
+    // empty query unmarks them all) and gives them in the order of the tree,
+    // from the top down as if every row were expanded.
+    std::vector<QModelIndex> MarkMatches(const CFindQuery& query);
+    // The rows the filter hides after MarkMatches: each row without a match
+    // in its subtree whose parent has one (its own rows go with it).
+    std::vector<QModelIndex> RowsWithoutMatches() const;
+    // The first row, from the top down, that stands for `e`; invalid when
+    // none does.
+    QModelIndex RowOfElement(const CFMElement* e) const;
 
     // Columns.
     int ColumnItemId(int column) const;

@@ -80,10 +80,10 @@ private slots:
             if (menu->text() == QStringLiteral("&View"))
                 view = menu->menu();
         QVERIFY(view);
-        QCOMPARE(view->actions().last(), bar->toggleViewAction());
-        view->actions().last()->trigger();
+        QVERIFY(view->actions().contains(bar->toggleViewAction()));
+        bar->toggleViewAction()->trigger();
         QVERIFY(!bar->isVisible());
-        view->actions().last()->trigger();
+        bar->toggleViewAction()->trigger();
         QVERIFY(bar->isVisible());
     }
 

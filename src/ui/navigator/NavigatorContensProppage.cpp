@@ -14,7 +14,9 @@
 #include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMFeature.h"
+#include "ui/find/FindBar.h"
 #include "ui/framework/Cp1252Text.h"
+#include "ui/navigator/NavigatorFinder.h"
 #include "ui/navigator/NavigatorImages.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
 #include "ui/navigator/NavigatorTreeItem.h"
@@ -81,9 +83,12 @@ QString DiagramText(const CFDDiagram& diagram)
 CNavigatorContensProppage::CNavigatorContensProppage(QWidget* parent)
     : QWidget(parent)
     , m_pTree(new CNavigatorTreeCtrl(this))
+    , m_pFinder(new CNavigatorFinder(*this, *m_pTree))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&m_pFinder->Bar());
     layout->addWidget(m_pTree);
     m_pTree->SetImageList(MakeNavigatorImages(palette()));
     m_pTree->SetTextSupplier([this](const CNavigatorTreeItem& item) { return GetItemText(item); });

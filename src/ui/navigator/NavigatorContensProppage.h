@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CFMDoc;
+class CNavigatorFinder;
 class CNavigatorTreeCtrl;
 class CNavigatorTreeItem;
 class CObject;
@@ -24,6 +25,9 @@ public:
     static QString Title();
 
     CNavigatorTreeCtrl* GetTreeCtrl() const { return m_pTree; }
+    // The find bar above the tree (Edit > Find while the navigator has the
+    // focus).
+    CNavigatorFinder& GetFinder() const { return *m_pFinder; }
 
     // Hints other than a CFMDocUpdateContext leave the tree as it is.
     void OnDocumentUpdate(CFMDoc* doc, CView* sender, long hint, CObject* hintObject);
@@ -50,4 +54,5 @@ private:
     void SyncConceptFolders(CFMDoc& doc, const void* pConcept, QTreeWidgetItem* conceptItem);
 
     CNavigatorTreeCtrl* m_pTree;
+    CNavigatorFinder* m_pFinder;
 };

@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QLineEdit>
+
 #include "core/aiitems/AIItemKinds.h"
+#include "ui/find/FindBar.h"
+#include "ui/navigator/NavigatorFinder.h"
 #include "ui/testing/NavigatorTestFixture.h"
 
 using navtest::Document;
@@ -33,6 +37,40 @@ class NavigatorContensProppageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Ctrl+F in the navigator opens its bar; the items that hold the text
+    // are highlighted, and F3 goes round them, opening their folders.
+    void findGoesThroughTheItems()
+    {
+        CNavigatorContensProppage page;
+        RecordingHost host(page);
+        Document d(host, "Tessel1");
+        d.CreateConstraintSet(d.root, "Safety rules");
+        d.CreateInstance(d.root, "Basic");
+        const CNavigatorTreeCtrl& tree = *page.GetTreeCtrl();
+        page.GetTreeCtrl()->collapseAll();
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.GetTreeCtrl()->setFocus();
+        QTest::keyClick(page.GetTreeCtrl(), Qt::Key_F, Qt::ControlModifier);
+        CFindBar& bar = page.GetFinder().Bar();
+        QVERIFY(bar.isVisible());
+        QTest::keyClicks(bar.TextEdit(), "RULES");
+        // The set stands in the document's folder and in its concept's.
+        QCOMPARE(page.GetFinder().MatchCount(), 2);
+        QTreeWidgetItem* first = tree.currentItem();
+        QCOMPARE(first->text(0), QStringLiteral("Safety rules"));
+        QVERIFY(first->parent()->isExpanded());
+        QVERIFY(first->data(0, Qt::BackgroundRole).isValid());
+        QTest::keyClick(bar.TextEdit(), Qt::Key_F3);
+        QVERIFY(tree.currentItem() != first);
+        QCOMPARE(tree.currentItem()->text(0), QStringLiteral("Safety rules"));
+        QTest::keyClick(bar.TextEdit(), Qt::Key_F3);
+        QCOMPARE(tree.currentItem(), first);
+        QTest::keyClick(bar.TextEdit(), Qt::Key_Escape);
+        QVERIFY(!first->data(0, Qt::BackgroundRole).isValid());
+    }
+
     void aNewDocumentShowsItsFoldersItsDiagramAndItsConcept()
     {
         CNavigatorContensProppage page;

@@ -1,6 +1,7 @@
 #include "ui/resources/CommandAction.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include "ui/resources/Commands.h"
 #include "ui/resources/ToolBarIcons.h"
@@ -20,5 +21,13 @@ QAction* MakeCommandAction(int id, QObject* parent)
     action->setShortcuts(CommandKeys(*command));
     action->setStatusTip(QString::fromLatin1(command->prompt));
     action->setIcon(ToolBarIcon(id));
+    return action;
+}
+
+QAction* MakeWindowCommandAction(int id, QWidget& window)
+{
+    QAction* action = MakeCommandAction(id, &window);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window.addAction(action);
     return action;
 }

@@ -76,6 +76,12 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-", "Shows the diagram smaller"},
     CCommandInfo{ID_VIEW_FIT_TO_WINDOW, "&Fit to Window", "Shows the whole diagram in its window"},
     CCommandInfo{ID_VIEW_ACTUAL_SIZE, "&Actual Size\tCtrl+0", "Shows the diagram at its own size"},
+    CCommandInfo{ID_EDIT_FIND, "&Find...", "Find a text in the active window"},
+    CCommandInfo{ID_EDIT_FIND_NEXT, "Find &Next", "Go to the next place that matches"},
+    CCommandInfo{ID_EDIT_FIND_PREVIOUS, "Find Pre&vious", "Go to the previous place that matches"},
+    CCommandInfo{ID_VIEW_EXPAND_ALL, "&Expand All", "Show every row of the tree"},
+    CCommandInfo{ID_VIEW_COLLAPSE_ALL, "&Collapse All", "Show the top rows of the tree alone"},
+    CCommandInfo{ID_MODEL_EXPAND_SUBTREE, "Expand Subtree", "Show every row below the selected element"},
 };
 
 // The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's
@@ -108,6 +114,12 @@ QKeySequence::StandardKey StandardKeyOf(int id)
         return QKeySequence::ZoomIn;
     case ID_VIEW_ZOOM_OUT:
         return QKeySequence::ZoomOut;
+    case ID_EDIT_FIND:
+        return QKeySequence::Find;
+    case ID_EDIT_FIND_NEXT:
+        return QKeySequence::FindNext;
+    case ID_EDIT_FIND_PREVIOUS:
+        return QKeySequence::FindPrevious;
     default:
         return QKeySequence::UnknownKey;
     }

@@ -72,6 +72,13 @@ enum CommandId : int {
     ID_REPORT_ERRORS_ONLY = 32900,
     ID_REPORT_SAVE = 32901,
     ID_REPORT_PRINT = 32902,
+    // Finding in trees and reports, and opening trees up.
+    ID_EDIT_FIND = 32950,
+    ID_EDIT_FIND_NEXT = 32951,
+    ID_EDIT_FIND_PREVIOUS = 32952,
+    ID_VIEW_EXPAND_ALL = 32953,
+    ID_VIEW_COLLAPSE_ALL = 32954,
+    ID_MODEL_EXPAND_SUBTREE = 32955,
     // Ctrl+Space in the constraint editor: the completion list.
     ID_CONSTRAINTS_COMPLETION = 32790,
 };

@@ -8,11 +8,13 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QStringList>
+#include <QTextBlock>
 #include <QToolBar>
 
 #include <algorithm>
 #include <map>
 
+#include "core/constraints/Constraint.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
@@ -93,6 +95,20 @@ void FollowActivation(CChildFrame& frame)
 CFMMainConstraintsView* EditorIn(const CChildFrame& frame)
 {
     return qobject_cast<CFMMainConstraintsView*>(frame.GetViewWidget());
+}
+
+// The element of a dotted path as an element's full name gives it: the
+// concept's name first.
+CFMElement* ElementOfPath(const CFMDoc& doc, const std::string& path)
+{
+    const bool bare = path.find('.') == std::string::npos;
+    for (CFMElement* concept_ : doc.GetConcepts()) {
+        if (bare && concept_->Name() == path)
+            return concept_;
+        if (CFMElement* found = bare ? nullptr : concept_->FindByPath(path, true))
+            return found;
+    }
+    return nullptr;
 }
 
 QString AskFileName(QWidget* parent, bool bSave, const QString& suggested)
@@ -176,6 +192,57 @@ void CFMApp::AddReportToolBar(CChildFrame& frame)
         m_printSupport.PrintWith([report](QPrinter& printer) { report->document()->print(&printer); }, report);
     });
     bar->addActions({errorsOnly, save, print});
+    CFMDoc& doc = frame.GetDocument();
+    QObject::connect(report, &CParserOutputView::LineActivated, this,
+                     [this, &doc](const CReportLine& line) { GoToReportLine(doc, line); });
+}
+
+void CFMApp::GoToReportLine(CFMDoc& doc, const CReportLine& line)
+{
+    if (line.rule >= 0 && !line.constraintSet.empty())
+        GoToRule(doc, line.constraintSet, line.rule);
+    else if (!line.element.empty())
+        GoToElement(doc, line.element);
+}
+
+void CFMApp::GoToRule(CFMDoc& doc, const std::string& setName, int rule)
+{
+    const CConstraintList& sets = doc.GetConstraintSets();
+    const auto named = std::find_if(sets.begin(), sets.end(), [&](CConstraint* s) { return s->GetName() == setName; });
+    if (named == sets.end())
+        return;  // deleted since the check ran
+    auto editorOf = [&]() -> CChildFrame* {
+        for (CChildFrame* frame : FramesOf(doc))
+            if (CFMMainConstraintsView* editor = EditorIn(*frame); editor && editor->GetConstraintSet() == *named)
+                return frame;
+        return nullptr;
+    };
+    CChildFrame* frame = editorOf();
+    if (!frame) {
+        OpenConstraintSet(doc, *named);
+        frame = editorOf();
+    }
+    m_mainFrame->ActivateWindow(*frame);
+    CFMMainConstraintsView* editor = EditorIn(*frame);
+    editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(rule)));
+    editor->centerCursor();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CFMApp::GoToElement(CFMDoc& doc, const std::string& path)
+{
+    CFMElement* element = ElementOfPath(doc, path);
+    if (!element)
+        return;  // deleted or renamed since the check ran
+    CChildFrame* tree = nullptr;
+    for (CChildFrame* frame : FramesOf(doc))
+        if (!tree && &frame->GetTemplate() == &m_modelTemplate)
+            tree = frame;
+    if (!tree)
+        tree = OpenFrame(m_modelTemplate, doc);
+    m_mainFrame->ActivateWindow(*tree);
+    static_cast<CFMMainView*>(tree->GetViewWidget())->SelectElement(element);
+    tree->GetViewWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void CFMApp::SaveReport(const CParserOutputView& report)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/document/FMDocHost.h"
@@ -16,6 +17,7 @@ class CFMDoc;
 class CMainFrame;
 class CParserOutputView;
 struct CModelFormat;
+struct CReportLine;
 
 // The application: its document templates, its open documents and its main
 // window. Documents are created, opened, saved and closed here; the document's
@@ -73,6 +75,10 @@ public:
     // user cancelled, and then nothing more is closed.
     bool CloseAllDocuments();
     void OpenNewWindow(CChildFrame& frame);
+    // Where a report line leads: a rule's line in its set's editor, or the
+    // element the line names, selected in a model-tree window of the
+    // document; either window is opened when the document has none.
+    void GoToReportLine(CFMDoc& doc, const CReportLine& line);
 
     // CFMDocHost
     void OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context) override;
@@ -107,6 +113,8 @@ private:
     void RetitleAllLater();
     void AddReportToolBar(CChildFrame& frame);
     void SaveReport(const CParserOutputView& report);
+    void GoToRule(CFMDoc& doc, const std::string& setName, int rule);
+    void GoToElement(CFMDoc& doc, const std::string& path);
     void ShowError(const QString& text) const;
     CFMDoc* ImportModelFile(const QString& path, const CModelFormat& format);
     // Every constraint editor of the document puts its text into its set, so

@@ -151,6 +151,23 @@ void CMainFrame::CreateActions()
             doc->OnAIItems();
     });
     CreateDiagramActions();
+    CreateWindowCommandEntries();
+}
+
+void CMainFrame::CreateWindowCommandEntries()
+{
+    for (int id : {ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL}) {
+        QAction* entry = MakeAction(id);
+        // The menu shows the keys; the window's own command answers them.
+        entry->setShortcutContext(Qt::WidgetShortcut);
+        connect(entry, &QAction::triggered, this, [this, id] {
+            auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
+            QWidget* view = frame ? frame->GetViewWidget() : nullptr;
+            for (QAction* own : view ? view->actions() : QList<QAction*>())
+                if (own->data().toInt() == id)
+                    own->trigger();
+        });
+    }
 }
 
 // Keys without a menu entry: the platform's next and previous window, and F6
@@ -247,6 +264,9 @@ void CMainFrame::CreateMenus()
         menu->addAction(Action(ID_VIEW_TOOLBAR));
         menu->addAction(Action(ID_VIEW_STATUS_BAR));
         menu->addAction(m_pNavigator->toggleViewAction());
+        menu->addSeparator();
+        menu->addAction(Action(ID_VIEW_EXPAND_ALL));
+        menu->addAction(Action(ID_VIEW_COLLAPSE_ALL));
         return menu;
     };
     auto helpMenu = [this] {
@@ -261,6 +281,9 @@ void CMainFrame::CreateMenus()
     edit->addAction(Action(ID_EDIT_UNDO));
     edit->addSeparator();
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        edit->addAction(Action(id));
+    edit->addSeparator();
+    for (int id : {ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS})
         edit->addAction(Action(id));
     auto* model = new QMenu(tr("Model"), this);
     model->addAction(Action(ID_MODEL_AI_ITEMS));

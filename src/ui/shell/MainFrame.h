@@ -62,6 +62,9 @@ private:
     void CreateActions();
     void CreateDiagramActions();
     CFDMainView* ActiveDiagramView() const;
+    // Find and expanding are the windows' own commands (each window answers
+    // their keys for itself); the menu's entries run the active window's.
+    void CreateWindowCommandEntries();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();

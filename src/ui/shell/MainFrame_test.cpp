@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -27,11 +28,17 @@
 #include <memory>
 
 #include "core/diagrams/FDDiagram.h"
+#include "core/document/FMDocUpdateContext.h"
 #include "core/testing/ModelBuilder.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/diagrams/FDMainView.h"
+#include "ui/find/FindBar.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/instances/FMMainInstanceView.h"
+#include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeFinder.h"
+#include "ui/modeltree/FMTreeModel.h"
 #include "ui/navigator/NavigatorBar.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/navigator/NavigatorTreeCtrl.h"
@@ -98,6 +105,36 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Edit > Find and View > Expand All run the active window's own
+    // commands; Ctrl+F there opens the same bar.
+    void findAndExpandEntriesActInTheActiveWindow()
+    {
+        ShownApp s;
+        QVERIFY(s.ready);
+        CFMDoc& doc = *s.app.GetActiveDocument();
+        AddFeature(doc, AddFeature(doc, doc.GetConcepts().front(), "Engine"), "Diesel");
+        CFMDocUpdateContext context;
+        context.m_bTreeChanged = true;
+        doc.UpdateAllViews(context);
+        auto& view = *static_cast<CFMMainView*>(s.app.GetActiveFrame()->GetViewWidget());
+        QVERIFY(ClickMenuEntry(s.frame, "&View", "&Expand All"));
+        const QModelIndex engine = view.GetTreeModel()->index(0, 0, view.GetTreeModel()->index(0, 0));
+        QVERIFY(view.GetTreeCtrl()->isExpanded(engine));
+        QVERIFY(ClickMenuEntry(s.frame, "&View", "&Collapse All"));
+        QVERIFY(!view.GetTreeCtrl()->isExpanded(engine));
+
+        CFindBar& bar = view.GetFinder().Bar();
+        QVERIFY(ClickMenuEntry(s.frame, "&Edit", "&Find..."));
+        QTRY_VERIFY(bar.isVisible());
+        QTest::keyClick(bar.TextEdit(), Qt::Key_Escape);
+        QVERIFY(!bar.isVisible());
+        view.GetTreeCtrl()->setFocus();
+        QTest::keyClick(view.GetTreeCtrl(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar.isVisible());
+        QTest::keyClicks(bar.TextEdit(), "dies");
+        QCOMPARE(view.GetSelectedElement()->Name(), std::string("Diesel"));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
