@@ -10,19 +10,6 @@
 #include "core/model/FMFeature.h"
 #include "core/text/NumberFormat.h"
 
-namespace {
-
-// The concept a reference, or a proxy standing for one, places: the first
-// element on its chain of targets that is no proxy.
-CFMElement* ReferencedConceptOf(CFMElement* element)
-{
-    while (element && element->IsProxy())
-        element = static_cast<CFMElementCommonProxy*>(element)->GetTarget();
-    return element;
-}
-
-}  // namespace
-
 void CConstraintChecker::RunInstanceCheck()
 {
     CIsInSpecializationAIItem* instance = Instance();

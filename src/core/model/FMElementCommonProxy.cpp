@@ -179,3 +179,10 @@ void CFMElementCommonProxy::SyncChildren()
     if (m_pDocument)
         CFMMirrorSync(*m_pDocument).Run(this);
 }
+
+CFMElement* ReferencedConceptOf(CFMElement* element)
+{
+    while (element && element->IsProxy())
+        element = static_cast<CFMElementCommonProxy*>(element)->GetTarget();
+    return element;
+}

@@ -56,3 +56,7 @@ private:
     uint64_t m_syncedAt = 0;
     bool m_bSyncing = false;
 };
+
+// The concept a reference, or a proxy standing for one, places: the first
+// element on its chain of targets that is no proxy.
+CFMElement* ReferencedConceptOf(CFMElement* element);
