@@ -106,12 +106,15 @@ void WriteCause(const std::vector<std::string>& cause, std::ostream& out)
         Line(out, "    - " + fact);
 }
 
-void WriteFindings(const char* title, const std::vector<CConceptReport::Finding>& findings, std::ostream& out)
+void WriteFindings(const char* title, const std::vector<CConceptReport::Finding>& findings, bool explained,
+                   std::ostream& out)
 {
     Line(out, std::string(title) + ": " + FormatD(static_cast<int>(findings.size())));
     for (const CConceptReport::Finding& f : findings) {
         Line(out, "  " + f.path);
         WriteCause(f.cause, out);
+        if (explained && !f.causeSought)
+            Line(out, "    (cause not sought: the time for causes ran out)");
     }
 }
 
@@ -127,9 +130,9 @@ void WriteText(const CConceptReport& r, std::ostream& out)
     Line(out, "Concept '" + r.name + "'");
     Line(out, std::string("Void: ") + (r.isVoid ? "yes" : "no"));
     WriteCause(r.voidCause, out);
-    WriteFindings("Dead features", r.dead, out);
-    WriteFindings("Core features", r.core, out);
-    WriteFindings("False-optional features", r.falseOptional, out);
+    WriteFindings("Dead features", r.dead, true, out);
+    WriteFindings("Core features", r.core, false, out);
+    WriteFindings("False-optional features", r.falseOptional, true, out);
     WriteRules("Redundant rules", r.redundantRules, out);
     WriteRules("Unused rules", r.unusedRules, out);
     Line(out, "Configurations of the tree: " + r.configurationsOfTree);

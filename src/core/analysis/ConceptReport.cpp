@@ -16,10 +16,14 @@ namespace {
 // for so long.
 constexpr long kCountLimit = 100000;
 constexpr std::chrono::milliseconds kCountTime{1000};
+constexpr std::chrono::seconds kCauseTime{10};
 
 class ReportMaker {
 public:
-    ReportMaker(CFMDoc& doc, CFMElement* pConcept, bool explain) : m_encoding(doc, pConcept), m_explain(explain)
+    ReportMaker(CFMDoc& doc, CFMElement* pConcept, bool explain)
+        : m_encoding(doc, pConcept)
+        , m_explain(explain)
+        , m_causeDeadline(std::chrono::steady_clock::now() + kCauseTime)
     {
         m_report.name = pConcept->Name();
     }
@@ -33,7 +37,7 @@ public:
         for (int i : analysis.GetDead())
             m_report.dead.push_back(Find(i, [&] { return Cause().ExplainDead(i); }));
         for (int i : analysis.GetCore())
-            m_report.core.push_back({m_encoding.Occurrences()[i].element->FullName(), {}});
+            m_report.core.push_back({m_encoding.Occurrences()[i].element->FullName(), {}, false});
         for (int i : analysis.GetFalseOptional())
             m_report.falseOptional.push_back(Find(i, [&] { return Cause().ExplainFalseOptional(i); }));
         for (int f : analysis.FindRedundantRules()) {
@@ -53,7 +57,8 @@ private:
     CConceptReport::Finding Find(int occurrence, Explain explain)
     {
         CConceptReport::Finding finding{m_encoding.Occurrences()[occurrence].element->FullName(), {}};
-        if (m_explain)
+        finding.causeSought = m_explain && std::chrono::steady_clock::now() < m_causeDeadline;
+        if (finding.causeSought)
             finding.cause = Describe(explain());
         return finding;
     }
@@ -75,6 +80,7 @@ private:
 
     CModelEncoding m_encoding;
     bool m_explain;
+    std::chrono::steady_clock::time_point m_causeDeadline;
     std::unique_ptr<CMinimalCause> m_cause;
     CConceptReport m_report;
 };

@@ -12,10 +12,11 @@ class CFMElement;
 // command line alike.
 struct CConceptReport {
     // An element by its dotted path, with the facts that cause the finding
-    // when it was asked for.
+    // when it was asked for and there was time.
     struct Finding {
         std::string path;
         std::vector<std::string> cause;
+        bool causeSought = false;
     };
     struct RuleLine {
         std::string set;
@@ -38,5 +39,6 @@ struct CConceptReport {
 };
 
 // Runs every analysis on the concept; `explain` adds the causes of a void
-// concept and of each dead and false-optional feature.
+// concept and of each dead and false-optional feature, as many as ten
+// seconds allow (each takes tens of milliseconds on large models).
 CConceptReport AnalyzeConcept(CFMDoc& doc, CFMElement* pConcept, bool explain);

@@ -103,10 +103,13 @@ void CModelAnalysis::Settle(const std::vector<int>& candidates, const Query& que
         if (pending.empty())
             return;
         std::vector<int> members;
-        const std::vector<int> assumptions = Batch(pending, query, [&](int c) {
-            settled[static_cast<std::size_t>(c)] = true;
-            impossible(c);
-        }, members);
+        const std::vector<int> assumptions = Batch(
+            pending, query,
+            [&](int c) {
+                settled[static_cast<std::size_t>(c)] = true;
+                impossible(c);
+            },
+            members);
         if (members.empty())
             continue;
         if (Solve(assumptions) == CSatSolver::kSatisfiable)
@@ -124,7 +127,8 @@ void CModelAnalysis::Settle(const std::vector<int>& candidates, const Query& que
 }
 
 // The first candidate whose query propagation refutes on its own is
-// impossible; later ones are left for the next round.
+// impossible; later ones are left for the next round. Only literals that
+// propagation leaves open are assumed: a model of those has the rest.
 std::vector<int> CModelAnalysis::Batch(const std::vector<int>& pending, const Query& query, const Found& impossible,
                                        std::vector<int>& members)
 {
@@ -132,11 +136,15 @@ std::vector<int> CModelAnalysis::Batch(const std::vector<int>& pending, const Qu
     std::vector<int> assumptions;
     for (int c : pending) {
         const std::size_t before = m_propagator.GetLevel();
-        const std::vector<int> asked = query(c);
+        const std::size_t assumed = assumptions.size();
         bool consistent = true;
-        for (int l : asked)
+        for (int l : query(c)) {
+            if (m_propagator.ValueOf(l) == 0)
+                assumptions.push_back(l);
             consistent = consistent && m_propagator.Assume(l);
+        }
         if (!consistent) {
+            assumptions.resize(assumed);
             m_propagator.UndoTo(before);
             if (members.empty()) {
                 m_propagator.UndoTo(root);
@@ -146,7 +154,6 @@ std::vector<int> CModelAnalysis::Batch(const std::vector<int>& pending, const Qu
             continue;
         }
         members.push_back(c);
-        assumptions.insert(assumptions.end(), asked.begin(), asked.end());
     }
     m_propagator.UndoTo(root);
     return assumptions;
@@ -162,8 +169,8 @@ void CModelAnalysis::SettleSingly(const std::vector<int>& members, const Query& 
 bool CModelAnalysis::IsFalseOptionalCandidate(int i) const
 {
     const COccurrences::Occurrence& o = m_encoding.Occurrences()[i];
-    return i > 0 && m_encoding.Occurrences().IsListed(i) && o.min == 0 && Seen(i, kSeenTrue) &&
-           Seen(i, kSeenFalse) && Seen(o.owner, kSeenTrue);
+    return i > 0 && m_encoding.Occurrences().IsListed(i) && o.min == 0 && Seen(i, kSeenTrue) && Seen(i, kSeenFalse) &&
+           Seen(o.owner, kSeenTrue);
 }
 
 // Optional, neither core nor dead, below an owner that can be included, and

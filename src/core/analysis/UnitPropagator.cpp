@@ -5,8 +5,8 @@
 #include "core/analysis/ModelEncoding.h"
 
 CUnitPropagator::CUnitPropagator(const CModelEncoding& encoding)
-    : m_watchers(2 * static_cast<std::size_t>(encoding.GetVariableCount()) + 2),
-      m_value(static_cast<std::size_t>(encoding.GetVariableCount()) + 1, 0)
+    : m_watchers(2 * static_cast<std::size_t>(encoding.GetVariableCount()) + 2)
+    , m_value(static_cast<std::size_t>(encoding.GetVariableCount()) + 1, 0)
 {
     std::vector<int> units;
     for (const CModelEncoding::Clause& clause : encoding.Clauses()) {

@@ -23,17 +23,20 @@ public:
     void UndoTo(std::size_t level);
 
 private:
-    std::size_t Index(int literal) const { return static_cast<std::size_t>(2 * (literal > 0 ? literal : -literal) + (literal < 0)); }
+    std::size_t Index(int literal) const
+    {
+        return static_cast<std::size_t>(2 * (literal > 0 ? literal : -literal) + (literal < 0));
+    }
     void Assign(int literal);
     bool Propagate();
     // The clause watching a literal that just became false: finds another
     // literal to watch, or propagates, or reports the conflict (false).
     bool Visit(std::size_t clause, int falsified, std::vector<std::size_t>& watchers, std::size_t& at);
 
-    std::vector<int> m_literals;  // every clause's literals, one after another
-    std::vector<std::size_t> m_start;  // where clause i starts; one more entry at the end
+    std::vector<int> m_literals;                       // every clause's literals, one after another
+    std::vector<std::size_t> m_start;                  // where clause i starts; one more entry at the end
     std::vector<std::vector<std::size_t>> m_watchers;  // per literal: clauses watching it
-    std::vector<signed char> m_value;  // per variable
+    std::vector<signed char> m_value;                  // per variable
     std::vector<int> m_trail;
     std::size_t m_propagated = 0;
     bool m_rootConflict = false;
