@@ -127,10 +127,14 @@ bool CFMApp::InitInstance(const QStringList& arguments)
     m_mainFrame->show();
     if (arguments.isEmpty())
         return OnFileNew() != nullptr;
-    if (OpenDocumentFile(arguments.front()))
-        return true;
-    m_mainFrame->hide();
-    return false;
+    // Each file opens in its own window; one that cannot be opened has said
+    // why, and the start-up fails only when none could be.
+    bool bAnyOpened = false;
+    for (const QString& path : arguments)
+        bAnyOpened = OpenDocumentFile(path) || bAnyOpened;
+    if (!bAnyOpened)
+        m_mainFrame->hide();
+    return bAnyOpened;
 }
 
 CChildFrame* CFMApp::GetActiveFrame() const

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSettings>
@@ -62,12 +65,14 @@ QString MenuEntryText(int number, QString title)
 CMainFrame::CMainFrame(CFMApp& app, QWidget* parent) : QMainWindow(parent), m_app(app), m_mdiArea(new QMdiArea(this))
 {
     setCentralWidget(m_mdiArea);
+    setAcceptDrops(true);
     resize(1024, 720);
     CreateActions();
     CreateNavigator();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    RestoreLayout();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ShowMenus);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::FollowTextView);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCaption);
@@ -380,6 +385,7 @@ void CMainFrame::ArrangeIcons()
 void CMainFrame::CreateToolBar()
 {
     m_toolBar = addToolBar(tr("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("Toolbar"));
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(16, 16));
     constexpr int kSeparator = 0;
@@ -485,7 +491,56 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    StoreLayout();
     QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+const char* const kLayoutGroup = "Main Window";
+
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
+}
+
+}  // namespace
+
+void CMainFrame::RestoreLayout()
+{
+    QSettings settings;
+    settings.beginGroup(QString::fromLatin1(kLayoutGroup));
+    restoreGeometry(settings.value(QStringLiteral("Geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("State")).toByteArray());
+}
+
+void CMainFrame::StoreLayout() const
+{
+    QSettings settings;
+    settings.beginGroup(QString::fromLatin1(kLayoutGroup));
+    settings.setValue(QStringLiteral("Geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("State"), saveState());
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString& path : files)
+        m_app.OpenDocumentFile(path);
 }
 
 QPlainTextEdit* CMainFrame::ActiveTextView() const

@@ -49,8 +49,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open as File Open opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // The window's size, place and state (the navigator shown, docked where)
+    // from the last run, kept in the settings.
+    void RestoreLayout();
+    void StoreLayout() const;
     QAction* MakeAction(int commandId);
     void CreateActions();
     void CreateDiagramActions();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -230,6 +232,29 @@ private slots:
         CFMDoc& doc = *app.GetActiveDocument();
         QCOMPARE(doc.GetConcepts().size(), std::size_t(2));
         QCOMPARE(app.GetMainFrame().mdiArea()->subWindowList().front()->windowTitle(), QStringLiteral("cars"));
+    }
+
+    // Every file named at start-up opens; one that cannot be opened is
+    // reported and leaves the others open.
+    void everyFileOfTheCommandLineOpens()
+    {
+        QTemporaryDir folder;
+        const QStringList paths{folder.filePath(QStringLiteral("cars")), folder.filePath(QStringLiteral("missing")),
+                                folder.filePath(QStringLiteral("bikes"))};
+        for (const QString& path : {paths[0], paths[2]}) {
+            CFMDoc doc;
+            QVERIFY(doc.OnNewDocument());
+            QVERIFY(doc.OnSaveDocument(path.toStdString()));
+        }
+        CFMApp app;
+        QString message;
+        AnswerNextMessageBox(QMessageBox::Ok, &message);
+        QVERIFY(app.InitInstance(paths));
+        QVERIFY(message.contains(QStringLiteral("missing")));
+        QStringList titles;
+        for (const auto& doc : app.GetDocuments())
+            titles << QString::fromStdString(doc->GetTitle());
+        QCOMPARE(titles, (QStringList{"cars", "bikes"}));
     }
 
     void aFileThatCannotBeOpenedEndsTheStartUp()
@@ -646,6 +671,59 @@ private slots:
         QTest::keySequence(QApplication::focusWidget(), QKeySequence::keyBindings(QKeySequence::Close).front());
         QTRY_COMPARE(frame.mdiArea()->subWindowList().size(), 2);
         QCOMPARE(shown.app.GetDocuments().size(), std::size_t(2));
+    }
+
+    // The main window comes back where, as large and as arranged as it was
+    // when the last run ended.
+    void theWindowsLayoutIsKeptBetweenRuns()
+    {
+        const QRect placed(120, 90, 800, 560);
+        {
+            CFMApp app;
+            QVERIFY(app.InitInstance({}));
+            CMainFrame& frame = app.GetMainFrame();
+            frame.setGeometry(placed);
+            frame.GetNavigatorBar()->hide();
+            QVERIFY(frame.close());
+        }
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QCOMPARE(frame.geometry().size(), placed.size());
+        QVERIFY(!frame.GetNavigatorBar()->isVisible());
+        QSettings().remove(QStringLiteral("Main Window"));  // the later tests start as a first run
+    }
+
+    // Files dropped on the main window open, each in its own window; what is
+    // not a local file is refused at the door.
+    void droppedFilesOpen()
+    {
+        QTemporaryDir folder;
+        const QString cars = folder.filePath(QStringLiteral("cars"));
+        CFMDoc saved;
+        QVERIFY(saved.OnNewDocument());
+        QVERIFY(saved.OnSaveDocument(cars.toStdString()));
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        const QPoint middle = frame.rect().center();
+
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.org/cars"))});
+        QDragEnterEvent refused(middle, Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(cars)});
+        QDragEnterEvent enter(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(middle), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(app.GetDocuments().size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(app.GetActiveDocument()->GetTitle()), QStringLiteral("cars"));
     }
 
     // A recent file shows its whole path when pointed at; one that cannot be
