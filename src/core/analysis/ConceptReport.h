@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+struct CAnalysisFindings;
 class CFMDoc;
 class CFMElement;
+class CModelEncoding;
 
 // Everything the analyses find about one concept, named as the user knows
 // it (texts in the document's code page), for the report window and the
@@ -38,7 +40,9 @@ struct CConceptReport {
     std::optional<std::string> configurations;
 };
 
-// Runs every analysis on the concept; `explain` adds the causes of a void
-// concept and of each dead and false-optional feature, as many as ten
-// seconds allow (each takes tens of milliseconds on large models).
+// The findings named; reads the document, so on the thread that owns it, and
+// while the model is as it was encoded.
+CConceptReport NameFindings(const CModelEncoding& encoding, const CAnalysisFindings& findings);
+
+// Encodes the concept, finds everything (FindEverything) and names it.
 CConceptReport AnalyzeConcept(CFMDoc& doc, CFMElement* pConcept, bool explain);

@@ -14,6 +14,7 @@ mpz_class CountTreeConfigurations(const COccurrences& occurrences);
 
 // The number of valid configurations with the rules: the tree's when there
 // are none, otherwise by enumerating them; none when there are more than
-// `limit` or the enumeration outlasts `time`.
+// `limit` (or than a few million divided by the number of occurrences) or
+// the enumeration outlasts `time`.
 std::optional<mpz_class> CountConfigurations(const CModelEncoding& encoding, long limit,
                                              std::chrono::milliseconds time);
