@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/analysis/ConceptReport.h"
+#include "core/analysis/ReportText.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/MessageQuoting.h"
 #include "core/model/FMElement.h"
@@ -94,51 +95,10 @@ void WriteJson(const CConceptReport& r, std::ostream& out)
         << "}\n";
 }
 
-// Lines of the document's code page, written in UTF-8.
-void Line(std::ostream& out, const std::string& text)
-{
-    out << Cp1252ToUtf8(text) << '\n';
-}
-
-void WriteCause(const std::vector<std::string>& cause, std::ostream& out)
-{
-    for (const std::string& fact : cause)
-        Line(out, "    - " + fact);
-}
-
-void WriteFindings(const char* title, const std::vector<CConceptReport::Finding>& findings, bool explained,
-                   std::ostream& out)
-{
-    Line(out, std::string(title) + ": " + FormatD(static_cast<int>(findings.size())));
-    for (const CConceptReport::Finding& f : findings) {
-        Line(out, "  " + f.path);
-        WriteCause(f.cause, out);
-        if (explained && !f.causeSought)
-            Line(out, "    (cause not sought: the time for causes ran out)");
-    }
-}
-
-void WriteRules(const char* title, const std::vector<CConceptReport::RuleLine>& rules, std::ostream& out)
-{
-    Line(out, std::string(title) + ": " + FormatD(static_cast<int>(rules.size())));
-    for (const CConceptReport::RuleLine& r : rules)
-        Line(out, "  Line " + FormatD(r.line) + " of '" + r.set + "': " + r.text);
-}
-
 void WriteText(const CConceptReport& r, std::ostream& out)
 {
-    Line(out, "Concept '" + r.name + "'");
-    Line(out, std::string("Void: ") + (r.isVoid ? "yes" : "no"));
-    WriteCause(r.voidCause, out);
-    WriteFindings("Dead features", r.dead, true, out);
-    WriteFindings("Core features", r.core, false, out);
-    WriteFindings("False-optional features", r.falseOptional, true, out);
-    WriteRules("Redundant rules", r.redundantRules, out);
-    WriteRules("Unused rules", r.unusedRules, out);
-    Line(out, "Configurations of the tree: " + r.configurationsOfTree);
-    Line(out, "Configurations with the rules: " +
-                  (r.configurations ? *r.configurations : std::string("not counted (too many to enumerate)")));
-    out << '\n';
+    for (const std::string& line : ReportLines(r))
+        out << Cp1252ToUtf8(line) << '\n';
 }
 
 }  // namespace
