@@ -16,6 +16,7 @@
 #include "ui/aiitems/AIItemValueEditor.h"
 #include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/aiitems/AIItemsDialog.h"
+#include "ui/analysis/AnalysisView.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/constraints/ParserOutputView.h"
 #include "ui/diagrams/FDMainView.h"
@@ -62,6 +63,12 @@ CDocTemplate::ViewParts ReportView(CFMDoc&)
     return {view, view};
 }
 
+CDocTemplate::ViewParts AnalysisView(CFMDoc&)
+{
+    auto* view = new CAnalysisView;
+    return {view, view};
+}
+
 CDocTemplate::ViewParts InstanceView(CFMDoc&)
 {
     return TreeViewParts(new CFMMainInstanceView);
@@ -101,6 +108,7 @@ QString AskFileName(QWidget* parent, bool bSave, const QString& suggested)
 CFMApp::CFMApp()
     : m_modelTemplate(ModelTreeView, AddModelToolBar)
     , m_reportTemplate(ReportView)
+    , m_analysisTemplate(AnalysisView)
     , m_diagramTemplate([this](CFMDoc&) {
         auto* view = new CFDMainView;
         view->SetPrintSupport(&m_printSupport);
@@ -418,6 +426,13 @@ void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
     WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
+}
+
+void CFMApp::AnalyzeModel(CFMDoc& doc)
+{
+    WriteBackEditors(doc);
+    CChildFrame* frame = OpenFrame(m_analysisTemplate, doc);
+    static_cast<CAnalysisView*>(frame->GetViewWidget())->Analyze(doc);
 }
 
 void CFMApp::RunAIItemsDialog(CFMDoc& doc)

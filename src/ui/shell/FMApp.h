@@ -65,6 +65,9 @@ public:
     // user cancelled, and then nothing more is closed.
     bool CloseAllDocuments();
     void OpenNewWindow(CChildFrame& frame);
+    // Model > Analyze: a window of its own with the analyses of every
+    // concept, brought up to date after each edit.
+    void AnalyzeModel(CFMDoc& doc);
 
     // CFMDocHost
     void OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context) override;
@@ -100,6 +103,7 @@ private:
 
     CDocTemplate m_modelTemplate;
     CDocTemplate m_reportTemplate;
+    CDocTemplate m_analysisTemplate;
     CFDPrintSupport m_printSupport;
     CDocTemplate m_diagramTemplate;
     CDocTemplate m_instanceTemplate;
