@@ -176,3 +176,8 @@ void CFMMainConstraintsView::insertFromMimeData(const QMimeData* source)
         return;
     QPlainTextEdit::insertFromMimeData(source);
 }
+
+QString CFMMainConstraintsView::Subject() const
+{
+    return m_pSet ? tr("Rules '%1'").arg(FromModelText(m_pSet->GetName())) : QString();
+}

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/framework/View.h"
+#include "ui/framework/TitledView.h"
 
 class CConstraint;
 class CConstraintCompletionDlg;
@@ -20,7 +21,7 @@ class CFMDoc;
 // The frame runs the initial update; the document then gives the editor its
 // set and runs the initial update once more, which loads the text. When the
 // set is deleted the editor lets go of it and asks its frame to close.
-class CFMMainConstraintsView : public QPlainTextEdit, public CView {
+class CFMMainConstraintsView : public QPlainTextEdit, public CView, public CTitledView {
     Q_OBJECT
 
 public:
@@ -29,6 +30,7 @@ public:
 
     CFMDoc* GetDocument() const;
     CConstraint* GetConstraintSet() const { return m_pSet; }
+    QString Subject() const override;
     void SetConstraintSet(CConstraint* set) { m_pSet = set; }
 
     void OnInitialUpdate() override;

@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 
+#include "core/aiitems/AIItem.h"
+#include "core/constraints/Constraint.h"
+#include "core/document/FMDoc.h"
 #include "ui/framework/Cp1252Text.h"
 
 CParserOutputView::CParserOutputView(QWidget* parent) : QPlainTextEdit(parent), m_checker(*this)
@@ -13,6 +16,7 @@ CParserOutputView::CParserOutputView(QWidget* parent) : QPlainTextEdit(parent), 
 
 void CParserOutputView::RunSyntaxCheck(CFMDoc& doc, CConstraint* set)
 {
+    m_subject = set ? tr("Syntax of '%1'").arg(FromModelText(set->GetName())) : tr("Syntax check");
     m_checker.SetDocument(&doc);
     m_checker.SetConstraintSet(set);
     m_checker.RunSyntaxCheck();
@@ -20,6 +24,8 @@ void CParserOutputView::RunSyntaxCheck(CFMDoc& doc, CConstraint* set)
 
 void CParserOutputView::RunInstanceCheck(CFMDoc& doc, int32_t instanceId)
 {
+    CAIItem* instance = doc.FindAIItemById(instanceId);
+    m_subject = instance ? tr("Check of '%1'").arg(FromModelText(instance->Name())) : tr("Check");
     m_checker.SetDocument(&doc);
     m_checker.SetInstanceId(instanceId);
     m_checker.RunInstanceCheck();

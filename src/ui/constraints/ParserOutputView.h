@@ -5,13 +5,14 @@
 #include "core/constraints/ConstraintChecker.h"
 #include "core/constraints/ReportSink.h"
 #include "core/framework/View.h"
+#include "ui/framework/TitledView.h"
 
 class CConstraint;
 class CFMDoc;
 
 // The window of a check report: read-only text the user can scroll, select
 // and copy. Every check opens a report of its own.
-class CParserOutputView : public QPlainTextEdit, public CView, public CReportSink {
+class CParserOutputView : public QPlainTextEdit, public CView, public CReportSink, public CTitledView {
     Q_OBJECT
 
 public:
@@ -19,6 +20,8 @@ public:
 
     void RunSyntaxCheck(CFMDoc& doc, CConstraint* set);
     void RunInstanceCheck(CFMDoc& doc, int32_t instanceId);
+    // What the report is of, named when the check ran.
+    QString Subject() const override { return m_subject; }
 
     void AppendLine(const std::string& text) override;
     // A report shows what the model was when it ran; later changes leave it.
@@ -26,4 +29,5 @@ public:
 
 private:
     CConstraintChecker m_checker;
+    QString m_subject;
 };

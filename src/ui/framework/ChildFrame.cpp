@@ -7,6 +7,7 @@
 #include "core/document/FMDoc.h"
 #include "core/framework/View.h"
 #include "ui/framework/Cp1252Text.h"
+#include "ui/framework/TitledView.h"
 
 CChildFrame::CChildFrame(const CDocTemplate& kind, CFMDoc& doc, QWidget* viewWidget, CView& view, CFrameOwner& owner)
     : m_kind(kind)
@@ -45,7 +46,15 @@ void CChildFrame::UpdateTitle(int number)
     QString title = FromModelText(m_doc.GetTitle());
     if (number > 0)
         title += QStringLiteral(":%1").arg(number);
+    if (const QString subject = Subject(); !subject.isEmpty())
+        title += QStringLiteral(": ") + subject;
     setWindowTitle(title);
+}
+
+QString CChildFrame::Subject() const
+{
+    const auto* titled = dynamic_cast<const CTitledView*>(m_viewWidget);
+    return titled ? titled->Subject() : QString();
 }
 
 void CChildFrame::SetViewTitle(const QString& title)

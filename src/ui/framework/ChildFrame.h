@@ -33,9 +33,12 @@ public:
     QWidget* GetViewWidget() const { return m_viewWidget; }
     QToolBar* AddToolBar(const QString& title);
 
-    // Shows the document's title, with a window number when the document has
-    // several windows, unless the view has given a title of its own.
+    // Shows the document's title, then what the view shows (a CTitledView's
+    // subject) after ": ", with a window number when the document has
+    // several windows that show the same; a view may give a title of its own.
     void UpdateTitle(int number);
+    // What the view shows, empty for a model tree.
+    QString Subject() const;
     // A title the view chooses (a diagram window names its diagram).
     void SetViewTitle(const QString& title);
 

@@ -7,6 +7,7 @@
 #include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "ui/framework/ChildFrame.h"
+#include "ui/framework/Cp1252Text.h"
 #include "ui/instances/FMMainInstanceViewTreeCtrl.h"
 #include "ui/modeltree/FMTreeModel.h"
 
@@ -164,4 +165,9 @@ Qt::ItemFlags CFMMainInstanceView::GetItemFlags(CFMElement* e, int column) const
     if (column == 0)
         flags |= Qt::ItemIsUserCheckable;
     return flags;
+}
+
+QString CFMMainInstanceView::Subject() const
+{
+    return m_pInstance ? tr("Instance '%1'").arg(FromModelText(m_pInstance->Name())) : QString();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "ui/framework/TitledView.h"
 #include "ui/modeltree/FMMainView.h"
 
 class CIsInSpecializationAIItem;
@@ -18,7 +19,7 @@ class CIsInSpecializationAIItem;
 // The frame runs the initial update, then SetInstance binds the window to its
 // instance for good. When the instance is deleted the window lets go of it
 // and asks its frame to close.
-class CFMMainInstanceView : public CFMMainView {
+class CFMMainInstanceView : public CFMMainView, public CTitledView {
     Q_OBJECT
 
 public:
@@ -28,6 +29,7 @@ public:
     // An id that names no instance leaves the tree empty and adds no column.
     void SetInstance(int32_t id);
     CIsInSpecializationAIItem* GetInstance() const { return m_pInstance; }
+    QString Subject() const override;
 
     // Sets the check marks of `item` and of everything below it from the
     // counts; an invalid index stands for the whole tree.

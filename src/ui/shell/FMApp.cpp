@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <map>
 
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
@@ -328,8 +329,15 @@ void CFMApp::RetitleFrames(const CFMDoc& doc, const CChildFrame* closing)
 {
     auto frames = FramesOf(doc);
     std::erase(frames, closing);
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        frames[i]->UpdateTitle(frames.size() > 1 ? int(i + 1) : 0);
+    // Windows are numbered among those that show the same.
+    std::map<QString, int> shown;
+    for (CChildFrame* frame : frames)
+        ++shown[frame->Subject()];
+    std::map<QString, int> numbered;
+    for (CChildFrame* frame : frames) {
+        const QString subject = frame->Subject();
+        frame->UpdateTitle(shown[subject] > 1 ? ++numbered[subject] : 0);
+    }
     m_mainFrame->GetNavigatorBar()->GetPage()->UpdateDocumentTitle(doc);
     m_mainFrame->UpdateCaption();
 }
@@ -384,6 +392,25 @@ void CFMApp::OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context)
 {
     if (m_mainFrame)
         m_mainFrame->GetNavigatorBar()->OnDocumentUpdate(&doc, nullptr, 0, &context);
+    RetitleAllLater();
+}
+
+// A hint may have renamed what a window shows, but it comes here before the
+// views have let go of what it deleted: the titles are asked once the event
+// is handled.
+void CFMApp::RetitleAllLater()
+{
+    if (m_bRetitlePending)
+        return;
+    m_bRetitlePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bRetitlePending = false;
+            for (const auto& doc : m_documents)
+                RetitleFrames(*doc);
+        },
+        Qt::QueuedConnection);
 }
 
 // Every call opens a window of its own, also for a diagram that has one
@@ -404,6 +431,7 @@ void CFMApp::OpenInstance(CFMDoc& doc, int instanceId)
 {
     CChildFrame* frame = OpenFrame(m_instanceTemplate, doc);
     static_cast<CFMMainInstanceView*>(frame->GetViewWidget())->SetInstance(instanceId);
+    RetitleFrames(doc);
 }
 
 void CFMApp::OpenConstraintSet(CFMDoc& doc, CConstraint* set)
@@ -412,6 +440,7 @@ void CFMApp::OpenConstraintSet(CFMDoc& doc, CConstraint* set)
     auto* editor = static_cast<CFMMainConstraintsView*>(frame->GetViewWidget());
     editor->SetConstraintSet(set);
     editor->OnInitialUpdate();
+    RetitleFrames(doc);
 }
 
 void CFMApp::CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set)
@@ -419,6 +448,7 @@ void CFMApp::CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set)
     WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunSyntaxCheck(doc, set);
+    RetitleFrames(doc);
 }
 
 void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
@@ -426,6 +456,7 @@ void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
     WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
+    RetitleFrames(doc);
 }
 
 void CFMApp::AnalyzeModel(CFMDoc& doc)

@@ -96,6 +96,7 @@ private:
     CChildFrame* OpenFrame(const CDocTemplate& kind, CFMDoc& doc);
     std::vector<CChildFrame*> FramesOf(const CFMDoc& doc) const;
     void RetitleFrames(const CFMDoc& doc, const CChildFrame* closing = nullptr);
+    void RetitleAllLater();
     void ShowError(const QString& text) const;
     // Every constraint editor of the document puts its text into its set, so
     // that what is saved or checked is what the user sees.
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_untitledCount = 0;
     bool m_bClosingDocument = false;
+    bool m_bRetitlePending = false;
     AIItemsDialogRunner m_runAIItemsDialog;
     FileNameAsker m_askFileName;
 };

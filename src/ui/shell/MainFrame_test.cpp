@@ -673,6 +673,38 @@ private slots:
         QCOMPARE(shown.app.GetDocuments().size(), std::size_t(2));
     }
 
+    // A window's title names its document and what it shows, and follows a
+    // rename; two windows that show the same are numbered.
+    void windowTitlesSayWhatTheyShow()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        CFMFeature* root = static_cast<CFMFeature*>(doc.GetConcepts().front());
+        CIsInSpecializationAIItem* basic = AddInstance(doc, "Basic", root);
+        CConstraint* safety = AddConstraintSet(doc, "Safety", root, "");
+        doc.OpenInstance(basic->GetId());
+        doc.OpenConstraintSet(safety);
+        doc.CheckInstance(basic->GetId());
+        doc.CheckConstraintSetSyntax(safety);
+        doc.OpenInstance(basic->GetId());
+        const auto titles = [&app] {
+            QStringList list;
+            for (QMdiSubWindow* window : app.GetMainFrame().mdiArea()->subWindowList())
+                list << window->windowTitle();
+            return list;
+        };
+        QCOMPARE(titles(), (QStringList{"Tessel1", "Tessel1:1: Instance 'Basic'", "Tessel1: Rules 'Safety'",
+                                        "Tessel1: Check of 'Basic'", "Tessel1: Syntax of 'Safety'",
+                                        "Tessel1:2: Instance 'Basic'"}));
+
+        basic->SetName("Luxury");
+        doc.AIItemEdited();
+        QTRY_COMPARE(titles().at(1), QStringLiteral("Tessel1:1: Instance 'Luxury'"));
+        QCOMPARE(titles().at(3), QStringLiteral("Tessel1: Check of 'Basic'"));  // a report keeps what it was of
+        doc.SetModifiedFlag(false);
+    }
+
     // The main window comes back where, as large and as arranged as it was
     // when the last run ended.
     void theWindowsLayoutIsKeptBetweenRuns()
