@@ -8,6 +8,7 @@
 
 #include "core/analysis/AnalysisFindings.h"
 #include "core/framework/View.h"
+#include "ui/framework/TitledView.h"
 
 class CFMDoc;
 class CModelEncoding;
@@ -24,7 +25,7 @@ class QTreeWidgetItem;
 // lives, and analysed on a thread of their own that reads only the
 // encodings; an edit of the document starts a new run a moment later, and a
 // run that an edit overtook is thrown away.
-class CAnalysisView : public QWidget, public CView {
+class CAnalysisView : public QWidget, public CView, public CTitledView {
     Q_OBJECT
 
 public:
@@ -33,6 +34,7 @@ public:
 
     void Analyze(CFMDoc& doc);
     void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
+    QString Subject() const override { return tr("Analysis"); }
 
     bool IsRunning() const { return m_worker != nullptr; }
     QTreeWidget* GetTree() const { return m_tree; }
