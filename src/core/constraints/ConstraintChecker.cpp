@@ -1,5 +1,6 @@
 #include "core/constraints/ConstraintChecker.h"
 
+#include "core/constraints/Constraint.h"
 #include "core/constraints/ConstraintParser.h"
 #include "core/constraints/ConstraintParserException.h"
 #include "core/constraints/ConstraintValue.h"
@@ -7,32 +8,41 @@
 #include "core/constraints/ReportSink.h"
 #include "core/document/FMDoc.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "core/text/NumberFormat.h"
 
-void CConstraintChecker::Write(const std::string& line)
+void CConstraintChecker::Write(const std::string& line, CReportLineKind kind, const std::string& element)
 {
-    m_sink.AppendLine(line);
+    m_sink.Append(CReportLine{kind, line, element, std::string(), -1});
+}
+
+void CConstraintChecker::WriteRuleLine(const std::string& line, CReportLineKind kind, int rule)
+{
+    m_sink.Append(
+        CReportLine{kind, line, std::string(), m_pReportedSet ? m_pReportedSet->GetName() : std::string(), rule});
 }
 
 void CConstraintChecker::ReportRefusedListings(uint64_t refusedBefore)
 {
     if (m_pDocument->GetRefusedListings() == refusedBefore)
         return;
-    Write(m_pDocument->GetMirrorLimitMessage());
+    Write(m_pDocument->GetMirrorLimitMessage(), CReportLineKind::Error);
     ++m_totalErrors;
 }
 
-bool CConstraintChecker::ParseRule(const std::string& lineNumber, const std::string& line, CConstraintValue& value)
+bool CConstraintChecker::ParseRule(int number, const std::string& line, CConstraintValue& value)
 {
     // A message is cut to this length in its report line.
     constexpr std::size_t kMaxMessage = 1023;
-    Write(FormatMessage("Line %1!d!: %2", {lineNumber, line}));
+    const std::string lineNumber = FormatD(number);
+    WriteRuleLine(FormatMessage("Line %1!d!: %2", {lineNumber, line}), CReportLineKind::Rule, number);
     CConstraintParser parser;
     parser.SetText(line.data(), line.data() + line.size());
     try {
         parser.Parse(value);
         return true;
     } catch (const CConstraintParserException& e) {
-        Write(FormatMessage("Line %1!d!: %2", {lineNumber, e.GetErrorMessage().substr(0, kMaxMessage)}));
+        WriteRuleLine(FormatMessage("Line %1!d!: %2", {lineNumber, e.GetErrorMessage().substr(0, kMaxMessage)}),
+                      CReportLineKind::Error, number);
         return false;
     }
 }

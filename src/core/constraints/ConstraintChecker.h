@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/constraints/FeaturePathIndex.h"
+#include "core/constraints/ReportSink.h"
 
 class CAIItemValue;
 class CConstraint;
@@ -12,7 +13,6 @@ class CConstraintValue;
 class CFMDoc;
 class CFMElement;
 class CIsInSpecializationAIItem;
-class CReportSink;
 class CSelectableAIItem;
 
 // The checks a report shows: the syntax check of one constraint set, and the
@@ -52,17 +52,22 @@ private:
     CIsInSpecializationAIItem* Instance() const;
     // The instance check's parts: the trivial constraints, then every set.
     void CheckInstanceParts(CIsInSpecializationAIItem* instance);
-    void Write(const std::string& line);
+    void Write(const std::string& line, CReportLineKind kind = CReportLineKind::Detail,
+               const std::string& element = std::string());
+    // A line of the rule on line `rule` of the set being checked.
+    void WriteRuleLine(const std::string& line, CReportLineKind kind, int rule);
     // Says so, as an error, when a check could not list a reference's
     // children since the document's references expand beyond its limit.
     void ReportRefusedListings(uint64_t refusedBefore);
     // Writes the rule's line and parses it into `value`; on an error writes
     // the error line instead and returns false.
-    bool ParseRule(const std::string& lineNumber, const std::string& line, CConstraintValue& value);
+    bool ParseRule(int number, const std::string& line, CConstraintValue& value);
 
     CReportSink& m_sink;
     int32_t m_instanceId = -1;
     CConstraint* m_pConstraintSet = nullptr;
+    // The set whose rules the lines being written are of.
+    const CConstraint* m_pReportedSet = nullptr;
     CFMDoc* m_pDocument = nullptr;
     CAIItemValue* m_pInstanceBindingValue = nullptr;
     CSelectableAIItem* m_pBindingItem = nullptr;

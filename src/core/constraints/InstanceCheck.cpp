@@ -22,7 +22,7 @@ void CConstraintChecker::RunInstanceCheck()
 
 void CConstraintChecker::CheckInstanceParts(CIsInSpecializationAIItem* instance)
 {
-    Write(FormatMessage("Checking instance '%1'", {instance->Name()}));
+    Write(FormatMessage("Checking instance '%1'", {instance->Name()}), CReportLineKind::Heading);
     m_paths.Clear();
     m_pBindingItem = nullptr;
     m_pInstanceBindingValue = nullptr;
@@ -62,11 +62,14 @@ void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* r
     if (!set || !instance)
         return;
     const std::string instanceName = instance->Name();
-    Write(FormatMessage("Checking instance '%1' against '%2'", {instanceName, set->GetName()}));
+    m_pReportedSet = set;
+    Write(FormatMessage("Checking instance '%1' against '%2'", {instanceName, set->GetName()}),
+          CReportLineKind::Heading);
     if (reference && reference->GetElementType() == kElementReference) {
         CFMElement* placed = ReferencedConceptOf(reference);
         Write(FormatMessage("This is for referenced concept '%1' whitch is referenced in '%2'",
-                            {placed ? placed->Name() : std::string(), reference->FullName()}));
+                            {placed ? placed->Name() : std::string(), reference->FullName()}),
+              CReportLineKind::Detail, reference->FullName());
     }
 
     CConstraintContext context;
@@ -90,34 +93,39 @@ void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* r
         const std::string lineNumber = FormatD(number);
         CConstraintValue value(context);
         ++checked;
-        if (!ParseRule(lineNumber, line, value)) {
+        if (!ParseRule(number, line, value)) {
             ++errors;
             return;
         }
         if (instanceTime && value.GetLatestElement() && !value.GetLaterBound().empty()) {
-            Write(
+            WriteRuleLine(
                 FormatMessage("Line %1!d!: Unevaluated (now %2). %3!d! features with later binding mode that can "
                               "affects a value of constraint",
                               {lineNumber, value.GetValue() ? "true" : "false",
-                               FormatD(static_cast<int>(value.GetLaterBound().size()))}));
+                               FormatD(static_cast<int>(value.GetLaterBound().size()))}),
+                CReportLineKind::Unevaluated, number);
             for (CFMElement* feature : value.GetLaterBound()) {
                 std::string time;
                 if (CAIItemValue* featureTime = feature->FindValue(context.m_bindingItemId))
                     featureTime->GetString(time);
-                Write(FormatMessage("  Feature '%1' with binding time '%2'", {feature->Name(), time}));
+                Write(FormatMessage("  Feature '%1' with binding time '%2'", {feature->Name(), time}),
+                      CReportLineKind::Detail, feature->FullName());
             }
             ++unevaluated;
         } else if (value.GetValue()) {
-            Write(FormatMessage("Line %1!d!: OK", {lineNumber}));
+            WriteRuleLine(FormatMessage("Line %1!d!: OK", {lineNumber}), CReportLineKind::Passed, number);
         } else {
-            Write(FormatMessage("Line %1!d!: Goes to false", {lineNumber}));
+            WriteRuleLine(FormatMessage("Line %1!d!: Goes to false", {lineNumber}), CReportLineKind::GoesToFalse,
+                          number);
             ++goesToFalse;
         }
     });
     m_totalErrors += errors;
     m_totalGoesToFalse += goesToFalse;
-    Write(FormatMessage(
-        "Checking instance '%1' against '%2' done\n%3!d! rules checked %4!d! errors %5!d! "
-        "unevaluated %6!d! goes to false\n",
-        {instanceName, set->GetName(), FormatD(checked), FormatD(errors), FormatD(unevaluated), FormatD(goesToFalse)}));
+    Write(FormatMessage("Checking instance '%1' against '%2' done\n%3!d! rules checked %4!d! errors %5!d! "
+                        "unevaluated %6!d! goes to false\n",
+                        {instanceName, set->GetName(), FormatD(checked), FormatD(errors), FormatD(unevaluated),
+                         FormatD(goesToFalse)}),
+          CReportLineKind::Summary);
+    m_pReportedSet = nullptr;
 }

@@ -14,7 +14,8 @@ void CConstraintChecker::RunSyntaxCheck()
     m_paths.Clear();
     const uint64_t refused = m_pDocument->GetRefusedListings();
     const std::string& name = m_pConstraintSet->GetName();
-    Write(FormatMessage("Checking constraint set '%1' for syntax errors:", {name}));
+    m_pReportedSet = m_pConstraintSet;
+    Write(FormatMessage("Checking constraint set '%1' for syntax errors:", {name}), CReportLineKind::Heading);
     int checked = 0;
     int errors = 0;
     ForEachRule(m_pConstraintSet->GetText(), [&](int number, const std::string& line) {
@@ -25,13 +26,15 @@ void CConstraintChecker::RunSyntaxCheck()
         context.m_pPaths = &m_paths;
         CConstraintValue value(context);
         ++checked;
-        if (ParseRule(lineNumber, line, value))
-            Write(FormatMessage("Line %1!d!: OK", {lineNumber}));
+        if (ParseRule(number, line, value))
+            WriteRuleLine(FormatMessage("Line %1!d!: OK", {lineNumber}), CReportLineKind::Passed, number);
         else
             ++errors;
     });
     m_totalErrors += errors;
     ReportRefusedListings(refused);
     Write(FormatMessage("Checking constraint set '%1' for syntax errors done.\n%2!d! rules checked %3!d! errors.\n",
-                        {name, FormatD(checked), FormatD(errors)}));
+                        {name, FormatD(checked), FormatD(errors)}),
+          CReportLineKind::Summary);
+    m_pReportedSet = nullptr;
 }

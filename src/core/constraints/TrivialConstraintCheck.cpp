@@ -141,7 +141,8 @@ bool CConstraintChecker::TrivialCheck::OwnerIsIncluded(const CFMElement* element
 void CConstraintChecker::TrivialCheck::CheckParent(CFMElement* element, int count)
 {
     if (element->GetParent() && CountOf(element->GetParent(), m_instanceId) <= 0 && count > 0)
-        m_checker.Write(FormatMessage("Element '%1' included in instance without his parent", {element->FullName()}));
+        m_checker.Write(FormatMessage("Element '%1' included in instance without his parent", {element->FullName()}),
+                        CReportLineKind::Warning, element->FullName());
 }
 
 void CConstraintChecker::TrivialCheck::CheckFeature(CFMElement* element, int count)
@@ -150,7 +151,8 @@ void CConstraintChecker::TrivialCheck::CheckFeature(CFMElement* element, int cou
     if (c.Contains(count))
         return;
     m_checker.Write(FormatMessage("Feature '%1' with cardinality %2 included %3!d! time(s)",
-                                  {element->FullName(), c.ToString(), FormatD(count)}));
+                                  {element->FullName(), c.ToString(), FormatD(count)}),
+                    CReportLineKind::Error, element->FullName());
     ++m_errors;
 }
 
@@ -171,10 +173,12 @@ void CConstraintChecker::TrivialCheck::CheckGroup(CFMElement* group)
     if (c.Contains(included) && c.Contains(fixed))
         return;
     const bool error = c.GetMin() < fixed;
-    m_checker.Write(FormatMessage(
-        error ? "Group under '%1' with cardinality %2 includes from %3!d! up to %4!d! child(s)"
-              : "Unevaluated. Group under '%1' with cardinality %2 includes from %3!d! up to %4!d! child(s)",
-        {group->FullName(), c.ToString(), FormatD(fixed), FormatD(included)}));
+    m_checker.Write(
+        FormatMessage(
+            error ? "Group under '%1' with cardinality %2 includes from %3!d! up to %4!d! child(s)"
+                  : "Unevaluated. Group under '%1' with cardinality %2 includes from %3!d! up to %4!d! child(s)",
+            {group->FullName(), c.ToString(), FormatD(fixed), FormatD(included)}),
+        error ? CReportLineKind::Error : CReportLineKind::Unevaluated, group->FullName());
     ++(error ? m_errors : m_unevaluated);
 }
 
@@ -183,10 +187,11 @@ void CConstraintChecker::CheckTrivialConstraints()
     CIsInSpecializationAIItem* instance = Instance();
     if (!instance)
         return;
-    Write("Checking instance against trivial constraints");
+    Write("Checking instance against trivial constraints", CReportLineKind::Heading);
     TrivialCheck check(*this, *instance);
     check.Run();
     m_totalErrors += check.GetErrors();
     Write(FormatMessage("Checking instance against trivial constraints done.\nErrors found %1!d! unevaluated %2!d!\n",
-                        {FormatD(check.GetErrors()), FormatD(check.GetUnevaluated())}));
+                        {FormatD(check.GetErrors()), FormatD(check.GetUnevaluated())}),
+          CReportLineKind::Summary);
 }

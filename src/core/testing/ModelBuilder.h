@@ -14,6 +14,7 @@
 #include "core/constraints/Constraint.h"
 #include "core/document/FMDoc.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "core/interchange/ModelAssembly.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
 #include "core/model/FMGroup.h"
@@ -31,31 +32,20 @@ inline CFMFeature* AddConcept(CFMDoc& doc, const std::string& name, CFMCardinali
 inline CFMFeature* AddFeature(CFMDoc& doc, CFMElement* parent, const std::string& name,
                               CFMCardinality c = CFMCardinality())
 {
-    auto feature = std::make_unique<CFMFeature>(name);
-    feature->SetCardinality(c);
-    return doc.InsertElement(parent, std::move(feature));
+    return InsertFeature(doc, parent, name, c);
 }
 
 // As "Insert group" below `parent`.
 inline CFMGroup* AddGroup(CFMDoc& doc, CFMElement* parent, CFMCardinality c = CFMCardinality(1, 1))
 {
-    auto group = std::make_unique<CFMGroup>();
-    group->SetCardinality(c);
-    return doc.InsertElement(parent, std::move(group));
+    return InsertGroup(doc, parent, c);
 }
 
-// As "Insert reference" below `parent`: the concept is chosen on the sheet
-// while the reference knows its parent and document but is not yet listed, so
-// the proxies of the concept's children are registered before the reference.
+// As "Insert reference" below `parent`.
 inline CFMFeatureReference* AddReference(CFMDoc& doc, CFMElement* parent, CFMElement* pConcept,
                                          CFMCardinality c = CFMCardinality())
 {
-    auto reference = std::make_unique<CFMFeatureReference>();
-    reference->SetDocument(&doc);
-    reference->SetParent(parent, false);
-    reference->SetReferencedConcept(pConcept);
-    reference->SetCardinality(c);
-    return doc.InsertElement(parent, std::move(reference));
+    return InsertReference(doc, parent, pConcept, c);
 }
 
 // An AI item of kind `Item` with the document's next id, as a confirmed sheet

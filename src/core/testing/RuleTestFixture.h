@@ -8,11 +8,17 @@
 #include "core/constraints/ReportSink.h"
 #include "core/testing/ModelTestFixture.h"
 
-// Keeps every report line as it was appended.
+// Keeps every report line as it was appended, its text and what it is.
 class LineSink : public CReportSink {
 public:
     void AppendLine(const std::string& text) override { lines.push_back(text); }
+    void Append(const CReportLine& line) override
+    {
+        records.push_back(line);
+        AppendLine(line.text);
+    }
     std::vector<std::string> lines;
+    std::vector<CReportLine> records;
 };
 
 // A model built as the editing commands build it, plus what the checks need:

@@ -4,6 +4,7 @@
 
 #include "core/aiitems/AIItem.h"
 #include "core/constraints/Constraint.h"
+#include "core/constraints/ReportText.h"
 #include "core/document/FMDoc.h"
 #include "ui/framework/Cp1252Text.h"
 
@@ -31,8 +32,48 @@ void CParserOutputView::RunInstanceCheck(CFMDoc& doc, int32_t instanceId)
     m_checker.RunInstanceCheck();
 }
 
-// A line's own line feeds break it into several lines of the report.
 void CParserOutputView::AppendLine(const std::string& text)
 {
-    appendPlainText(FromModelText(text));
+    Append(CReportLine{CReportLineKind::Detail, text, {}, {}, -1});
+}
+
+// A line's own line feeds break it into several lines of the report.
+void CParserOutputView::Append(const CReportLine& line)
+{
+    m_lines.push_back(line);
+    if (IsShown(line))
+        appendPlainText(FromModelText(line.text));
+}
+
+bool CParserOutputView::IsShown(const CReportLine& line) const
+{
+    switch (line.kind) {
+    case CReportLineKind::Heading:
+    case CReportLineKind::Error:
+    case CReportLineKind::Warning:
+    case CReportLineKind::GoesToFalse:
+        return true;
+    default:
+        return !m_bErrorsOnly;
+    }
+}
+
+void CParserOutputView::SetErrorsOnly(bool bErrorsOnly)
+{
+    if (bErrorsOnly == m_bErrorsOnly)
+        return;
+    m_bErrorsOnly = bErrorsOnly;
+    clear();
+    for (const CReportLine& line : m_lines)
+        if (IsShown(line))
+            appendPlainText(FromModelText(line.text));
+}
+
+bool CParserOutputView::SaveAs(const QString& path, QString& error) const
+{
+    std::string reason;
+    if (SaveReportText(path.toStdString(), m_lines, reason))
+        return true;
+    error = QString::fromStdString(reason);
+    return false;
 }

@@ -30,10 +30,15 @@ void CFDPrintSupport::PrintSetup(QWidget* parent)
 
 bool CFDPrintSupport::Print(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, QWidget* parent)
 {
+    return PrintWith([&](QPrinter& printer) { DrawPage(printer, diagram, nameFont, fontDpi); }, parent);
+}
+
+bool CFDPrintSupport::PrintWith(const std::function<void(QPrinter&)>& print, QWidget* parent)
+{
     QPrintDialog dialog(&GetPrinter(), parent);
     if (m_runDialog(dialog) != QDialog::Accepted)
         return false;
-    DrawPage(GetPrinter(), diagram, nameFont, fontDpi);
+    print(GetPrinter());
     return true;
 }
 

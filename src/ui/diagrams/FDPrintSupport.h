@@ -31,6 +31,9 @@ public:
     void PrintSetup(QWidget* parent);
     // False when the user cancelled the print dialog.
     bool Print(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, QWidget* parent);
+    // Runs the print dialog and, unless it is cancelled, `print` on the
+    // printer it set up; a report window prints its text through it.
+    bool PrintWith(const std::function<void(QPrinter&)>& print, QWidget* parent);
     void PrintPreview(CFDDiagram& diagram, const QFont& nameFont, qreal fontDpi, QWidget* parent);
 
     // One page holding the diagram at its screen size, `fontDpi` pixels of

@@ -58,6 +58,9 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_DIAGRAM_DELETE_FROM_DIAGRAM, "Delete from diagram",
                  "Removes the selected elements and what hangs below them from the diagram"},
     CCommandInfo{ID_FILE_EXPORT_DIAGRAM, "&Export diagram...", "Save the active diagram as a PNG, SVG or PDF file"},
+    CCommandInfo{ID_REPORT_ERRORS_ONLY, "&Errors only", "Show only the errors of the report, under their headings"},
+    CCommandInfo{ID_REPORT_SAVE, "&Save Report...", "Save the whole report as a text file"},
+    CCommandInfo{ID_REPORT_PRINT, "&Print Report...", "Print the report as it is shown"},
 };
 
 // The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's

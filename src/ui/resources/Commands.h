@@ -57,6 +57,11 @@ enum CommandId : int {
     ID_DIAGRAM_ADD_CHILDREN = 32775,
     ID_DIAGRAM_DELETE_FROM_DIAGRAM = 32776,
     ID_FILE_EXPORT_DIAGRAM = 32850,
+
+    // The report window's toolbar.
+    ID_REPORT_ERRORS_ONLY = 32900,
+    ID_REPORT_SAVE = 32901,
+    ID_REPORT_PRINT = 32902,
     // Ctrl+Space in the constraint editor: the completion list.
     ID_CONSTRAINTS_COMPLETION = 32790,
 };

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QToolBar>
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/navigator/NavigatorBar.h"
 #include "ui/navigator/NavigatorContensProppage.h"
+#include "ui/resources/CommandAction.h"
+#include "ui/resources/Commands.h"
 #include "ui/shell/MainFrame.h"
 
 namespace {
@@ -108,7 +111,7 @@ QString AskFileName(QWidget* parent, bool bSave, const QString& suggested)
 
 CFMApp::CFMApp()
     : m_modelTemplate(ModelTreeView, AddModelToolBar)
-    , m_reportTemplate(ReportView)
+    , m_reportTemplate(ReportView, [this](CChildFrame& frame) { AddReportToolBar(frame); })
     , m_analysisTemplate(AnalysisView)
     , m_diagramTemplate([this](CFMDoc&) {
         auto* view = new CFDMainView;
@@ -121,6 +124,34 @@ CFMApp::CFMApp()
     , m_runAIItemsDialog(&CAIItemsDialog::Run)
     , m_askFileName(AskFileName)
 {
+}
+
+// A report window's toolbar: the errors alone, saving the whole report, and
+// printing it as shown.
+void CFMApp::AddReportToolBar(CChildFrame& frame)
+{
+    auto* report = static_cast<CParserOutputView*>(frame.GetViewWidget());
+    QToolBar* bar = frame.AddToolBar(tr("Report"));
+    QAction* errorsOnly = MakeCommandAction(ID_REPORT_ERRORS_ONLY, bar);
+    errorsOnly->setCheckable(true);
+    QObject::connect(errorsOnly, &QAction::toggled, report, &CParserOutputView::SetErrorsOnly);
+    QAction* save = MakeCommandAction(ID_REPORT_SAVE, bar);
+    QObject::connect(save, &QAction::triggered, report, [this, report] { SaveReport(*report); });
+    QAction* print = MakeCommandAction(ID_REPORT_PRINT, bar);
+    QObject::connect(print, &QAction::triggered, report, [this, report] {
+        m_printSupport.PrintWith([report](QPrinter& printer) { report->document()->print(&printer); }, report);
+    });
+    bar->addActions({errorsOnly, save, print});
+}
+
+void CFMApp::SaveReport(const CParserOutputView& report)
+{
+    const QString path = m_askFileName(m_mainFrame.get(), true, QString());
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!report.SaveAs(path, error))
+        QMessageBox::warning(m_mainFrame.get(), tr("Save Report"), error);
 }
 
 CFMApp::~CFMApp()

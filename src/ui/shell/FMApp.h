@@ -14,6 +14,7 @@
 
 class CFMDoc;
 class CMainFrame;
+class CParserOutputView;
 
 // The application: its document templates, its open documents and its main
 // window. Documents are created, opened, saved and closed here; the document's
@@ -97,6 +98,8 @@ private:
     std::vector<CChildFrame*> FramesOf(const CFMDoc& doc) const;
     void RetitleFrames(const CFMDoc& doc, const CChildFrame* closing = nullptr);
     void RetitleAllLater();
+    void AddReportToolBar(CChildFrame& frame);
+    void SaveReport(const CParserOutputView& report);
     void ShowError(const QString& text) const;
     // Every constraint editor of the document puts its text into its set, so
     // that what is saved or checked is what the user sees.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/interchange/ImportedModel.h"
+#include "core/interchange/InterchangeError.h"
+#include "core/model/Cardinality.h"
+
+class CFMDoc;
+class CFMElement;
+class CFMFeature;
+class CFMFeatureReference;
+class CFMGroup;
+
+// The editing commands' insertions, for whatever builds a model: each new
+// element is made here and handed to the document, which links it as the
+// first child of `parent`.
+CFMFeature* InsertFeature(CFMDoc& doc, CFMElement* parent, const std::string& name, CFMCardinality c);
+CFMGroup* InsertGroup(CFMDoc& doc, CFMElement* parent, CFMCardinality c);
+// The concept is set while the reference knows its parent and document but
+// is not yet listed, so the proxies of the concept's children are
+// registered before the reference, as "Insert reference" does.
+CFMFeatureReference* InsertReference(CFMDoc& doc, CFMElement* parent, CFMElement* pConcept, CFMCardinality c);
+
+// Gives every concept and feature its rule name: concepts unique among the
+// concepts, features unique within their concept, where the names of the
+// concepts it refers to count as taken (a bare path finds references too).
+void NameImportedModel(CImportedModel& model);
+
+// The path by which a rule of concept `conceptIndex` names an element:
+// `chain` is the reference in the concept that leads into another concept,
+// the reference in that one, ..., and last the element. An element of the
+// concept itself (a chain of one) is named bare, one below references by
+// its full path from the concept.
+std::string RulePath(const CImportedModel& model, int conceptIndex, const std::vector<const CImportedElement*>& chain);
+
+// Builds the model in `doc`, which holds no concept yet, through the
+// document's operations; an element whose rule name is not its original
+// one gets the original in the kOriginalNameItem item.
+void BuildDocument(const CImportedModel& model, CFMDoc& doc);

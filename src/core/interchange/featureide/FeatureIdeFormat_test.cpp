@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "core/document/FMDoc.h"
+#include "core/interchange/featureide/FeatureIdeFormat.h"
+#include "core/testing/ModelData.h"
+#include "core/testing/ScratchFolder.h"
+
+namespace {
+
+// A feature tree as FeatureIDE means it: an <and> without children is a
+// leaf, and "mandatory" counts only below an <and>.
+std::string Canonical(pugi::xml_node n, bool belowAnd)
+{
+    std::string kind = n.name();
+    std::vector<pugi::xml_node> children;
+    for (pugi::xml_node child : n.children())
+        if (child.type() == pugi::node_element && std::string(child.name()) != "description" &&
+            std::string(child.name()) != "attribute" && std::string(child.name()) != "graphics")
+            children.push_back(child);
+    if (children.empty())
+        kind = "feature";
+    std::string text = kind + " " + n.attribute("name").value();
+    if (belowAnd && n.attribute("mandatory").as_bool())
+        text += " mandatory";
+    for (const char* flag : {"abstract", "hidden"})
+        if (n.attribute(flag).as_bool())
+            text += std::string(" ") + flag;
+    const std::string description = n.child_value("description");
+    if (!description.empty())
+        text += " '" + description + "'";
+    text += "(";
+    for (pugi::xml_node child : children)
+        text += Canonical(child, kind == "and") + ";";
+    return text + ")";
+}
+
+bool Evaluate(pugi::xml_node n, const std::function<bool(const std::string&)>& value)
+{
+    const std::string kind = n.name();
+    std::vector<bool> operands;
+    for (pugi::xml_node child : n.children())
+        if (child.type() == pugi::node_element)
+            operands.push_back(Evaluate(child, value));
+    if (kind == "var")
+        return value(n.child_value());
+    if (kind == "not")
+        return !operands[0];
+    if (kind == "imp")
+        return !operands[0] || operands[1];
+    if (kind == "eq")
+        return operands[0] == operands[1];
+    if (kind == "conj")
+        return std::all_of(operands.begin(), operands.end(), [](bool b) { return b; });
+    if (kind == "disj")
+        return std::any_of(operands.begin(), operands.end(), [](bool b) { return b; });
+    if (kind == "atmost1")
+        return std::count(operands.begin(), operands.end(), true) <= 1;
+    return operands.size() == 1 && operands[0];  // <rule>
+}
+
+void CollectVars(pugi::xml_node n, std::map<std::string, std::size_t>& vars)
+{
+    if (std::string(n.name()) == "var")
+        vars.emplace(n.child_value(), vars.size());
+    for (pugi::xml_node child : n.children())
+        if (child.type() == pugi::node_element)
+            CollectVars(child, vars);
+}
+
+void ExpectSameRule(pugi::xml_node a, pugi::xml_node b)
+{
+    std::map<std::string, std::size_t> vars;
+    CollectVars(a, vars);
+    CollectVars(b, vars);
+    const bool all = vars.size() <= 10;
+    std::mt19937_64 random(3);
+    for (uint64_t round = 0; round < (all ? (1u << vars.size()) : 512u); ++round) {
+        const uint64_t bits = all ? round : random();
+        auto value = [&](const std::string& name) { return ((bits >> (vars.at(name) % 64)) & 1u) != 0; };
+        ASSERT_EQ(Evaluate(a, value), Evaluate(b, value));
+    }
+}
+
+pugi::xml_node ModelOf(const pugi::xml_document& xml)
+{
+    pugi::xml_node model = xml.child("featureModel");
+    return model ? model : xml.child("extendedFeatureModel");
+}
+
+std::vector<std::filesystem::path> XmlFiles(const ScratchFolder& scratch)
+{
+    std::vector<std::filesystem::path> files = ModelFiles("uvl-models", ".xml");
+    files.push_back(UnpackedModel("linux-2.6.33.3.xml", scratch.Folder()));
+    files.push_back(UnpackedModel("automotive2_4.xml", scratch.Folder()));
+    return files;
+}
+
+TEST(FeatureIdeRoundTrip, XmlToDocumentToXmlKeepsTreeAndRules)
+{
+    if (!HasModelData())
+        GTEST_SKIP() << "no model data";
+    ScratchFolder scratch;
+    for (const auto& path : XmlFiles(scratch)) {
+        SCOPED_TRACE(path.string());
+        CFMDoc doc;
+        CInterchangeReport report;
+        ImportFeatureIdeModel(path.string(), doc, report);
+        const std::string out = (scratch.Folder() / "out.xml").string();
+        ExportFeatureIdeModel(doc, out, report);
+        pugi::xml_document original;
+        pugi::xml_document written;
+        ASSERT_TRUE(original.load_file(path.c_str()));
+        ASSERT_TRUE(written.load_file(out.c_str()));
+        const pugi::xml_node a = ModelOf(original);
+        const pugi::xml_node b = ModelOf(written);
+        EXPECT_EQ(
+            Canonical(a.child("struct").find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }),
+                      false),
+            Canonical(b.child("struct").find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }),
+                      false));
+        std::vector<pugi::xml_node> ra(a.child("constraints").children("rule").begin(),
+                                       a.child("constraints").children("rule").end());
+        std::vector<pugi::xml_node> rb(b.child("constraints").children("rule").begin(),
+                                       b.child("constraints").children("rule").end());
+        ASSERT_EQ(ra.size(), rb.size());
+        for (std::size_t i = 0; i < ra.size(); ++i)
+            ExpectSameRule(ra[i], rb[i]);
+    }
+}
+
+// Small files as FeatureIDE writes them, each with a fault a reader must
+// refuse, and the line it is on.
+TEST(FeatureIdeImport, RefusesWhatIsNoModelWithItsLine)
+{
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"<featureModel>\n<struct>\n<and name=\"A\">\n</struct>\n</featureModel>\n", 4},
+        {"<configuration/>\n", 1},
+        {"<featureModel>\n<struct>\n<feature name=\"A\"/>\n<feature name=\"B\"/>\n</struct>\n</featureModel>\n", 2},
+        {"<featureModel>\n<struct>\n<and name=\"A\">\n<feature name=\"A\"/>\n</and>\n</struct>\n</featureModel>\n", 4},
+        {"<featureModel>\n<struct>\n<feature name=\"A\"/>\n</struct>\n<constraints>\n<rule>\n<var>B</var>\n"
+         "</rule>\n</constraints>\n</featureModel>\n",
+         7},
+        {"<featureModel>\n<struct>\n<feature name=\"A\"/>\n</struct>\n<constraints>\n<rule>\n<imp>\n<var>A</var>\n"
+         "</imp>\n</rule>\n</constraints>\n</featureModel>\n",
+         7},
+    };
+    ScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = (scratch.Folder() / "bad.xml").string();
+        std::ofstream(path) << c.text;
+        CFMDoc doc;
+        CInterchangeReport report;
+        try {
+            ImportFeatureIdeModel(path, doc, report);
+            ADD_FAILURE() << "accepted";
+        } catch (const CInterchangeError& e) {
+            EXPECT_EQ(e.GetLine(), c.line) << e.what();
+        }
+        EXPECT_TRUE(doc.GetConcepts().empty());
+    }
+}
+
+TEST(FeatureIdeImport, RecognisesItsFilesByTheirFirstElement)
+{
+    EXPECT_TRUE(LooksLikeFeatureIdeModel("<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<featureModel>"));
+    EXPECT_TRUE(LooksLikeFeatureIdeModel("<extendedFeatureModel>"));
+    EXPECT_FALSE(LooksLikeFeatureIdeModel("<?xml version=\"1.0\"?><configuration>"));
+    EXPECT_FALSE(LooksLikeFeatureIdeModel("features\n\tA\n"));
+}
+
+}  // namespace

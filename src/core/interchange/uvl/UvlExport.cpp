@@ -1,0 +1,493 @@
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "core/aiitems/AIItem.h"
+#include "core/constraints/Constraint.h"
+#include "core/constraints/FeaturePathIndex.h"
+#include "core/document/FMDoc.h"
+#include "core/framework/FileIO.h"
+#include "core/framework/MessageQuoting.h"
+#include "core/interchange/Formula.h"
+#include "core/interchange/ImportedModel.h"
+#include "core/interchange/uvl/UvlFormat.h"
+#include "core/interchange/uvl/UvlWriter.h"
+#include "core/model/FMElementCommonProxy.h"
+#include "core/model/FMFeature.h"
+#include "core/model/FMFeatureReference.h"
+#include "core/text/Windows1252.h"
+
+namespace {
+
+CFMElement* RealElement(CFMElement* e)
+{
+    while (e && e->IsProxy())
+        e = static_cast<CFMElementCommonProxy*>(e)->GetTarget();
+    return e;
+}
+
+// A double as UVL's FLOAT writes it: the shortest text that reads back the
+// same, without an exponent, always with a point.
+std::string FloatText(double d)
+{
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    if (text.find('.') == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+class CUvlExporter {
+public:
+    CUvlExporter(CFMDoc& doc, CInterchangeReport& report) : m_doc(doc), m_report(report)
+    {
+        for (CAIItem* item : doc.GetAIItems()) {
+            const std::string name = item->Name();
+            if (name == kOriginalNameItem)
+                m_nameItem = item;
+            else if (name == kFeatureTypeItem)
+                m_typeItem = item;
+            else if (name == kKeptConstraintsItem)
+                m_keptItem = item;
+            else if (!item->IsInstanceItem() && item->HasValuePerElement())
+                m_attributeItems.push_back(item);
+        }
+        std::set<std::string> stems;
+        for (CFMElement* c : doc.GetConcepts()) {
+            std::string stem;
+            for (char ch : Cp1252ToUtf8(UvlNameOf(c)))
+                stem += (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ? ch : '_';
+            if (stem.empty() || !((stem[0] >= 'a' && stem[0] <= 'z') || (stem[0] >= 'A' && stem[0] <= 'Z')))
+                stem = "M" + stem;
+            std::string unique = stem;
+            for (int n = 2; !stems.insert(unique).second; ++n)
+                unique = stem + "_" + std::to_string(n);
+            m_stems[c] = unique;
+        }
+    }
+
+    const std::string& Stem(CFMElement* pConcept) { return m_stems[pConcept]; }
+
+    CUvlModel Model(CFMElement* pConcept)
+    {
+        CUvlModel model;
+        model.root = std::make_unique<CUvlFeature>(Feature(pConcept, pConcept, false));
+        const CFMCardinality c = *pConcept->GetCardinality();
+        if (!(c == CFMCardinality(1, 1))) {
+            model.root->hasCardinality = true;
+            model.root->cardMin = c.GetMin();
+            model.root->cardMax = c.GetMax();
+        }
+        std::set<CFMElement*> imported;
+        CollectReferences(pConcept, imported, model);
+        Constraints(pConcept, model);
+        return model;
+    }
+
+    // The concepts that `pConcept`'s tree refers to.
+    std::vector<CFMElement*> Referenced(CFMElement* pConcept)
+    {
+        std::set<CFMElement*> seen;
+        CUvlModel unused;
+        CollectReferences(pConcept, seen, unused);
+        std::vector<CFMElement*> concepts;
+        for (CFMElement* reference : seen)
+            concepts.push_back(RealElement(reference));
+        return concepts;
+    }
+
+private:
+    std::string UvlNameOf(CFMElement* e)
+    {
+        CFMElement* real = RealElement(e);
+        if (m_nameItem)
+            if (CAIItemValue* v = real->FindValue(m_nameItem->GetId())) {
+                std::string name;
+                v->GetString(name);
+                if (!name.empty())
+                    return name;
+            }
+        return real->Name();
+    }
+
+    // The name by which a file imports the concept of a reference: the one
+    // it was imported by, else the file's stem.
+    std::string AliasOf(CFMElement* reference)
+    {
+        std::string alias;
+        if (m_nameItem)
+            if (CAIItemValue* v = reference->FindValue(m_nameItem->GetId()))
+                v->GetString(alias);
+        return alias.empty() ? Stem(RealElement(reference)) : Cp1252ToUtf8(alias);
+    }
+
+    std::string Utf8Name(CFMElement* e) { return Cp1252ToUtf8(UvlNameOf(e)); }
+
+    void CollectReferences(CFMElement* e, std::set<CFMElement*>& seen, CUvlModel& model)
+    {
+        for (CFMElement* child : e->GetOwnChildren()) {
+            if (child->GetElementType() == kElementReference) {
+                CFMElement* target = RealElement(child);
+                if (seen.insert(child).second) {
+                    CUvlImport import;
+                    import.ns = Stem(target);
+                    import.alias = AliasOf(child);
+                    model.imports.push_back(import);
+                }
+                continue;
+            }
+            CollectReferences(child, seen, model);
+        }
+    }
+
+    CUvlFeature Feature(CFMElement* e, CFMElement* pConcept, bool inGroup)
+    {
+        CUvlFeature f;
+        if (e->GetElementType() == kElementReference) {
+            CFMElement* target = RealElement(e);
+            f.name = AliasOf(e) + "." + Utf8Name(target);
+        } else {
+            f.name = Utf8Name(e);
+            f.type = TypeOf(e);
+        }
+        if (e != pConcept)
+            SetCardinality(e, inGroup, f);
+        f.attributes = AttributesOf(e);
+        if (e->GetElementType() != kElementReference)
+            AddGroups(e, pConcept, f);
+        return f;
+    }
+
+    std::string TypeOf(CFMElement* e)
+    {
+        std::string type;
+        if (m_typeItem)
+            if (CAIItemValue* v = e->FindValue(m_typeItem->GetId()))
+                v->GetString(type);
+        return type;
+    }
+
+    void SetCardinality(CFMElement* e, bool inGroup, CUvlFeature& f)
+    {
+        const CFMCardinality c = *e->GetCardinality();
+        if (c == CFMCardinality(0, 1) || (!inGroup && c == CFMCardinality(1, 1)))
+            return;
+        f.hasCardinality = true;
+        f.cardMin = std::max(c.GetMin(), 1);
+        f.cardMax = c.GetMax();
+        if (inGroup && c.GetMin() >= 1)
+            m_report.warnings.push_back(QuotedForMessage(e->Name()) + ": a member of a group with minimum " +
+                                        std::to_string(c.GetMin()) + " is written as cardinality " +
+                                        std::to_string(f.cardMin) + "; UVL reads it back with minimum 0");
+    }
+
+    void AddGroups(CFMElement* e, CFMElement* pConcept, CUvlFeature& f)
+    {
+        for (CFMElement* child : e->GetChildren()) {
+            if (child->GetElementType() == kElementGroup) {
+                AddGroup(child, pConcept, f);
+                continue;
+            }
+            const CUvlGroup::Kind kind =
+                child->GetCardinality()->GetMin() >= 1 ? CUvlGroup::kMandatory : CUvlGroup::kOptional;
+            if (f.groups.empty() || f.groups.back().kind != kind) {
+                f.groups.emplace_back();
+                f.groups.back().kind = kind;
+            }
+            f.groups.back().features.push_back(Feature(child, pConcept, false));
+        }
+    }
+
+    void AddGroup(CFMElement* group, CFMElement* pConcept, CUvlFeature& f)
+    {
+        CUvlGroup g;
+        const CFMCardinality c = *group->GetCardinality();
+        if (c == CFMCardinality(1, 1)) {
+            g.kind = CUvlGroup::kAlternative;
+        } else if (c == CFMCardinality(1, CFMCardinality::kStar)) {
+            g.kind = CUvlGroup::kOr;
+        } else {
+            g.kind = CUvlGroup::kCardinality;
+            g.min = c.GetMin();
+            g.max = c.GetMax();
+        }
+        for (CFMElement* member : group->GetChildren()) {
+            if (member->GetElementType() == kElementGroup) {
+                m_report.warnings.push_back("a group directly below a group in " + QuotedForMessage(f.name) +
+                                            " is left out: UVL has no such group");
+                continue;
+            }
+            g.features.push_back(Feature(member, pConcept, true));
+        }
+        if (g.features.empty()) {
+            m_report.warnings.push_back("an empty group below " + QuotedForMessage(f.name) +
+                                        " is left out: a UVL group holds features");
+            return;
+        }
+        f.groups.push_back(std::move(g));
+    }
+
+    std::vector<CUvlAttribute> AttributesOf(CFMElement* e)
+    {
+        std::vector<CUvlAttribute> attributes;
+        for (CAIItem* item : m_attributeItems) {
+            CAIItemValue* v = e->GetElementType() == kElementReference ? e->FindValue(item->GetId())
+                                                                       : RealElement(e)->FindValue(item->GetId());
+            if (!v)
+                continue;
+            CUvlValue value;
+            if (!ValueOf(*item, *v, value))
+                continue;
+            std::string key = Cp1252ToUtf8(item->Name());
+            const bool raw = key.size() > 6 && key.compare(key.size() - 6, 6, " [uvl]") == 0;
+            if (raw)
+                key.resize(key.size() - 6);
+            AddAttribute(attributes, key, std::move(value));
+        }
+        return attributes;
+    }
+
+    // A value of the kind's default is no attribute: the document gives every
+    // element a value of every item.
+    bool ValueOf(CAIItem& item, CAIItemValue& v, CUvlValue& value)
+    {
+        switch (item.GetType()) {
+        case kAIItemBoolean: {
+            int flag = 0;
+            v.GetInt(flag);
+            value.kind = CUvlValue::kNone;
+            return flag != 0;
+        }
+        case kAIItemInteger: {
+            int n = 0;
+            v.GetInt(n);
+            value.kind = CUvlValue::kInteger;
+            value.text = std::to_string(n);
+            return n != 0;
+        }
+        case kAIItemNumeric: {
+            double d = 0;
+            v.GetDouble(d);
+            value.kind = CUvlValue::kFloat;
+            value.text = FloatText(d);
+            return d != 0 && d == d && d - d == 0;
+        }
+        default:
+            break;
+        }
+        std::string text;
+        v.GetString(text);
+        if (text.empty())
+            return false;
+        const std::string name = item.Name();
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, " [uvl]") == 0) {
+            value.kind = CUvlValue::kInteger;  // written as it is
+            value.text = Cp1252ToUtf8(text);
+            return true;
+        }
+        if (text.find_first_of("'\r\n") != std::string::npos) {
+            m_report.warnings.push_back("a value of " + QuotedForMessage(name) +
+                                        " holds a quote or a line break, which a UVL string cannot; left out");
+            return false;
+        }
+        value.kind = CUvlValue::kString;
+        value.text = Cp1252ToUtf8(text);
+        return true;
+    }
+
+    // Dotted keys nest: "Package.Name" is Name within Package.
+    static void AddAttribute(std::vector<CUvlAttribute>& attributes, const std::string& key, CUvlValue value)
+    {
+        const std::size_t dot = key.find('.');
+        if (dot == std::string::npos) {
+            CUvlAttribute a;
+            a.key = key;
+            a.value = std::move(value);
+            attributes.push_back(std::move(a));
+            return;
+        }
+        const std::string outer = key.substr(0, dot);
+        CUvlAttribute* nest = nullptr;
+        for (CUvlAttribute& a : attributes)
+            if (a.key == outer && a.value.kind == CUvlValue::kAttributes)
+                nest = &a;
+        if (!nest) {
+            attributes.emplace_back();
+            nest = &attributes.back();
+            nest->key = outer;
+            nest->value.kind = CUvlValue::kAttributes;
+        }
+        AddAttribute(nest->value.attributes, key.substr(dot + 1), std::move(value));
+    }
+
+    // How a constraint of `pConcept`'s file names `e`: through the aliases of
+    // the references above it.
+    std::string ReferenceText(CFMElement* e, CFMElement* pConcept)
+    {
+        std::vector<CFMElement*> references;
+        for (CFMElement* up = e; up && up != pConcept; up = up->GetParent())
+            if (up->GetElementType() == kElementReference)
+                references.push_back(up);
+        std::string text;
+        for (auto it = references.rbegin(); it != references.rend(); ++it)
+            text += AliasOf(*it) + ".";
+        return text + Utf8Name(e);
+    }
+
+    CUvlExpr ToExpr(const CFormula& f, CFMElement* pConcept)
+    {
+        CUvlExpr e;
+        switch (f.op) {
+        case CFormula::kVar: {
+            CFMElement* element = m_paths.Find(pConcept, f.name);
+            if (!element)
+                throw CInterchangeError("names no element: " + QuotedForMessage(f.name));
+            e.kind = CUvlExpr::kReference;
+            e.text = ReferenceText(element, pConcept);
+            return e;
+        }
+        case CFormula::kNot:
+            if (f.operands[0].op == CFormula::kXor)
+                return Binary(CUvlExpr::kEquiv, f.operands[0], pConcept);
+            e.kind = CUvlExpr::kNot;
+            e.operands.push_back(ToExpr(f.operands[0], pConcept));
+            return e;
+        case CFormula::kXor:
+            e.kind = CUvlExpr::kNot;
+            e.operands.push_back(Binary(CUvlExpr::kEquiv, f, pConcept));
+            return e;
+        case CFormula::kAnd:
+            return Binary(CUvlExpr::kAnd, f, pConcept);
+        case CFormula::kOr:
+            return Binary(CUvlExpr::kOr, f, pConcept);
+        case CFormula::kImplies:
+            return Binary(CUvlExpr::kImplies, f, pConcept);
+        case CFormula::kEquiv:
+            return Binary(CUvlExpr::kEquiv, f, pConcept);
+        }
+        return e;
+    }
+
+    CUvlExpr Binary(CUvlExpr::Kind kind, const CFormula& f, CFMElement* pConcept)
+    {
+        CUvlExpr e;
+        e.kind = kind;
+        e.operands.push_back(ToExpr(f.operands[0], pConcept));
+        e.operands.push_back(ToExpr(f.operands[1], pConcept));
+        return e;
+    }
+
+    void Constraints(CFMElement* pConcept, CUvlModel& model)
+    {
+        for (CConstraint* set : m_doc.GetConstraintSets()) {
+            if (set->GetConcept() != pConcept)
+                continue;
+            const std::string& text = set->GetText();
+            int lineNumber = 0;
+            for (std::size_t start = 0; start <= text.size(); ++lineNumber) {
+                std::size_t end = text.find('\n', start);
+                if (end == std::string::npos)
+                    end = text.size();
+                std::string line = text.substr(start, end - start);
+                start = end + 1;
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (line.find_first_not_of(" \t") == std::string::npos)
+                    continue;
+                try {
+                    CUvlConstraint c;
+                    c.expr = ToExpr(ParseRuleText(line), pConcept);
+                    model.constraints.push_back(std::move(c));
+                } catch (const CInterchangeError& e) {
+                    m_report.warnings.push_back("line " + std::to_string(lineNumber + 1) + " of " +
+                                                QuotedForMessage(set->GetName()) + " is left out, it " +
+                                                (std::string(e.what()).find("names no") == 0 ? "" : "has an error: ") +
+                                                e.what());
+                }
+            }
+        }
+        if (!m_keptItem)
+            return;
+        std::string kept;
+        if (CAIItemValue* v = pConcept->FindValue(m_keptItem->GetId()))
+            v->GetString(kept);
+        for (std::size_t start = 0; start < kept.size();) {
+            std::size_t end = kept.find('\n', start);
+            if (end == std::string::npos)
+                end = kept.size();
+            CUvlConstraint c;
+            c.source = Cp1252ToUtf8(kept.substr(start, end - start));
+            if (!c.source.empty())
+                model.constraints.push_back(std::move(c));
+            start = end + 1;
+        }
+    }
+
+    CFMDoc& m_doc;
+    CInterchangeReport& m_report;
+    CAIItem* m_nameItem = nullptr;
+    CAIItem* m_typeItem = nullptr;
+    CAIItem* m_keptItem = nullptr;
+    std::vector<CAIItem*> m_attributeItems;
+    std::map<CFMElement*, std::string> m_stems;
+    CFeaturePathIndex m_paths;
+};
+
+CFMElement* MainConcept(CFMDoc& doc)
+{
+    std::set<CFMElement*> referenced;
+    for (CFMElement* e : doc.GetElements())
+        if (e->GetElementType() == kElementReference && !e->IsProxy())
+            referenced.insert(RealElement(e));
+    for (CFMElement* c : doc.GetConcepts())
+        if (!referenced.count(c))
+            return c;
+    return doc.GetConcepts().empty() ? nullptr : doc.GetConcepts().front();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::string error;
+    if (!WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error))
+        throw CInterchangeError(error);
+}
+
+}  // namespace
+
+std::string ExportUvlText(CFMDoc& doc, CFMElement* pConcept, CInterchangeReport& report)
+{
+    CUvlExporter exporter(doc, report);
+    return WriteUvl(exporter.Model(pConcept));
+}
+
+void ExportUvl(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
+{
+    CFMElement* main = MainConcept(doc);
+    if (!main)
+        throw CInterchangeError("the document has no concept to write");
+    CUvlExporter exporter(doc, report);
+    // The main file first, then the concepts it reaches, each once.
+    std::vector<std::pair<CFMElement*, std::string>> files = {{main, path}};
+    std::set<CFMElement*> written = {main};
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        for (CFMElement* c : exporter.Referenced(files[i].first))
+            if (written.insert(c).second)
+                files.emplace_back(c, (folder / (exporter.Stem(c) + ".uvl")).string());
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        std::vector<uint8_t> existing;
+        std::string error;
+        if (std::filesystem::exists(files[i].second) &&
+            (!ReadFileBytes(files[i].second, existing, error) ||
+             !LooksLikeUvl(std::string_view(reinterpret_cast<const char*>(existing.data()), existing.size()))))
+            throw CInterchangeError("the file " + QuotedForMessage(files[i].second) +
+                                    " for an imported concept is there already and is no UVL file; nothing written");
+    }
+    for (const auto& [c, filePath] : files)
+        WriteText(filePath, WriteUvl(exporter.Model(c)));
+    if (files.size() < doc.GetConcepts().size())
+        report.warnings.push_back(std::to_string(doc.GetConcepts().size() - files.size()) +
+                                  " concept(s) that the written one does not refer to are not written");
+}
