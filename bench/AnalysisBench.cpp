@@ -1,5 +1,7 @@
 // The analyses of one concept on synthetic models the size of the large real
-// ones: N features (BuildConcept: seven optional features and an
+// ones, and on real models: the UVL or FeatureIDE files named in
+// TESSEL_BENCH_MODELS (separated by ":"; scripts/analyze-real-models.sh
+// names those in ../shared/data). Synthetic: N features (BuildConcept: seven optional features and an
 // alternative group of three below every parent) and R rules of two or
 // three paths ("a > b", "a > !b", "a | b", "a > (b | c)") between random
 // features, all true in one random configuration. Counters: the solver calls, the findings, the CNF's size and
@@ -8,7 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,8 @@
 #include "core/analysis/MinimalCause.h"
 #include "core/analysis/ModelAnalysis.h"
 #include "core/analysis/ModelEncoding.h"
+#include "core/interchange/featureide/FeatureIdeFormat.h"
+#include "core/interchange/uvl/UvlFormat.h"
 #include "core/testing/ModelBuilder.h"
 
 namespace {
@@ -182,5 +189,94 @@ BENCHMARK(BM_VoidCoreDeadFalseOptional) TESSEL_ANALYSIS_SIZES->Iterations(3);
 BENCHMARK(BM_RedundantRules) TESSEL_ANALYSIS_SIZES->Iterations(1);
 BENCHMARK(BM_ExplainDead) TESSEL_ANALYSIS_SIZES;
 BENCHMARK(BM_CountTree)->Arg(6'500)->Arg(18'600)->Unit(benchmark::kMillisecond);
+
+// A real model's first concept, imported by the file's name.
+struct RealModel {
+    CFMDoc doc;
+    CFMFeature* main = nullptr;
+
+    explicit RealModel(const std::string& path)
+    {
+        CInterchangeReport report;
+        if (path.ends_with(".xml"))
+            ImportFeatureIdeModel(path, doc, report);
+        else
+            ImportUvl(path, doc, report);
+        main = static_cast<CFMFeature*>(doc.GetConcepts().front());
+    }
+};
+
+// Void, core, dead and false-optional of a real model, with the encoding.
+void BM_RealModel(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    for (auto _ : state) {
+        HeapCounter::ResetPeak();
+        const std::size_t before = HeapCounter::InUse();
+        const CModelEncoding encoding(model.doc, model.main);
+        const CModelAnalysis analysis(encoding);
+        state.counters["peak_heap_MB"] = static_cast<double>(HeapCounter::Peak() - before) / 1e6;
+        Describe(state, encoding);
+        state.counters["solver_calls"] = static_cast<double>(analysis.GetSolverCalls());
+        state.counters["dead"] = static_cast<double>(analysis.GetDead().size());
+        state.counters["core"] = static_cast<double>(analysis.GetCore().size());
+        state.counters["false_optional"] = static_cast<double>(analysis.GetFalseOptional().size());
+    }
+}
+
+void BM_RealModelRedundantRules(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    const CModelAnalysis analysis(encoding);
+    for (auto _ : state)
+        state.counters["redundant"] = static_cast<double>(analysis.FindRedundantRules().size());
+}
+
+void BM_RealModelExplainDead(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    const CModelAnalysis analysis(encoding);
+    CMinimalCause why(encoding);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (analysis.GetDead().empty()) {
+            state.SkipWithError("no dead feature");
+            break;
+        }
+        state.counters["cause_facts"] =
+            static_cast<double>(why.ExplainDead(analysis.GetDead()[next++ % analysis.GetDead().size()]).size());
+    }
+}
+
+void BM_RealModelCountTree(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const COccurrences occurrences(model.main);
+    for (auto _ : state)
+        state.counters["digits"] = static_cast<double>(CountTreeConfigurations(occurrences).get_str().size());
+}
+
+const bool kRealModelsRegistered = [] {
+    const char* list = std::getenv("TESSEL_BENCH_MODELS");
+    std::istringstream paths(list ? list : "");
+    for (std::string path; std::getline(paths, path, ':');) {
+        if (path.empty())
+            continue;
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        benchmark::RegisterBenchmark(("BM_RealModel/" + name).c_str(), BM_RealModel, path)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("BM_RealModelRedundantRules/" + name).c_str(), BM_RealModelRedundantRules, path)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("BM_RealModelExplainDead/" + name).c_str(), BM_RealModelExplainDead, path)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RealModelCountTree/" + name).c_str(), BM_RealModelCountTree, path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

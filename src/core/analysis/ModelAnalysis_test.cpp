@@ -96,6 +96,20 @@ CFMElement* NestedGroups(CFMDoc& doc)
     return r;
 }
 
+// Alternatives of more members than are paired off one by one.
+CFMElement* WideAlternatives(CFMDoc& doc)
+{
+    CFMFeature* w = AddConcept(doc, "W");
+    CFMGroup* one = AddGroup(doc, w, CFMCardinality(1, 1));
+    for (int i = 1; i <= 6; ++i)
+        AddFeature(doc, one, "A" + std::to_string(i));
+    CFMGroup* upToOne = AddGroup(doc, w, CFMCardinality(0, 1));
+    for (int i = 1; i <= 7; ++i)
+        AddFeature(doc, upToOne, "B" + std::to_string(i));
+    AddConstraintSet(doc, "W rules", w, "A1 | A2 > B3\nB3 > !A2\nA6 > B7 | B1");
+    return w;
+}
+
 CFMElement* Void(CFMDoc& doc)
 {
     CFMFeature* q = AddConcept(doc, "Q");
@@ -112,6 +126,7 @@ const ModelCase kModels[] = {
     {"ReferenceTwice", ReferenceTwice},
     {"ZeroAndDottedPath", ZeroAndDottedPath},
     {"NestedGroups", NestedGroups},
+    {"WideAlternatives", WideAlternatives},
     {"Void", Void},
 };
 

@@ -36,7 +36,8 @@ struct CUnusedRule {
 // occurrence that is no group ("included"), and the clauses of the facts
 // that make a configuration valid (docs/analyses.md). Clauses that only
 // define auxiliary variables belong to no fact; any assignment of the
-// occurrences extends to them.
+// occurrences extends to them. (The auxiliaries of an at-most-one are the
+// fact's own: they are not defined both ways.)
 class CModelEncoding {
 public:
     struct Clause {
@@ -78,6 +79,7 @@ private:
     void EncodeSet(const CConstraint& set, int root);
     int Tseitin(int first, int last, const class CRuleFormulas& formulas);
     int Define(int kind, int a, int b);
+    void AtMostOne(int fact, const std::vector<int>& members);
     std::vector<int> CountAtLeast(const std::vector<int>& members, int bound);
 
     COccurrences m_occurrences;
