@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/analysis/AtMostOne.h"
 #include "core/analysis/ModelEncoding.h"
 #include "core/constraints/Constraint.h"
 
@@ -193,7 +194,9 @@ void CModelAnalysis::FindFalseOptional()
 }
 
 // Rule r is redundant when the tree and every other rule hold and r does not
-// is impossible; each rule has a selector, all but r's assumed.
+// is impossible. Each rule has a selector, and at most one selector may be
+// off: assuming r false turns r's off and so every other one on, with one
+// assumption a call instead of one a rule.
 std::vector<int> CModelAnalysis::FindRedundantRules() const
 {
     std::vector<int> redundant;
@@ -205,16 +208,17 @@ std::vector<int> CModelAnalysis::FindRedundantRules() const
     CSatSolver solver;
     m_encoding.AddTo(solver, [&](int f) { return isRule(f) ? base + f : 0; });
     std::vector<int> rules;
+    std::vector<int> off;
     for (int f = 0; f < static_cast<int>(facts.size()); ++f)
-        if (isRule(f))
+        if (isRule(f)) {
             rules.push_back(f);
-    for (int r : rules) {
-        std::vector<int> assumptions{-facts[static_cast<std::size_t>(r)].literal};
-        for (int other : rules)
-            if (other != r)
-                assumptions.push_back(base + other);
-        if (solver.Solve(assumptions) == CSatSolver::kUnsatisfiable)
+            off.push_back(-(base + f));
+        }
+    int next = base + static_cast<int>(facts.size());
+    AtMostOne(
+        off, [&] { return next++; }, [&](const std::vector<int>& clause) { solver.AddClause(clause); });
+    for (int r : rules)
+        if (solver.Solve({-facts[static_cast<std::size_t>(r)].literal}) == CSatSolver::kUnsatisfiable)
             redundant.push_back(r);
-    }
     return redundant;
 }

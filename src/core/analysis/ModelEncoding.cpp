@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 
+#include "core/analysis/AtMostOne.h"
 #include "core/analysis/RuleFormula.h"
 #include "core/analysis/SatSolver.h"
 #include "core/constraints/Constraint.h"
@@ -136,7 +137,9 @@ void CModelEncoding::EncodeGroup(int g)
         return;
     }
     if (hi == 1 && lo <= 1) {
-        AtMostOne(fact, members);
+        AtMostOne(
+            members, [this] { return NewVariable(); },
+            [this, fact](std::vector<int> clause) { AddClause(fact, std::move(clause)); });
         return;
     }
     const int bound = std::max(lo, hi < k ? hi + 1 : 0);
@@ -147,31 +150,6 @@ void CModelEncoding::EncodeGroup(int g)
         AddClause(fact, {-owner, atLeast[static_cast<std::size_t>(lo - 1)]});
     if (hi < k)
         AddClause(fact, {-atLeast[static_cast<std::size_t>(hi)]});
-}
-
-// Pairs for a few members; beyond that Sinz's sequential counter, whose
-// auxiliary variable i is true once one of the first i members is (k - 1
-// auxiliaries, 3k - 4 clauses), all of them the fact's.
-void CModelEncoding::AtMostOne(int fact, const std::vector<int>& members)
-{
-    constexpr std::size_t kPairwiseUpTo = 5;
-    const std::size_t k = members.size();
-    if (k <= kPairwiseUpTo) {
-        for (std::size_t i = 0; i < k; ++i)
-            for (std::size_t j = i + 1; j < k; ++j)
-                AddClause(fact, {-members[i], -members[j]});
-        return;
-    }
-    int before = members[0];
-    for (std::size_t i = 1; i < k; ++i) {
-        AddClause(fact, {-before, -members[i]});
-        if (i + 1 == k)
-            break;
-        const int seen = NewVariable();
-        AddClause(fact, {-before, seen});
-        AddClause(fact, {-members[i], seen});
-        before = seen;
-    }
 }
 
 // A sequential counter: after member i, entry j - 1 is true exactly when at

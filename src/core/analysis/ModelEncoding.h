@@ -79,7 +79,6 @@ private:
     void EncodeSet(const CConstraint& set, int root);
     int Tseitin(int first, int last, const class CRuleFormulas& formulas);
     int Define(int kind, int a, int b);
-    void AtMostOne(int fact, const std::vector<int>& members);
     std::vector<int> CountAtLeast(const std::vector<int>& members, int bound);
 
     COccurrences m_occurrences;
