@@ -47,7 +47,8 @@ CFMElement* GroupTwoToThree(CFMDoc& doc)
     AddFeature(doc, a, "A1");
     for (const char* name : {"B", "D", "E"})
         AddFeature(doc, g, name);
-    AddConstraintSet(doc, "C rules", c, "A1 > !B\n(D & E) > A");
+    AddConstraintSet(doc, "C rules", c,
+                     "A1 > !B\n(D & E) > A\nA & B & D | E | A1 | B\n!(A | B | D) | E & A | (B & D & !A1)");
     return c;
 }
 

@@ -248,22 +248,59 @@ void CModelEncoding::EncodeSet(const CConstraint& set, int root)
 
 // Operands are made before the operators over them, so the nodes of one rule,
 // in the order they were made, come each after its operands: one pass
-// without recursion, however deeply the rule nests.
+// without recursion, however deeply the rule nests. A chain of "&" (or of
+// "|") gets one variable over all its operands.
 int CModelEncoding::Tseitin(int first, int last, const CRuleFormulas& formulas)
 {
-    std::vector<int> literal(static_cast<std::size_t>(last - first + 1), 0);
-    auto of = [&](int node) { return literal[static_cast<std::size_t>(node - first)]; };
+    const auto at = [first](int node) { return static_cast<std::size_t>(node - first); };
+    const auto isChain = [&](int node) {
+        return formulas[node].kind == CRuleFormulas::kAnd || formulas[node].kind == CRuleFormulas::kOr;
+    };
+    std::vector<int> literal(at(last) + 1, 0);
+    std::vector<std::vector<int>> chain(literal.size());
+    const auto literalOf = [&](int node) {
+        int& l = literal[at(node)];
+        if (l == 0 && isChain(node))
+            l = DefineChain(formulas[node].kind, chain[at(node)]);
+        return l;
+    };
     for (int n = first; n <= last; ++n) {
         const CRuleFormulas::Node& node = formulas[n];
-        int& l = literal[static_cast<std::size_t>(n - first)];
-        if (node.kind == CRuleFormulas::kOccurrence)
-            l = LiteralOf(node.a);
-        else if (node.kind == CRuleFormulas::kNot)
-            l = -of(node.a);
-        else
-            l = Define(node.kind, of(node.a), of(node.b));
+        if (node.kind == CRuleFormulas::kOccurrence) {
+            literal[at(n)] = LiteralOf(node.a);
+        } else if (node.kind == CRuleFormulas::kNot) {
+            literal[at(n)] = -literalOf(node.a);
+        } else if (!isChain(n)) {
+            literal[at(n)] = Define(node.kind, literalOf(node.a), literalOf(node.b));
+        } else {
+            std::vector<int>& operands = chain[at(n)];
+            for (int operand : {node.b, node.a}) {
+                if (formulas[operand].kind != node.kind) {
+                    operands.push_back(literalOf(operand));
+                } else if (operands.empty()) {
+                    operands = std::move(chain[at(operand)]);
+                } else {
+                    operands.insert(operands.end(), chain[at(operand)].begin(), chain[at(operand)].end());
+                    chain[at(operand)].clear();
+                }
+            }
+        }
     }
-    return literal.back();
+    return literalOf(last);
+}
+
+// A new variable equal to the conjunction (or disjunction) of `operands`.
+int CModelEncoding::DefineChain(int kind, const std::vector<int>& operands)
+{
+    const int v = NewVariable();
+    const int sign = kind == CRuleFormulas::kAnd ? 1 : -1;
+    std::vector<int> back{sign * v};
+    for (int l : operands) {
+        AddClause(-1, {-sign * v, sign * l});
+        back.push_back(-sign * l);
+    }
+    AddClause(-1, std::move(back));
+    return v;
 }
 
 std::string CModelEncoding::Describe(const CModelFact& fact) const

@@ -79,6 +79,7 @@ private:
     void EncodeSet(const CConstraint& set, int root);
     int Tseitin(int first, int last, const class CRuleFormulas& formulas);
     int Define(int kind, int a, int b);
+    int DefineChain(int kind, const std::vector<int>& operands);
     std::vector<int> CountAtLeast(const std::vector<int>& members, int bound);
 
     COccurrences m_occurrences;
