@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a libFuzzer target for a number of seconds:
 #   bash scripts/fuzz.sh [TARGET] [SECONDS]      (default: document_reader 60)
-# TARGET is document_reader, rule_check or reference_mirrors. Builds in
+# TARGET is document_reader, rule_check, reference_mirrors or json_reader. Builds in
 # build-fuzz/ with clang; a compiler warning fails the build unless
 # TESSEL_WERROR=OFF. The seeds are fuzz/seeds/TARGET and the documents the
 # file and mirror tests save (they write them when TESSEL_FUZZ_SEEDS names a

@@ -1,13 +1,12 @@
 // tessel-cli analyze FILE [--concept NAME] [--json]: the analyses of every
-// concept, or of the one named, in document order. FILE is a document, or a
-// UVL or FeatureIDE model, told apart by their first bytes. As text, each finding
+// concept, or of the one named, in document order. FILE is a model in any
+// format that tessel-cli convert reads, told by its content. As text, each finding
 // with its cause; with --json, one JSON object a line per concept, for
 // scripts. The exit status is 1 when a concept is void or has dead
 // features.
 
 #include "Command.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -15,10 +14,8 @@
 #include "core/analysis/ConceptReport.h"
 #include "core/analysis/ReportText.h"
 #include "core/document/FMDoc.h"
-#include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
-#include "core/interchange/featureide/FeatureIdeFormat.h"
-#include "core/interchange/uvl/UvlFormat.h"
+#include "core/interchange/ModelFormats.h"
 #include "core/model/FMElement.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/Windows1252.h"
@@ -51,37 +48,6 @@ std::optional<Request> ReadRequest(cli::Args args, std::ostream& err)
         }
     }
     return request;
-}
-
-// Reads FILE with the reader its first bytes call for; false, with the
-// message written, when it cannot be read.
-bool Load(CFMDoc& doc, const std::string& file, std::ostream& err)
-{
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadFileBytes(file, bytes, error)) {
-        cli::Failure(err, error);
-        return false;
-    }
-    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 4096));
-    CInterchangeReport report;
-    try {
-        if (LooksLikeUvl(head)) {
-            ImportUvl(file, doc, report);
-            return true;
-        }
-        if (LooksLikeFeatureIdeModel(head)) {
-            ImportFeatureIdeModel(file, doc, report);
-            return true;
-        }
-    } catch (const CInterchangeError& e) {
-        cli::Failure(err, QuotedForMessage(file, kWholeText) + ":" + e.what());
-        return false;
-    }
-    if (doc.OnOpenDocument(file))
-        return true;
-    cli::Failure(err, doc.GetFileError());
-    return false;
 }
 
 std::string JsonString(const std::string& cp1252)
@@ -145,8 +111,12 @@ int cli::RunAnalyze(Args args, std::ostream& out, std::ostream& err)
     if (!request)
         return kExitUsage;
     CFMDoc doc;
-    if (!Load(doc, request->file, err))
-        return kExitUsage;
+    CInterchangeReport imported;
+    try {
+        ImportModel(request->file, doc, imported);
+    } catch (const CInterchangeError& e) {
+        return Failure(err, e.what());
+    }
     std::vector<CFMElement*> concepts = doc.GetConcepts().Snapshot();
     if (request->typedConcept) {
         const std::optional<std::string> name = Utf8ToCp1252(*request->typedConcept);

@@ -7,10 +7,7 @@
 // holds Wheel. Instances of Car, in the order they were made (the document
 // lists the later one first): Basic (id 2), bound at middle, with Car, Engine
 // and Manual; Broken (id 3), without a binding item, with Car only. Sets:
-// "Car rules" of Car, "Typos" of Spare with two syntax errors. For analyze:
-// Trailer [1..1] holding Frame with a group [1..1] of Hitch alone (Hitch
-// false-optional), and
-// Ghost [1..1] with a group [2..2] of Body alone (void).
+// "Car rules" of Car, "Typos" of Spare with two syntax errors.
 
 #include <iostream>
 
@@ -46,10 +43,6 @@ int main(int argc, char* argv[])
         e->FindValue(basic->GetId())->SetInt(1);
     CIsInSpecializationAIItem* broken = AddInstance(doc, "Broken", car);
     car->FindValue(broken->GetId())->SetInt(1);
-
-    CFMFeature* frame = AddFeature(doc, AddConcept(doc, "Trailer"), "Frame");
-    AddFeature(doc, AddGroup(doc, frame, CFMCardinality(1, 1)), "Hitch");
-    AddFeature(doc, AddGroup(doc, AddConcept(doc, "Ghost"), CFMCardinality(2, 2)), "Body");
 
     AddConstraintSet(doc, "Car rules", car, "Engine & (Manual | Automatic)\nAutomatic > Engine\nAutomatic");
     AddConstraintSet(doc, "Typos", spare, "Wheel &\n\nGearbox");

@@ -21,7 +21,8 @@ int runVersion(cli::Args args, std::ostream& out, std::ostream& err);
 constexpr std::array kCommands{
     cli::Command{"--help", "", "show this help and exit", runHelp},
     cli::Command{"--version", "", "show the version and exit", runVersion},
-    cli::Command{"convert", "IN OUT", "load the document IN and save it as OUT", cli::RunConvert},
+    cli::Command{"convert", "IN OUT [--from FORMAT] [--to FORMAT]",
+                 "read IN, write it as OUT (formats: by content, by extension)", cli::RunConvert},
     cli::Command{"check", "FILE [--instance NAME_OR_ID]...",
                  "check every instance, or those named, against its concept's rules", cli::RunCheck},
     cli::Command{"syntax", "FILE [--set NAME]...", "check every constraint set, or those named, for syntax errors",

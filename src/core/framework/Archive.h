@@ -82,7 +82,8 @@ public:
     template <class T, class List, class Add>
     void ObjectList(const List& list, Add add, const char* what);
 
-    std::size_t Offset() const { return m_pos; }
+    // Where the next byte is read or written.
+    std::size_t Offset() const { return m_pOut ? m_pOut->size() : m_pos; }
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] void FailAt(const std::string& message, std::size_t offset) const;
 

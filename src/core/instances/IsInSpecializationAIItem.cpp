@@ -72,6 +72,12 @@ void CIsInSpecializationAIItem::SetCount(CFMElement* element, int count)
         value->SetInt(count);
 }
 
+// A value unlists itself from its element and its item when it goes.
+void CIsInSpecializationAIItem::ClearCount(CFMElement* element)
+{
+    delete FindValueOf(element);
+}
+
 CAIItemValue* CIsInSpecializationAIItem::GetBindingValue()
 {
     return m_holder.FindValue(m_bindingItemId);

@@ -38,6 +38,9 @@ public:
 
     // How often `element` is included; a count of 0 excludes it.
     void SetCount(CFMElement* element, int count);
+    // Leaves `element` without a count of its own: neither included nor
+    // excluded.
+    void ClearCount(CFMElement* element);
     // The element that holds the binding time; it is no part of the model.
     CFMElement& GetHolder() { return m_holder; }
 

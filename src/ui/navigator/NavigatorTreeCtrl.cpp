@@ -1,14 +1,18 @@
 #include "ui/navigator/NavigatorTreeCtrl.h"
 
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include "core/aiitems/AIItem.h"
 #include "core/constraints/Constraint.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
+#include "core/instances/IsInSpecializationAIItem.h"
+#include "core/interchange/configurations/FeatureIdeConfiguration.h"
 #include "ui/aiitems/RunAIItemPropertySheet.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/navigator/NavigatorTreeItem.h"
@@ -32,6 +36,8 @@ constexpr CommandHandler kHandlers[] = {
     {ID_NAVIGATOR_DELETE_INSTANCE, &CNavigatorTreeCtrl::OnDeleteInstance},
     {ID_NAVIGATOR_INSTANCE_PROPERTIES, &CNavigatorTreeCtrl::OnInstanceProperties},
     {ID_NAVIGATOR_CHECK_INSTANCE, &CNavigatorTreeCtrl::OnCheckInstance},
+    {ID_NAVIGATOR_IMPORT_CONFIGURATION, &CNavigatorTreeCtrl::OnImportConfiguration},
+    {ID_NAVIGATOR_EXPORT_CONFIGURATION, &CNavigatorTreeCtrl::OnExportConfiguration},
     {ID_NAVIGATOR_OPEN_CONSTRAINTS, &CNavigatorTreeCtrl::OnOpenConstraints},
     {ID_NAVIGATOR_DELETE_CONSTRAINTS, &CNavigatorTreeCtrl::OnDeleteConstraints},
     {ID_NAVIGATOR_CONSTRAINT_PROPERTIES, &CNavigatorTreeCtrl::OnConstraintProperties},
@@ -49,6 +55,13 @@ CNavigatorTreeCtrl::CNavigatorTreeCtrl(QWidget* parent)
     : QTreeWidget(parent)
     , m_showPopup([](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); })
     , m_runSheet(&ExecPropertySheet)
+    , m_askFileName([](QWidget* owner, bool bSave, const QString& filter) {
+        return bSave ? QFileDialog::getSaveFileName(owner, tr("Export Configuration"), QString(), filter)
+                     : QFileDialog::getOpenFileName(owner, tr("Import Configuration"), QString(), filter);
+    })
+    , m_showMessage([](QWidget* owner, const QString& text) {
+        QMessageBox::warning(owner, QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
+    })
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -60,8 +73,9 @@ CNavigatorTreeCtrl::CNavigatorTreeCtrl(QWidget* parent)
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_popups = {
         MakePopup("NavigatorDiagrams", {ID_NAVIGATOR_OPEN_DIAGRAM, ID_NAVIGATOR_DELETE_DIAGRAM}),
-        MakePopup("NavigatorInstance", {ID_NAVIGATOR_OPEN_INSTANCE, ID_NAVIGATOR_DELETE_INSTANCE,
-                                        ID_NAVIGATOR_INSTANCE_PROPERTIES, ID_NAVIGATOR_CHECK_INSTANCE}),
+        MakePopup("NavigatorInstance",
+                  {ID_NAVIGATOR_OPEN_INSTANCE, ID_NAVIGATOR_DELETE_INSTANCE, ID_NAVIGATOR_INSTANCE_PROPERTIES,
+                   ID_NAVIGATOR_CHECK_INSTANCE, ID_NAVIGATOR_IMPORT_CONFIGURATION, ID_NAVIGATOR_EXPORT_CONFIGURATION}),
         MakePopup("NavigatorConstraints", {ID_NAVIGATOR_OPEN_CONSTRAINTS, ID_NAVIGATOR_DELETE_CONSTRAINTS,
                                            ID_NAVIGATOR_CONSTRAINT_PROPERTIES, ID_NAVIGATOR_CHECK_CONSTRAINTS_SYNTAX}),
     };
@@ -278,6 +292,51 @@ void CNavigatorTreeCtrl::OnInstanceProperties()
 void CNavigatorTreeCtrl::OnCheckInstance()
 {
     OnTarget<CAIItem>([](CFMDoc& doc, CAIItem* instance) { doc.CheckInstance(instance->GetId()); });
+}
+
+namespace {
+
+const QString kConfigurationFilter = QStringLiteral("FeatureIDE configuration (*.xml)");
+
+CIsInSpecializationAIItem* AsInstance(CAIItem* item)
+{
+    return item->IsInstanceItem() ? static_cast<CIsInSpecializationAIItem*>(item) : nullptr;
+}
+
+}  // namespace
+
+void CNavigatorTreeCtrl::OnImportConfiguration()
+{
+    OnTarget<CAIItem>([this](CFMDoc& doc, CAIItem* item) {
+        CIsInSpecializationAIItem* instance = AsInstance(item);
+        const QString path = instance ? m_askFileName(this, false, kConfigurationFilter) : QString();
+        if (path.isEmpty())
+            return;
+        CInterchangeReport report;
+        try {
+            ImportFeatureIdeConfiguration(path.toStdString(), *instance, doc, report);
+        } catch (const CInterchangeError& e) {
+            m_showMessage(this, QString::fromStdString(e.what()));
+            return;
+        }
+        for (const std::string& warning : report.warnings)
+            m_showMessage(this, QString::fromStdString(warning));
+    });
+}
+
+void CNavigatorTreeCtrl::OnExportConfiguration()
+{
+    OnTarget<CAIItem>([this](CFMDoc&, CAIItem* item) {
+        CIsInSpecializationAIItem* instance = AsInstance(item);
+        const QString path = instance ? m_askFileName(this, true, kConfigurationFilter) : QString();
+        if (path.isEmpty())
+            return;
+        try {
+            ExportFeatureIdeConfiguration(*instance, path.toStdString());
+        } catch (const CInterchangeError& e) {
+            m_showMessage(this, QString::fromStdString(e.what()));
+        }
+    });
 }
 
 void CNavigatorTreeCtrl::OnOpenConstraints()

@@ -29,6 +29,10 @@ public:
     // How a popup is shown and how a property sheet runs; both are modal in
     // production and replaced in tests.
     using PopupShower = std::function<void(QMenu& menu, const QPoint& globalPos)>;
+    // The configuration file to read (`bSave` false) or write, offering
+    // `filter`; empty when the user cancels. And how a message shows.
+    using FileNameAsker = std::function<QString(QWidget* parent, bool bSave, const QString& filter)>;
+    using MessageShower = std::function<void(QWidget* parent, const QString& text)>;
     // Supplies the text of a data item each time the tree shows it.
     using TextSupplier = std::function<QString(const CNavigatorTreeItem& item)>;
 
@@ -51,6 +55,8 @@ public:
 
     void SetPopupShower(PopupShower shower) { m_showPopup = std::move(shower); }
     void SetSheetRunner(CPropertySheetRunner runner) { m_runSheet = std::move(runner); }
+    void SetFileNameAsker(FileNameAsker ask) { m_askFileName = std::move(ask); }
+    void SetMessageShower(MessageShower show) { m_showMessage = std::move(show); }
 
     // The commands of the popups.
     void OnOpenDiagram();
@@ -59,6 +65,9 @@ public:
     void OnDeleteInstance();
     void OnInstanceProperties();
     void OnCheckInstance();
+    // The instance's counts from a FeatureIDE configuration file, and to one.
+    void OnImportConfiguration();
+    void OnExportConfiguration();
     void OnOpenConstraints();
     void OnDeleteConstraints();
     void OnConstraintProperties();
@@ -89,4 +98,6 @@ private:
     std::array<QMenu*, 3> m_popups{};
     PopupShower m_showPopup;
     CPropertySheetRunner m_runSheet;
+    FileNameAsker m_askFileName;
+    MessageShower m_showMessage;
 };

@@ -5,10 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "core/aiitems/AIItemValue.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/resources/Commands.h"
 #include "ui/testing/NavigatorTestFixture.h"
@@ -86,7 +89,8 @@ private slots:
         QCOMPARE(ActionTexts(*tree.GetPopupMenu(CNavigatorTreeCtrl::kDiagramPopup)),
                  (QStringList{"Open diagram", "Delete Diagram"}));
         QCOMPARE(ActionTexts(*tree.GetPopupMenu(CNavigatorTreeCtrl::kInstancePopup)),
-                 (QStringList{"Open instance", "Delete instance", "Instance Properties", "Check instance"}));
+                 (QStringList{"Open instance", "Delete instance", "Instance Properties", "Check instance",
+                              "Import Configuration...", "Export Configuration..."}));
         QCOMPARE(ActionTexts(*tree.GetPopupMenu(CNavigatorTreeCtrl::kConstraintsPopup)),
                  (QStringList{"Open constraints", "Delete constraints", "Constraint properties", "Check syntax"}));
     }
@@ -168,6 +172,69 @@ private slots:
         Fixture f;
         f.Run(f.Item(path), command);
         QCOMPARE(f.host.calls, call.isEmpty() ? QStringList() : QStringList{call});
+    }
+
+    // The instance's popup reads a FeatureIDE configuration into its counts
+    // and writes them out; what it cannot take it says in a message.
+    void configurationsComeInAndGoOutThroughTheInstancesPopup()
+    {
+        QTemporaryDir folder;
+        Fixture f;
+        CFMFeature* engine = f.d.AddFeature(f.car, "Engine");
+        QTreeWidgetItem* sedan = f.Item({"Tessel1", "Concepts", "Car", "Instances", "Sedan"});
+        QStringList asked;
+        QString answer;
+        f.tree().SetFileNameAsker([&](QWidget*, bool bSave, const QString& filter) {
+            asked << QStringLiteral("%1 %2").arg(bSave ? "save" : "open", filter);
+            return answer;
+        });
+        QStringList messages;
+        f.tree().SetMessageShower([&](QWidget*, const QString& text) { messages << text; });
+        auto write = [&](const char* name, const QByteArray& text) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+                qFatal("cannot write %s", name);
+            return file.fileName();
+        };
+        auto count = [&](CFMElement* element) {
+            int n = -9;
+            if (CAIItemValue* value = f.sedan->FindValueOf(element))
+                value->GetInt(n);
+            return n;
+        };
+
+        answer = write("in.xml",
+                       "<configuration>\n<feature manual=\"selected\" name=\"Car\"/>\n"
+                       "<feature manual=\"unselected\" name=\"Engine\"/>\n"
+                       "<feature manual=\"selected\" name=\"Roof\"/>\n</configuration>\n");
+        f.d.doc.SetModifiedFlag(false);
+        f.RightClick(sedan);
+        QCOMPARE(f.popups, QStringList{"NavigatorInstance"});
+        f.Run(sedan, ID_NAVIGATOR_IMPORT_CONFIGURATION);
+        QCOMPARE(count(f.car), 1);
+        QCOMPARE(count(engine), 0);
+        QVERIFY(f.d.doc.IsModified());
+        QCOMPARE(messages, QStringList{"1 of the file's features are not in the concept: 'Roof'"});
+
+        answer = folder.filePath(QStringLiteral("out.xml"));
+        f.Run(sedan, ID_NAVIGATOR_EXPORT_CONFIGURATION);
+        QFile out(answer);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray written = out.readAll();
+        QVERIFY(written.contains("manual=\"selected\" name=\"Car\""));
+        QVERIFY(written.contains("manual=\"unselected\" name=\"Engine\""));
+
+        messages.clear();
+        answer = write("broken.xml", "<configuration>\n<feature name=\"Car\">\n");
+        f.Run(sedan, ID_NAVIGATOR_IMPORT_CONFIGURATION);
+        QCOMPARE(messages, QStringList{QStringLiteral("cannot read '%1': 2:21: Start-end tags mismatch").arg(answer)});
+        QCOMPARE(count(engine), 0);
+
+        answer.clear();
+        f.Run(sedan, ID_NAVIGATOR_IMPORT_CONFIGURATION);
+        const QString filter = QStringLiteral("FeatureIDE configuration (*.xml)");
+        QCOMPARE(asked, (QStringList{"open " + filter, "save " + filter, "open " + filter, "open " + filter}));
+        QCOMPARE(messages.size(), 1);
     }
 
     void theDeleteCommandsTakeTheObjectAndItsItemsAway()

@@ -53,6 +53,10 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_NAVIGATOR_CHECK_CONSTRAINTS_SYNTAX, "Check syntax", "Checks the syntax of the constraint set"},
     CCommandInfo{ID_NAVIGATOR_CHECK_INSTANCE, "Check instance", "Checks the instance against its constraints"},
     CCommandInfo{ID_NAVIGATOR_DELETE_INSTANCE, "Delete instance", "Deletes the instance"},
+    CCommandInfo{ID_NAVIGATOR_IMPORT_CONFIGURATION, "Import Configuration...",
+                 "Sets the instance's counts from a FeatureIDE configuration file"},
+    CCommandInfo{ID_NAVIGATOR_EXPORT_CONFIGURATION, "Export Configuration...",
+                 "Saves the instance's counts as a FeatureIDE configuration file"},
     // Diagram windows
     CCommandInfo{ID_DIAGRAM_ADD_CHILDREN, "Add Children", "Adds the model children of the selected element"},
     CCommandInfo{ID_DIAGRAM_DELETE_FROM_DIAGRAM, "Delete from diagram",
@@ -61,6 +65,8 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_REPORT_ERRORS_ONLY, "&Errors only", "Show only the errors of the report, under their headings"},
     CCommandInfo{ID_REPORT_SAVE, "&Save Report...", "Save the whole report as a text file"},
     CCommandInfo{ID_REPORT_PRINT, "&Print Report...", "Print the report as it is shown"},
+    CCommandInfo{ID_FILE_EXPORT_MODEL, "Export &Model...",
+                 "Save the active document's model in another tool's format or as JSON"},
 };
 
 // The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's

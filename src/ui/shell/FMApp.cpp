@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QStringList>
 #include <QToolBar>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "core/interchange/ModelFormats.h"
 #include "ui/aiitems/AIItemValueEditor.h"
 #include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/aiitems/AIItemsDialog.h"
@@ -107,6 +109,45 @@ QString AskFileName(QWidget* parent, bool bSave, const QString& suggested)
     return QFileDialog::getOpenFileName(parent, CFMApp::tr("Open"));
 }
 
+QString AskExportName(QWidget* parent, const QString& suggested, const QString& filters)
+{
+    return QFileDialog::getSaveFileName(parent, CFMApp::tr("Export Model"), suggested, filters);
+}
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// "UVL (*.uvl);;..." for every format but the document file.
+QString ExportFilters()
+{
+    QStringList filters;
+    for (const CModelFormat& format : ModelFormats())
+        if (!format.extension.empty())
+            filters << QStringLiteral("%1 (*%2)").arg(FromView(format.description), FromView(format.extension));
+    return filters.join(QStringLiteral(";;"));
+}
+
+// ".uvl, .xml or .json"
+QString ExportExtensions()
+{
+    QStringList extensions;
+    for (const CModelFormat& format : ModelFormats())
+        if (!format.extension.empty())
+            extensions << FromView(format.extension);
+    const QString last = extensions.takeLast();
+    return extensions.isEmpty() ? last : extensions.join(QStringLiteral(", ")) + CFMApp::tr(" or ") + last;
+}
+
+QString ReportText(const QString& head, const CInterchangeReport& report)
+{
+    QString text = head;
+    for (const std::string& warning : report.warnings)
+        text += QStringLiteral("\n") + QString::fromStdString(warning);
+    return text;
+}
+
 }  // namespace
 
 CFMApp::CFMApp()
@@ -123,6 +164,7 @@ CFMApp::CFMApp()
     , m_mainFrame(std::make_unique<CMainFrame>(*this))
     , m_runAIItemsDialog(&CAIItemsDialog::Run)
     , m_askFileName(AskFileName)
+    , m_askExportName(AskExportName)
 {
 }
 
@@ -214,6 +256,8 @@ CFMDoc* CFMApp::OpenDocumentFile(const QString& path)
         ActivateDocument(*open);
         return open;
     }
+    if (const CModelFormat& format = FormatOfFile(path.toStdString()); &format != &DocumentFileFormat())
+        return ImportModelFile(path, format);
     auto doc = std::make_unique<CFMDoc>();
     doc->SetHost(this);
     if (!doc->OnOpenDocument(path.toStdString())) {
@@ -225,6 +269,49 @@ CFMDoc* CFMApp::OpenDocumentFile(const QString& path)
     m_mainFrame->AddRecentFile(path);
     OpenFrame(m_modelTemplate, added);
     return &added;
+}
+
+CFMDoc* CFMApp::ImportModelFile(const QString& path, const CModelFormat& format)
+{
+    auto doc = std::make_unique<CFMDoc>();
+    doc->SetHost(this);
+    CInterchangeReport report;
+    try {
+        ImportModel(path.toStdString(), *doc, report, &format);
+    } catch (const CInterchangeError& e) {
+        ShowError(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+    doc->SetTitle(ToModelText(QFileInfo(path).completeBaseName(), nullptr).value_or("Tessel"));
+    CFMDoc& added = AddDocument(std::move(doc));
+    m_mainFrame->AddRecentFile(path);
+    OpenFrame(m_modelTemplate, added);
+    if (!report.warnings.empty())
+        ShowError(ReportText(tr("%1 was read with these remarks:").arg(QFileInfo(path).fileName()), report));
+    return &added;
+}
+
+void CFMApp::ExportModel(CFMDoc& doc)
+{
+    WriteBackEditors(doc);
+    const QString path = m_askExportName(m_mainFrame.get(), FromModelText(doc.GetTitle()), ExportFilters());
+    if (path.isEmpty())
+        return;
+    const CModelFormat& format = FormatForPath(path.toStdString());
+    if (&format == &DocumentFileFormat()) {
+        ShowError(tr("Export Model writes files ending in %1; %2 ends in none of them.")
+                      .arg(ExportExtensions(), QFileInfo(path).fileName()));
+        return;
+    }
+    CInterchangeReport report;
+    try {
+        format.exportTo(doc, path.toStdString(), report);
+    } catch (const CInterchangeError& e) {
+        ShowError(tr("The model could not be exported.\n%1").arg(QString::fromStdString(e.what())));
+        return;
+    }
+    if (!report.warnings.empty())
+        ShowError(ReportText(tr("%1 was written; it leaves out:").arg(QFileInfo(path).fileName()), report));
 }
 
 void CFMApp::OnFileOpen()

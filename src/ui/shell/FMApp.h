@@ -15,6 +15,7 @@
 class CFMDoc;
 class CMainFrame;
 class CParserOutputView;
+struct CModelFormat;
 
 // The application: its document templates, its open documents and its main
 // window. Documents are created, opened, saved and closed here; the document's
@@ -47,13 +48,19 @@ public:
     CFMDoc* OnFileNew();
     // Opens the file in a model-tree window, or shows why it cannot. A file
     // that is open already is not read again: its document's window comes
-    // forward.
+    // forward. A file of another format (told by its content) opens as a new
+    // document named after the file and belonging to no file, so that Save
+    // asks where to put it.
     CFMDoc* OpenDocumentFile(const QString& path);
     void OnFileOpen();
     // Saves under the document's path, or asks for one. A path that another
     // open document has is refused, as saving there would leave two
     // documents on one file.
     bool SaveDocument(CFMDoc& doc, bool bAskForName);
+    // File > Export Model: writes the model in the format of the extension
+    // the user gives (UVL, FeatureIDE XML, JSON); the document stays as it
+    // was, with its file.
+    void ExportModel(CFMDoc& doc);
     // The open document whose file `path` names (the same file also through
     // a link or a relative path), if any.
     CFMDoc* FindDocumentOfFile(const QString& path) const;
@@ -87,6 +94,9 @@ public:
     // cancels.
     using FileNameAsker = std::function<QString(QWidget* parent, bool bSave, const QString& suggested)>;
     void SetFileNameAsker(FileNameAsker ask);
+    // Replaces Export Model's file dialog, which offers `filters`.
+    using ExportNameAsker = std::function<QString(QWidget* parent, const QString& suggested, const QString& filters)>;
+    void SetExportNameAsker(ExportNameAsker ask) { m_askExportName = std::move(ask); }
 
     // CFrameOwner
     bool CanCloseFrame(CChildFrame& frame) override;
@@ -101,6 +111,7 @@ private:
     void AddReportToolBar(CChildFrame& frame);
     void SaveReport(const CParserOutputView& report);
     void ShowError(const QString& text) const;
+    CFMDoc* ImportModelFile(const QString& path, const CModelFormat& format);
     // Every constraint editor of the document puts its text into its set, so
     // that what is saved or checked is what the user sees.
     void WriteBackEditors(const CFMDoc& doc) const;
@@ -119,4 +130,5 @@ private:
     bool m_bRetitlePending = false;
     AIItemsDialogRunner m_runAIItemsDialog;
     FileNameAsker m_askFileName;
+    ExportNameAsker m_askExportName;
 };

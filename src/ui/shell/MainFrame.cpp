@@ -116,6 +116,7 @@ void CMainFrame::CreateActions()
     onDocument(ID_FILE_CLOSE, [this](CFMDoc& doc) { m_app.CloseDocument(doc); });
     onDocument(ID_FILE_SAVE, [this](CFMDoc& doc) { m_app.SaveDocument(doc, false); });
     onDocument(ID_FILE_SAVE_AS, [this](CFMDoc& doc) { m_app.SaveDocument(doc, true); });
+    onDocument(ID_FILE_EXPORT_MODEL, [this](CFMDoc& doc) { m_app.ExportModel(doc); });
     on(ID_APP_EXIT, [this] { close(); });
     on(ID_APP_ABOUT, [this] { ShowAbout(); });
     on(ID_WINDOW_NEW, [this] {
@@ -211,6 +212,7 @@ void CMainFrame::CreateMenus()
             menu->addAction(Action(ID_FILE_CLOSE));
             menu->addAction(Action(ID_FILE_SAVE));
             menu->addAction(Action(ID_FILE_SAVE_AS));
+            menu->addAction(Action(ID_FILE_EXPORT_MODEL));
         }
         menu->addSeparator();
         if (bDocument) {
@@ -432,7 +434,8 @@ void CMainFrame::ShowMenus()
 {
     const bool bDocument = m_mdiArea->activeSubWindow() != nullptr;
     const int wanted = bDocument ? 129 : 128;
-    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_MODEL_AI_ITEMS, ID_MODEL_ANALYZE, ID_WINDOW_NEW})
+    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_MODEL, ID_MODEL_AI_ITEMS,
+                   ID_MODEL_ANALYZE, ID_WINDOW_NEW})
         Action(id)->setEnabled(bDocument);
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_EXPORT_DIAGRAM})
         Action(id)->setEnabled(ActiveDiagramView() != nullptr);

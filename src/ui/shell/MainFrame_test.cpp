@@ -37,6 +37,7 @@
 #include "ui/navigator/NavigatorTreeCtrl.h"
 #include "ui/resources/Commands.h"
 #include "ui/shell/FMApp.h"
+#include "ui/testing/MainFrameDriving.h"
 
 namespace {
 
@@ -51,58 +52,6 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nu
             *text = box->text();
         box->button(button)->click();
     });
-}
-
-// Counts the message boxes that show and answers each with `button`, as long
-// as it lives.
-struct MessageBoxWatch {
-    explicit MessageBoxWatch(QMessageBox::StandardButton button)
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this, button] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->button(button)->click();
-            }
-        });
-        timer.start(10);
-    }
-    QTimer timer;
-    QStringList texts;
-};
-
-// Opens the menu bar's menu `title` with a click.
-QMenu* OpenMenu(CMainFrame& frame, const QString& title)
-{
-    QMenuBar* bar = frame.menuBar();
-    for (QAction* top : bar->actions()) {
-        if (top->text() != title)
-            continue;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-        return QTest::qWaitForWindowExposed(top->menu()) ? top->menu() : nullptr;
-    }
-    return nullptr;
-}
-
-QAction* EntryOf(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
-// Opens the menu bar's menu `title` with a click and clicks its entry `text`.
-bool ClickMenuEntry(CMainFrame& frame, const QString& title, const QString& text)
-{
-    QMenu* menu = OpenMenu(frame, title);
-    QAction* entry = menu ? EntryOf(menu, text) : nullptr;
-    if (!entry) {
-        if (menu)
-            menu->close();
-        return false;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    return true;
 }
 
 // The window list at the end of the Window menu, as it shows when opened;

@@ -1,0 +1,156 @@
+#include "core/interchange/ModelFormats.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <vector>
+
+#include "core/document/FMDoc.h"
+#include "core/framework/Archive.h"
+#include "core/framework/FileIO.h"
+#include "core/framework/MessageQuoting.h"
+#include "core/interchange/featureide/FeatureIdeFormat.h"
+#include "core/interchange/json/DocumentJson.h"
+#include "core/interchange/uvl/UvlFormat.h"
+
+namespace {
+
+// How much of a file tells its format.
+constexpr std::size_t kHead = 4096;
+
+void ImportDocumentFile(const std::string& path, CFMDoc& doc, CInterchangeReport&)
+{
+    if (!doc.OnOpenDocument(path))
+        throw CInterchangeError(doc.GetFileError());
+}
+
+void ExportDocumentFile(CFMDoc& doc, const std::string& path, CInterchangeReport&)
+{
+    // Not through OnSaveDocument: writing a copy does not make the document
+    // belong to that file.
+    std::string error;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = doc.SaveToBytes();
+    } catch (const CArchiveException& e) {
+        throw CInterchangeError("cannot save " + QuotedForMessage(path, kWholeText) + ": " + e.what());
+    }
+    if (!WriteFileAtomically(path, bytes, error))
+        throw CInterchangeError(error);
+}
+
+std::string DocumentFileText(CFMDoc& doc, CInterchangeReport&)
+{
+    try {
+        const std::vector<uint8_t> bytes = doc.SaveToBytes();
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const CArchiveException& e) {
+        throw CInterchangeError(std::string("cannot write the document: ") + e.what());
+    }
+}
+
+bool LooksLikeJson(std::string_view head)
+{
+    const std::size_t start = head.find_first_not_of(" \t\r\n");
+    return start != std::string_view::npos && head[start] == '{';
+}
+
+std::string JsonText(CFMDoc& doc, CInterchangeReport&)
+{
+    return DocumentToJson(doc);
+}
+
+// The document file first: it is what a file of no other format is.
+constexpr std::array kFormats{
+    CModelFormat{"document", "", "TesselMDI document", nullptr, ImportDocumentFile, ExportDocumentFile,
+                 DocumentFileText},
+    CModelFormat{"json", ".json", "JSON form of the document", LooksLikeJson, ImportJson, ExportJson, JsonText},
+    CModelFormat{"uvl", ".uvl", "UVL model", LooksLikeUvl, ImportUvl, ExportUvl, nullptr},
+    CModelFormat{"featureide", ".xml", "FeatureIDE XML model", LooksLikeFeatureIdeModel, ImportFeatureIdeModel,
+                 ExportFeatureIdeModel, nullptr},
+};
+
+bool IsDocumentFile(const CModelFormat& format)
+{
+    return &format == &kFormats.front();
+}
+
+}  // namespace
+
+std::span<const CModelFormat> ModelFormats()
+{
+    return kFormats;
+}
+
+const CModelFormat& DocumentFileFormat()
+{
+    return kFormats.front();
+}
+
+const CModelFormat* FindModelFormat(std::string_view name)
+{
+    for (const CModelFormat& format : kFormats)
+        if (format.name == name)
+            return &format;
+    return nullptr;
+}
+
+std::string ModelFormatNames()
+{
+    std::string names;
+    for (const CModelFormat& format : kFormats)
+        names += (names.empty() ? "" : ", ") + std::string(format.name);
+    return names;
+}
+
+const CModelFormat& FormatOfContent(std::string_view head)
+{
+    for (const CModelFormat& format : kFormats)
+        if (format.looksLike && format.looksLike(head))
+            return format;
+    return DocumentFileFormat();
+}
+
+const CModelFormat& FormatForPath(std::string_view path)
+{
+    for (const CModelFormat& format : kFormats) {
+        const std::string_view extension = format.extension;
+        if (extension.empty() || path.size() <= extension.size())
+            continue;
+        const std::string_view tail = path.substr(path.size() - extension.size());
+        if (std::equal(tail.begin(), tail.end(), extension.begin(), extension.end(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return format;
+    }
+    return DocumentFileFormat();
+}
+
+const CModelFormat& FormatOfFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string head(kHead, '\0');
+    file.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(file.gcount()));
+    return FormatOfContent(head);
+}
+
+void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& report, const CModelFormat* format)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadFileBytes(path, bytes, error)) {
+        doc.DeleteContents();
+        throw CInterchangeError(error);
+    }
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kHead));
+    const CModelFormat& chosen = format ? *format : FormatOfContent(head);
+    try {
+        chosen.import(path, doc, report);
+    } catch (const CInterchangeError& e) {
+        doc.DeleteContents();
+        if (IsDocumentFile(chosen))
+            throw;
+        throw CInterchangeError("cannot read " + QuotedForMessage(path, kWholeText) + ": " + e.what());
+    }
+}

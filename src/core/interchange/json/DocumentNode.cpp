@@ -1,0 +1,96 @@
+#include "core/interchange/json/DocumentNode.h"
+
+#include "core/framework/Archive.h"
+
+CDocumentNode::CDocumentNode(const CClassSpec& spec) : m_spec(&spec), m_fieldSpecs(spec.fields) {}
+
+CDocumentNode::CDocumentNode(std::span<const CFieldSpec> fields) : m_fieldSpecs(fields) {}
+
+const CRuntimeClass* CDocumentNode::GetRuntimeClass() const
+{
+    return m_spec ? m_spec->standIn : CObject::GetRuntimeClass();
+}
+
+void CDocumentNode::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading()) {
+        m_fields.resize(m_fieldSpecs.size());
+    } else {
+        m_byteOffset = ar.Offset();
+        m_bWritten = true;
+    }
+    for (std::size_t i = 0; i < m_fieldSpecs.size(); ++i)
+        SerializeField(ar, m_fieldSpecs[i], m_fields[i]);
+    if (ar.IsStoring())
+        m_byteEnd = ar.Offset();
+}
+
+namespace {
+
+template <class Number, class Store>
+void Primitive(CArchive& ar, CDocumentNode::Field& field, Store store)
+{
+    Number value = ar.IsStoring() ? static_cast<Number>(std::get<int64_t>(field)) : Number();
+    (ar.*store)(value);
+    field = static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+void CDocumentNode::SerializeField(CArchive& ar, const CFieldSpec& spec, Field& field)
+{
+    switch (spec.kind) {
+    case FieldKind::Int32:
+        Primitive<int32_t>(ar, field, &CArchive::Int32);
+        return;
+    case FieldKind::UInt32:
+        Primitive<uint32_t>(ar, field, &CArchive::UInt32);
+        return;
+    case FieldKind::Bool32:
+        Primitive<bool>(ar, field, &CArchive::Bool32);
+        return;
+    case FieldKind::Float64: {
+        double value = ar.IsStoring() ? std::get<double>(field) : 0.0;
+        ar.Float64(value);
+        field = value;
+        return;
+    }
+    case FieldKind::String: {
+        if (ar.IsLoading())
+            field = std::string();
+        ar.String(std::get<std::string>(field));
+        return;
+    }
+    case FieldKind::Object: {
+        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
+        if (ar.IsStoring())
+            ar.WriteObject(std::get<Ref>(field));
+        else
+            field = static_cast<Ref>(ar.ReadObject(expected));
+        return;
+    }
+    case FieldKind::ObjectList: {
+        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
+        if (ar.IsStoring()) {
+            const Refs& refs = std::get<Refs>(field);
+            ar.Count(refs.size());
+            for (Ref ref : refs)
+                ar.WriteObject(ref);
+            return;
+        }
+        Refs refs;
+        const std::size_t n = ar.Count(0);
+        refs.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (Ref ref = static_cast<Ref>(ar.ReadObject(expected)))
+                refs.push_back(ref);
+        field = std::move(refs);
+        return;
+    }
+    case FieldKind::ElementBody:
+        if (ar.IsLoading())
+            field = std::make_unique<CDocumentNode>(ElementBodyFields());
+        std::get<Body>(field)->Serialize(ar);
+        return;
+    }
+}

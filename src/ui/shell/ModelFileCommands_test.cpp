@@ -1,0 +1,137 @@
+// File > Open on files of the other formats, and File > Export Model.
+
+#include "ui/shell/FMApp.h"
+
+#include "ui/testing/UiTest.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/interchange/json/DocumentJson.h"
+#include "core/testing/EveryKindDocument.h"
+#include "ui/shell/MainFrame.h"
+#include "ui/testing/MainFrameDriving.h"
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ModelFileCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A JSON file opens by its content, whatever its name, as a new document
+    // named after it that belongs to no file: Save asks where to put it.
+    void openReadsAJsonFileAsANewUntitledDocument()
+    {
+        QTemporaryDir folder;
+        CFMDoc source;
+        BuildEveryKindDocument(source);
+        const QString path = folder.filePath(QStringLiteral("cars.txt"));
+        WriteFile(path, QByteArray::fromStdString(DocumentToJson(source)));
+
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        app.SetFileNameAsker([path](QWidget*, bool bSave, const QString&) { return bSave ? QString() : path; });
+        QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(app.GetDocuments().size(), std::size_t(2));
+        CFMDoc& opened = *app.GetActiveDocument();
+        // (The model tree's window names the groups it shows: the objects
+        // are compared, not the bytes.)
+        QCOMPARE(opened.GetElements().size(), source.GetElements().size());
+        QCOMPARE(opened.GetAIItems().size(), source.GetAIItems().size());
+        QCOMPARE(opened.GetConstraintSets().size(), source.GetConstraintSets().size());
+        QCOMPARE(opened.GetDiagrams().size(), source.GetDiagrams().size());
+        QCOMPARE(QString::fromStdString(opened.GetTitle()), QStringLiteral("cars"));
+        QVERIFY(opened.GetPathName().empty());
+
+        QStringList asked;
+        app.SetFileNameAsker([&asked](QWidget*, bool bSave, const QString& suggested) {
+            asked << QStringLiteral("%1 %2").arg(bSave).arg(suggested);
+            return QString();
+        });
+        QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked, QStringList{"1 cars"});
+    }
+
+    void aBrokenJsonFileSaysWhereAndOpensNothing()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("broken.json"));
+        WriteFile(path, "{\n  \"format\": \"TesselMDI document\",\n  \"version\": 7\n}\n");
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        app.SetFileNameAsker([path](QWidget*, bool, const QString&) { return path; });
+        MessageBoxWatch boxes(QMessageBox::Ok);
+        QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.texts.front(),
+                 QStringLiteral("cannot read '%1': 3:14: version 1 is the only one this program reads").arg(path));
+        QCOMPARE(app.GetDocuments().size(), std::size_t(1));
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+    }
+
+    // Export Model writes the format of the extension and leaves the
+    // document with its file and title; a name of no such format is refused.
+    void exportModelWritesTheFormatOfTheExtension()
+    {
+        QTemporaryDir folder;
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CFMDoc& doc = *app.GetActiveDocument();
+        QString answer = folder.filePath(QStringLiteral("out.json"));
+        QStringList filters;
+        app.SetExportNameAsker([&](QWidget*, const QString& suggested, const QString& offered) {
+            filters << suggested + " " + offered;
+            return answer;
+        });
+        QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
+        QTRY_VERIFY(QFileInfo::exists(answer));
+        QCOMPARE(ReadFile(answer), QByteArray::fromStdString(DocumentToJson(doc)));
+        QCOMPARE(filters, QStringList{"Tessel1 JSON form of the document (*.json);;UVL model (*.uvl);;FeatureIDE XML "
+                                      "model (*.xml)"});
+        QVERIFY(doc.GetPathName().empty());
+        QCOMPARE(QString::fromStdString(doc.GetTitle()), QStringLiteral("Tessel1"));
+
+        answer = folder.filePath(QStringLiteral("out.uvl"));
+        QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
+        QTRY_VERIFY(QFileInfo::exists(answer));
+        QVERIFY(ReadFile(answer).startsWith("features\n"));
+
+        answer = folder.filePath(QStringLiteral("out.tsl"));
+        MessageBoxWatch boxes(QMessageBox::Ok);
+        QVERIFY(ClickMenuEntry(frame, "&File", "Export &Model..."));
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QCOMPARE(
+            boxes.texts.front(),
+            QStringLiteral("Export Model writes files ending in .json, .uvl or .xml; out.tsl ends in none of them."));
+        QVERIFY(!QFileInfo::exists(answer));
+    }
+};
+
+TESSEL_UI_TEST(ModelFileCommandsTest)
+
+#include "ModelFileCommands_test.moc"
