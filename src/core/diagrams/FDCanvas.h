@@ -46,6 +46,11 @@ public:
 
     // Width and height of the text as one line in the current font.
     virtual FDSize MeasureText(const std::string& text) = 0;
+    // A canvas whose measures in the current font stay the same from one
+    // drawing to the next names them by a key, never used for other
+    // measures, under which elements may keep what they measured; 0, the
+    // default, when they may change.
+    virtual uint64_t GetMeasuresKey() const { return 0; }
     virtual void DrawRectangle(const FDRect& rect) = 0;
     // Each line (lines are separated by CR LF) centred horizontally, clipped
     // to the rectangle.

@@ -1,6 +1,7 @@
 #include "core/diagrams/FDDiagram.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/diagrams/FDElementFeature.h"
 #include "core/diagrams/FDElementGroup.h"
@@ -30,17 +31,19 @@ bool CFDDiagram::Append(CFDElement* element)
     return true;
 }
 
-void CFDDiagram::Draw(CFDCanvas& canvas)
+void CFDDiagram::Draw(CFDCanvas& canvas, const CFDElementSet* hidden)
 {
     for (CFDElement* element : m_elements)
-        element->Draw(canvas);
+        if (!hidden || !hidden->contains(element))
+            element->Draw(canvas);
 }
 
-FDRect CFDDiagram::GetDrawnBounds() const
+FDRect CFDDiagram::GetDrawnBounds(const CFDElementSet* hidden) const
 {
     FDRect bounds;
     for (CFDElement* element : m_elements)
-        element->AddDrawnArea(bounds);
+        if (!hidden || !hidden->contains(element))
+            element->AddDrawnArea(bounds);
     return bounds;
 }
 
@@ -77,7 +80,7 @@ CFDElement* CFDDiagram::AddElementFor(CFMElement* modelElement)
     return element;
 }
 
-void CFDDiagram::AddChildrenOf(CFDElement& shown)
+void CFDDiagram::AddChildrenOf(CFDElement& shown, CFDCanvas* measure)
 {
     FDRect r;
     shown.GetRect(r);
@@ -97,7 +100,37 @@ void CFDDiagram::AddChildrenOf(CFDElement& shown)
             for (CFMElement* grandchild : child->GetChildren())
                 add(grandchild);
     }
+    if (bAdded && measure)
+        CFDDiagramLayout(*this, *measure).Arrange(shown, FDLayoutDirection::TopDown);
     if (bAdded)
+        MarkModified();
+}
+
+// The model's subtree is walked with a stack of its own: models can be
+// deeper than the call stack.
+void CFDDiagram::AddDescendantsOf(CFDElement& shown, CFDCanvas& measure)
+{
+    if (!shown.GetModelElement())
+        return;
+    bool bAdded = false;
+    std::vector<CFMElement*> waiting{shown.GetModelElement()};
+    while (!waiting.empty()) {
+        CFMElement* parent = waiting.back();
+        waiting.pop_back();
+        for (CFMElement* child : parent->GetChildren()) {
+            bAdded = AddElementFor(child) != nullptr || bAdded;
+            if (FindElementFor(child))
+                waiting.push_back(child);
+        }
+    }
+    const bool bMoved = CFDDiagramLayout(*this, measure).Arrange(shown, FDLayoutDirection::TopDown);
+    if (bAdded || bMoved)
+        MarkModified();
+}
+
+void CFDDiagram::Arrange(CFDElement& top, FDLayoutDirection direction, CFDCanvas& measure)
+{
+    if (CFDDiagramLayout(*this, measure).Arrange(top, direction))
         MarkModified();
 }
 

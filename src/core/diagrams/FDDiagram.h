@@ -1,11 +1,15 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 
+#include "core/diagrams/FDDiagramLayout.h"
 #include "core/diagrams/FDElement.h"
 
 class CFDCanvas;
 class CFDElementFeature;
+
+using CFDElementSet = std::unordered_set<const CFDElement*>;
 
 // A feature diagram: a feature and whichever of its descendants the user added,
 // each at the place it was dragged to. The diagram owns its elements; their
@@ -37,18 +41,26 @@ public:
     // when it changed the diagram.
     //
     // Every child of `shown`'s model element comes in, and with a group its
-    // children too, all on one box 50 pixels below `shown`; the user drags
-    // them apart.
-    void AddChildrenOf(CFDElement& shown);
+    // children too. With a canvas to measure boxes on, `shown`'s subtree is
+    // then arranged top-down; without, they all stand on one box 50 pixels
+    // below `shown`.
+    void AddChildrenOf(CFDElement& shown, CFDCanvas* measure = nullptr);
+    // Every descendant of `shown`'s model element comes in, and `shown`'s
+    // subtree is arranged top-down.
+    void AddDescendantsOf(CFDElement& shown, CFDCanvas& measure);
+    // Lays `top`'s diagram subtree out as a tidy tree (CFDDiagramLayout),
+    // with boxes measured on `measure`.
+    void Arrange(CFDElement& top, FDLayoutDirection direction, CFDCanvas& measure);
     // Every selected element but the root goes with its diagram subtree,
     // which may take selected elements further on along.
     void RemoveSelected();
     void MoveSelected(FDPoint from, FDPoint to);
 
-    // Every element, front to back; later ones paint over earlier ones.
-    void Draw(CFDCanvas& canvas);
+    // Every element but the `hidden` ones, front to back; later ones paint
+    // over earlier ones.
+    void Draw(CFDCanvas& canvas, const CFDElementSet* hidden = nullptr);
     // What the last drawing covered: boxes, labels, values and group marks.
-    FDRect GetDrawnBounds() const;
+    FDRect GetDrawnBounds(const CFDElementSet* hidden = nullptr) const;
 
     void Serialize(CArchive& ar) override;
     void ForgetLinks() override;

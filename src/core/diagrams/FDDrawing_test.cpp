@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,47 @@ TEST_F(DrawingTest, TheBoxTakesTheNameWithAMarginAndIsFilledBySelection)
         EXPECT_EQ(texts[0].rect, (FDRect{105, 55, 145, 71}));
         EXPECT_EQ(texts[0].font, FDFont());
     }
+}
+
+// A canvas that names its measures by a key, and lists what it measures.
+class CKeyedCanvas : public CFDRecordingCanvas {
+public:
+    FDSize MeasureText(const std::string& text) override
+    {
+        measured.push_back(text);
+        return CFDRecordingCanvas::MeasureText(text);
+    }
+    uint64_t GetMeasuresKey() const override { return key; }
+
+    uint64_t key = 1;
+    std::vector<std::string> measured;
+};
+
+// While the canvas names the same measures, a box keeps the measure of its
+// name until the name changes; a canvas without a key measures every time.
+TEST_F(DrawingTest, ABoxMeasuresItsNameAgainOnlyWhenNameOrMeasuresChange)
+{
+    CKeyedCanvas keyed;
+    auto measuredName = [&keyed](const std::string& name) {
+        return std::count(keyed.measured.begin(), keyed.measured.end(), name);
+    };
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("P"), 1);
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("P"), 1);
+    EXPECT_EQ(rootElement->Rect(), (FDRect{100, 50, 118, 76}));
+
+    p->SetName("PPPP");
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("PPPP"), 1);
+    EXPECT_EQ(rootElement->Rect(), (FDRect{100, 50, 142, 76}));
+    keyed.key = 2;
+    rootElement->Draw(keyed);
+    EXPECT_EQ(measuredName("PPPP"), 2);
+
+    CFDRecordingCanvas wide([](const std::string&, const FDFont&) { return FDSize{100, 20}; });
+    rootElement->Draw(wide);
+    EXPECT_EQ(rootElement->Rect(), (FDRect{100, 50, 210, 80}));
 }
 
 TEST_F(DrawingTest, EveryElementLeavesTheCanvasAsItFoundIt)
@@ -214,7 +256,12 @@ TEST_F(DrawingTest, EachGroupShapeDrawsItsMarkWithItsFill)
 
         EXPECT_EQ(group->Rect(), (FDRect{89, 76, 129, 96}));
         const auto& calls = canvas.Calls();
-        ASSERT_EQ(calls.size(), 3u);
+        // An empty mark says [0..1]: the group's [1..1] is written beside it.
+        ASSERT_EQ(calls.size(), c.brush == hollow ? 4u : 3u);
+        if (c.brush == hollow) {
+            EXPECT_EQ(calls[3].text, "[1..1]");
+            EXPECT_EQ(calls[3].rect, (FDRect{121, 78, 157, 90}));
+        }
         EXPECT_EQ(calls[0].kind, c.mark);
         EXPECT_EQ(calls[0].points, c.points);
         EXPECT_EQ(calls[0].rect, c.bounds);
@@ -267,7 +314,7 @@ TEST_F(DrawingTest, AGroupWithOneChildDrawsABarOfNoLengthOrAPieFromOnePoint)
     GiveGroupShape(kShapeCircleEmpty);
     canvas.Clear();
     group->Draw(canvas);
-    ASSERT_EQ(canvas.Calls().size(), 3u);
+    ASSERT_EQ(canvas.Calls().size(), 4u);  // the mark, stem, bar and the cardinality the mark does not say
     EXPECT_EQ(canvas.Calls()[2].points, (std::vector<FDPoint>{{53, 106}, {53, 106}}));
 }
 
@@ -337,6 +384,54 @@ TEST_F(DrawingTest, PressingOnTheLabelDragsOnlyTheLabel)
     child->Move({320, 140}, {340, 120});
     EXPECT_EQ(child->Rect(), box);
     EXPECT_EQ(child->GetLabelRect(), (FDRect{334, 117, 370, 129}));
+}
+
+// A full mark says [1..1] and an empty one [0..1]; any other cardinality is
+// written right of the mark, in the label font, and belongs to the drawing.
+TEST_F(DrawingTest, AGroupWritesTheCardinalityItsMarkDoesNotSay)
+{
+    const struct {
+        int shape;
+        CFMCardinality cardinality;
+        const char* written;
+    } cases[] = {
+        {kShapeNone, {1, 1}, ""},
+        {kShapeNone, {0, 1}, ""},
+        {kShapeNone, {1, CFMCardinality::kStar}, "[1..*]"},
+        {kShapeNone, {0, 3}, "[0..3]"},
+        {kShapeNone, {2, 2}, "[2..2]"},
+        {kShapeDiamondFull, {1, 1}, ""},
+        {kShapeDiamondFull, {0, 1}, "[0..1]"},
+        {kShapeCircleEmpty, {0, 1}, ""},
+        {kShapeArrowEmpty, {1, CFMCardinality::kStar}, "[1..*]"},
+    };
+    CFDElementGroup* group = ShowGroup();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shape) + " " + c.cardinality.ToString());
+        while (!doc.GetAIItems().empty())
+            doc.RemoveAIItem(doc.GetAIItems().front());
+        if (c.shape != kShapeNone)
+            GiveGroupShape(c.shape);
+        g->SetCardinality(c.cardinality);
+        diagram->Draw(canvas);
+        canvas.Clear();
+        group->Draw(canvas);
+        const auto texts = canvas.CallsOf(Kind::Text);
+        EXPECT_EQ(group->CardinalityToWrite(group->GetGroupShape()), c.written);
+        if (*c.written == 0) {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, c.written);
+        EXPECT_EQ(texts[0].font, CFDDrawingResources::Get().GetLabelFont());
+        // Beside the pie's radius of 20, or the shapes' half width of 10.
+        const int32_t left = 109 + (c.shape == kShapeNone ? 22 : 12);
+        EXPECT_EQ(texts[0].rect, (FDRect{left, 78, left + 36, 90}));
+        FDRect bounds;
+        group->AddDrawnArea(bounds);
+        EXPECT_EQ(bounds.right, left + 36);
+    }
 }
 
 TEST_F(DrawingTest, TheDrawnBoundsTakeInBoxesLabelsValuesAndBars)

@@ -48,18 +48,47 @@ void CFDElementFeature::Draw(CFDCanvas& canvas)
     DrawValues(canvas);
 }
 
-// The box takes the name's extent with a margin of 5 pixels on every side;
-// only its top-left corner is the user's.
+namespace {
+
+// Between the name and the box's outline, on every side.
+constexpr int32_t kBoxMargin = 5;
+
+FDSize BoxAround(FDSize text)
+{
+    return {text.cx + 2 * kBoxMargin, text.cy + 2 * kBoxMargin};
+}
+
+}  // namespace
+
+FDSize CFDElementFeature::MeasureRemembered(CFDCanvas& canvas, const std::string& text, CMeasure& measure)
+{
+    const uint64_t key = canvas.GetMeasuresKey();
+    if (key != 0 && measure.key == key && measure.text == text)
+        return measure.extent;
+    measure.key = key;
+    measure.text = text;
+    measure.extent = canvas.MeasureText(text);
+    return measure.extent;
+}
+
+FDSize CFDElementFeature::MeasureBox(CFDCanvas& canvas)
+{
+    std::string name;
+    GetLabel(name);
+    return BoxAround(MeasureRemembered(canvas, name, m_nameMeasure));
+}
+
+// The box takes the name's extent with a margin on every side; only its
+// top-left corner is the user's.
 void CFDElementFeature::DrawBox(CFDCanvas& canvas)
 {
     std::string name;
     GetLabel(name);
-    const FDSize extent = canvas.MeasureText(name);
-    constexpr int32_t kMargin = 5;
-    m_rect.right = m_rect.left + extent.cx + 2 * kMargin;
-    m_rect.bottom = m_rect.top + extent.cy + 2 * kMargin;
-    const FDRect text{m_rect.left + kMargin, m_rect.top + kMargin, m_rect.left + kMargin + extent.cx,
-                      m_rect.top + kMargin + extent.cy};
+    const FDSize size = BoxAround(MeasureRemembered(canvas, name, m_nameMeasure));
+    m_rect.right = m_rect.left + size.cx;
+    m_rect.bottom = m_rect.top + size.cy;
+    const FDRect text{m_rect.left + kBoxMargin, m_rect.top + kBoxMargin, m_rect.right - kBoxMargin,
+                      m_rect.bottom - kBoxMargin};
 
     const CFDDrawingResources& resources = CFDDrawingResources::Get();
     CFDDrawStateGuard guard(canvas);
@@ -78,6 +107,16 @@ void CFDElementFeature::DrawEdge(CFDCanvas& canvas)
     FDPoint exit;
     parent->GetExitPoint(exit, entry.x, entry.y);
     canvas.DrawLine(exit, entry);
+}
+
+FDSize CFDElementFeature::MeasureCardinalityLabel(CFDCanvas& canvas) const
+{
+    CFMElement* model = GetModelElement();
+    if (!model)
+        return {};
+    CFDDrawStateGuard guard(canvas);
+    canvas.SelectFont(CFDDrawingResources::Get().GetLabelFont());
+    return canvas.MeasureText(model->GetCardinality()->ToString());
 }
 
 // The label first sits up and to the right of where the edge meets the box;
@@ -102,13 +141,13 @@ void CFDElementFeature::DrawCardinalityLabel(CFDCanvas& canvas)
     canvas.DrawCenteredText(cardinality, m_labelRect);
 }
 
-void CFDElementFeature::DrawValues(CFDCanvas& canvas)
+std::string CFDElementFeature::ValuesText(int32_t& lines) const
 {
+    std::string text;
+    lines = 0;
     CFMElement* model = GetModelElement();
     if (!model)
-        return;
-    std::string text;
-    int32_t lines = 0;
+        return text;
     for (CAIItemValue* value : model->GetValues()) {
         CAIItem* item = value->GetItem();
         if (!item || !item->GetDiagramFlags().m_bShowValueNearFeature)
@@ -121,6 +160,25 @@ void CFDElementFeature::DrawValues(CFDCanvas& canvas)
             text += "\r\n";
         text += line;
     }
+    return text;
+}
+
+FDSize CFDElementFeature::MeasureValues(CFDCanvas& canvas) const
+{
+    int32_t lines = 0;
+    const std::string text = ValuesText(lines);
+    if (lines == 0)
+        return {};
+    CFDDrawStateGuard guard(canvas);
+    canvas.SelectFont(CFDDrawingResources::Get().GetValueFont());
+    const FDSize extent = MeasureRemembered(canvas, text, m_valuesMeasure);
+    return {extent.cx, extent.cy * lines};
+}
+
+void CFDElementFeature::DrawValues(CFDCanvas& canvas)
+{
+    int32_t lines = 0;
+    const std::string text = ValuesText(lines);
     if (lines == 0) {
         // Values that appear again start anew below the box.
         m_valuesRect = FDRect();
@@ -128,7 +186,7 @@ void CFDElementFeature::DrawValues(CFDCanvas& canvas)
     }
     CFDDrawStateGuard guard(canvas);
     canvas.SelectFont(CFDDrawingResources::Get().GetValueFont());
-    const FDSize extent = canvas.MeasureText(text);
+    const FDSize extent = MeasureRemembered(canvas, text, m_valuesMeasure);
     const FDPoint corner =
         m_valuesRect.IsNull() ? FDPoint{m_rect.left, m_rect.bottom} : FDPoint{m_valuesRect.left, m_valuesRect.top};
     m_valuesRect = {corner.x, corner.y, corner.x + extent.cx, corner.y + extent.cy * lines};

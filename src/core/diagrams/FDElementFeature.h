@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "core/diagrams/FDCanvas.h"
 #include "core/diagrams/FDElement.h"
 
 // Shows a feature or a reference as a box, with its cardinality label and the
@@ -20,6 +23,12 @@ public:
     // or only the values box that `from` lies in.
     void Move(FDPoint from, FDPoint to) override;
 
+    // The sizes the next drawing gives the box, the cardinality label and the
+    // values box (zero when no value is shown).
+    FDSize MeasureBox(CFDCanvas& canvas);
+    FDSize MeasureCardinalityLabel(CFDCanvas& canvas) const;
+    FDSize MeasureValues(CFDCanvas& canvas) const;
+
     const FDRect& GetLabelRect() const { return m_labelRect; }
     void SetLabelRect(const FDRect& rect) { m_labelRect = rect; }
     const FDRect& GetValuesRect() const { return m_valuesRect; }
@@ -30,7 +39,21 @@ private:
     void DrawEdge(CFDCanvas& canvas);
     void DrawCardinalityLabel(CFDCanvas& canvas);
     void DrawValues(CFDCanvas& canvas);
+    // The lines of the values shown near the feature, joined by CR LF.
+    std::string ValuesText(int32_t& lines) const;
+
+    // The last measure of a text on a canvas that names its measures: a
+    // repaint of a large diagram otherwise spends most of its layout
+    // looking the same texts up again.
+    struct CMeasure {
+        uint64_t key = 0;
+        std::string text;
+        FDSize extent;
+    };
+    static FDSize MeasureRemembered(CFDCanvas& canvas, const std::string& text, CMeasure& measure);
 
     FDRect m_labelRect;
     FDRect m_valuesRect;
+    CMeasure m_nameMeasure;
+    mutable CMeasure m_valuesMeasure;
 };

@@ -40,17 +40,19 @@ int CFDElementGroup::GetGroupShape() const
 
 namespace {
 
-// The mark's fill: shapes 1 to 3 are full and 4 to 6 empty; a group without a
-// shape is full when its cardinality is mandatory.
+// Shapes 1 to 3 are full and 4 to 6 empty; a group without a shape is full
+// when its cardinality is mandatory.
+bool IsMarkFull(int shape, CFMElement* group)
+{
+    if (shape == kShapeNone)
+        return group && group->GetCardinality()->IsMandatory();
+    return shape >= kShapeDiamondFull && shape <= kShapeArrowFull;
+}
+
 const FDBrush& MarkBrush(int shape, CFMElement* group)
 {
     const CFDDrawingResources& resources = CFDDrawingResources::Get();
-    bool bFull = false;
-    if (shape == kShapeNone)
-        bFull = group && group->GetCardinality()->IsMandatory();
-    else
-        bFull = shape >= kShapeDiamondFull && shape <= kShapeArrowFull;
-    return bFull ? resources.GetSolidBrush() : resources.GetHollowBrush();
+    return IsMarkFull(shape, group) ? resources.GetSolidBrush() : resources.GetHollowBrush();
 }
 
 bool HasBar(int shape)
@@ -86,6 +88,48 @@ void CFDElementGroup::Draw(CFDCanvas& canvas)
     const int shape = GetGroupShape();
     canvas.SelectBrush(MarkBrush(shape, GetModelElement()));
     DrawMark(canvas, shape, left, right);
+    DrawCardinalityLabel(canvas, shape);
+}
+
+std::string CFDElementGroup::CardinalityToWrite(int shape) const
+{
+    CFMElement* group = GetModelElement();
+    if (!group)
+        return {};
+    const CFMCardinality said(IsMarkFull(shape, group) ? 1 : 0, 1);
+    const CFMCardinality& cardinality = *group->GetCardinality();
+    return cardinality == said ? std::string() : cardinality.ToString();
+}
+
+FDSize CFDElementGroup::MeasureCardinalityLabel(CFDCanvas& canvas, int shape) const
+{
+    const std::string text = CardinalityToWrite(shape);
+    if (text.empty())
+        return {};
+    CFDDrawStateGuard guard(canvas);
+    canvas.SelectFont(CFDDrawingResources::Get().GetLabelFont());
+    return canvas.MeasureText(text);
+}
+
+// Right of the mark: the pie is 20 pixels wide on either side, the shapes 10.
+FDPoint CFDElementGroup::CardinalityCorner(int shape, FDPoint mark)
+{
+    return {mark.x + (shape == kShapeNone ? 22 : 12), mark.y + 2};
+}
+
+void CFDElementGroup::DrawCardinalityLabel(CFDCanvas& canvas, int shape)
+{
+    const std::string text = CardinalityToWrite(shape);
+    if (text.empty()) {
+        m_labelRect = FDRect();
+        return;
+    }
+    CFDDrawStateGuard guard(canvas);
+    canvas.SelectFont(CFDDrawingResources::Get().GetLabelFont());
+    const FDSize extent = canvas.MeasureText(text);
+    const FDPoint corner = CardinalityCorner(shape, {(m_rect.left + m_rect.right) / 2, m_rect.top});
+    m_labelRect = {corner.x, corner.y, corner.x + extent.cx, corner.y + extent.cy};
+    canvas.DrawCenteredText(text, m_labelRect);
 }
 
 void CFDElementGroup::DrawMark(CFDCanvas& canvas, int shape, FDPoint left, FDPoint right)
@@ -135,6 +179,7 @@ void CFDElementGroup::AddDrawnArea(FDRect& bounds) const
     FDRect mark = m_rect;
     mark.bottom += 10;
     bounds.UnionWith(mark);
+    bounds.UnionWith(m_labelRect);
 }
 
 void CFDElementGroup::GetExitPoint(FDPoint& out, int32_t x, int32_t y) const

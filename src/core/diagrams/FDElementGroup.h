@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "core/diagrams/FDCanvas.h"
 #include "core/diagrams/FDElement.h"
 
 // Shows a group as a mark below its parent. A group is never hit, so the user
@@ -14,7 +17,8 @@ public:
     // The mark below the parent's bottom centre, and for shaped groups the
     // stem and the bar the children's edges start from.
     void Draw(CFDCanvas& canvas) override;
-    // The mark, with the stem and bar 10 pixels below the box.
+    // The mark, with the stem and bar 10 pixels below the box, and the
+    // cardinality beside it.
     void AddDrawnArea(FDRect& bounds) const override;
     bool HitTest(FDPoint) const override { return false; }
     bool IsGroup() const override { return true; }
@@ -27,6 +31,17 @@ public:
     // order, whose value on the group chooses an option with a shape; 0 if none.
     virtual int GetGroupShape() const;
 
+    // A full mark says [1..1] and an empty one [0..1]; any other cardinality
+    // is written beside the mark. Empty when the mark says it all.
+    std::string CardinalityToWrite(int shape) const;
+    // The size of that text in the label font; zero when nothing is written.
+    FDSize MeasureCardinalityLabel(CFDCanvas& canvas, int shape) const;
+    // Where the cardinality stands beside a mark whose top centre is `mark`.
+    static FDPoint CardinalityCorner(int shape, FDPoint mark);
+
 private:
     void DrawMark(CFDCanvas& canvas, int shape, FDPoint left, FDPoint right);
+    void DrawCardinalityLabel(CFDCanvas& canvas, int shape);
+
+    FDRect m_labelRect;
 };

@@ -412,12 +412,17 @@ bool CFMDoc::OnOpenDocument(const std::string& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
+    AnnounceNewContents();
+    return true;
+}
+
+void CFMDoc::AnnounceNewContents()
+{
     CFMDocUpdateContext context;
     context.m_bConceptsChanged = true;
     context.m_bDiagramsChanged = true;
     context.m_bInstancesChanged = true;
     UpdateAllViews(context);
-    return true;
 }
 
 void CFMDoc::Serialize(CArchive& ar)

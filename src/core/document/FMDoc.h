@@ -151,6 +151,9 @@ public:
     void DeleteContents() override;
     void OnModifiedFlagChanged() override;
     bool OnOpenDocument(const std::string& path) override;
+    // Tells the host and the views that the document holds a model read
+    // from a file, as after opening one: an import announces it so.
+    void AnnounceNewContents();
     std::string GetFileKind() const override { return "TesselMDI document"; }
     void Serialize(CArchive& ar) override;
     void LoadFromBytes(std::span<const uint8_t> bytes) override;

@@ -147,6 +147,8 @@ void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& repor
     const CModelFormat& chosen = format ? *format : FormatOfContent(head);
     try {
         chosen.import(path, doc, report);
+        if (!IsDocumentFile(chosen))
+            doc.AnnounceNewContents();
     } catch (const CInterchangeError& e) {
         doc.DeleteContents();
         if (IsDocumentFile(chosen))

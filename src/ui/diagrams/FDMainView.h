@@ -5,23 +5,27 @@
 #include <functional>
 #include <vector>
 
+#include "core/diagrams/FDDiagram.h"
+#include "core/diagrams/FDDiagramLayout.h"
 #include "core/diagrams/FDGeometry.h"
 #include "core/framework/View.h"
 #include "ui/diagrams/FDTextCache.h"
 
 class CChildFrame;
 class CFDCanvas;
-class CFDDiagram;
 class CFDElement;
 class CFDPrintSupport;
 class CFMDoc;
 class QMenu;
+class QScrollBar;
 
-// The window of one feature diagram. It draws the diagram in its client
-// pixels, selects what a click hits, drags the selection (or only a label or
-// values box, by where the press was), and holds the "FDMainView" popup with
-// "Add Children" and "Delete from diagram". Every change of the diagram marks
-// the document modified, so that closing asks to save it.
+// The window of one feature diagram. It draws the diagram at its own zoom,
+// scrolled over the drawn extent, selects what a click hits, drags the
+// selection (or only a label or values box, by where the press was), and
+// holds the "FDMainView" popup with the diagram's edits. Every change of the
+// diagram marks the document modified, so that closing asks to save it.
+// Zoom, scrolling and collapsed subtrees are the window's own: the diagram's
+// coordinates never change by them.
 //
 // The document's OpenDiagram makes the window, gives it its diagram and runs
 // the initial update once more; from then on it repaints on the hints that
@@ -51,6 +55,29 @@ public:
     QFont NameFont() const;
     qreal FontDpi() const;
 
+    // Diagram coordinates of a point of the window, and back.
+    FDPoint ToDiagram(QPoint p) const;
+    QPoint ToWindow(FDPoint p) const;
+    // The part of the window the diagram is drawn in: all but the scroll bars.
+    QRect Viewport() const;
+    QScrollBar* HorizontalScrollBar() const { return m_pHorizontal; }
+    QScrollBar* VerticalScrollBar() const { return m_pVertical; }
+    qreal GetZoom() const { return m_zoom; }
+    // The diagram point under `anchor` stays there.
+    void ZoomAt(qreal zoom, QPoint anchor);
+    static constexpr qreal kMinZoom = 0.001;
+    static constexpr qreal kMaxZoom = 8;
+    static constexpr qreal kZoomStep = 1.25;
+    // What the scroll bars reach: the drawn extent with a margin, and the
+    // origin.
+    FDRect ScrollExtent() const;
+
+    // A collapsed element hides its diagram subtree in this window only.
+    bool IsCollapsed(const CFDElement* element) const { return m_collapsed.contains(element); }
+    bool IsHidden(const CFDElement* element) const { return m_hidden.contains(element); }
+    // The marker that collapses and expands, left of a box with children.
+    static FDRect CollapseMarker(const FDRect& box);
+
     void SelectAt(FDPoint p);
     void PrepareDrag(FDPoint p);
     void DragSelection(FDPoint from, FDPoint to);
@@ -60,7 +87,17 @@ public:
     bool IsPressPending() const { return m_bPressPending; }
 
     void OnAddChildren();
+    void OnAddDescendants();
+    // The selected element's subtree, or without one the whole diagram.
+    void OnArrange();
+    void OnArrangeLeftToRight();
+    void OnCollapse();
     void OnDeleteFromDiagram();
+    // Around the pointer when it is over the diagram, else around the middle.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnFitToWindow();
+    void OnActualSize();
 
     // Printing goes through the program's printer; without print support the
     // print commands do nothing.
@@ -86,13 +123,33 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CChildFrame* GetFrame() const;
     std::vector<FDRect> ElementBoxes() const;
     void Repaint() { update(); }
+    // Runs an edit with a canvas that measures as this window draws, then
+    // brings the boxes and the scroll bars up to date.
+    void EditWithMeasure(const std::function<void(CFDCanvas&)>& edit);
+    void Arrange(FDLayoutDirection direction);
+    void LayOutOffscreen();
+    void UpdateScrollBars();
+    void ScrollTo(QPoint zoomedTopLeft);
+    QPoint ZoomAnchor() const;
+    void ShowWhole();
+    void UpdateHidden();
+    void DrawCollapseMarkers(QPainter& painter) const;
+    bool ToggleCollapseAt(FDPoint p);
 
     CFDDiagram* m_pDiagram = nullptr;
+    QScrollBar* m_pHorizontal = nullptr;
+    QScrollBar* m_pVertical = nullptr;
+    qreal m_zoom = 1;
+    CFDElementSet m_collapsed;
+    // Everything below a collapsed element.
+    CFDElementSet m_hidden;
     bool m_bDragging = false;
     bool m_bPressPending = false;
     FDPoint m_lastPoint;

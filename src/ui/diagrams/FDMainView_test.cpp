@@ -15,10 +15,14 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <vector>
 
 #include "core/aiitems/AIItemKinds.h"
@@ -40,6 +44,13 @@ void Send(QWidget& target, QEvent::Type type, Qt::MouseButton button, QPoint at)
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+void SendWheel(QWidget& target, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(QPointF(at), QPointF(target.mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &event);
 }
 
@@ -194,15 +205,16 @@ private slots:
             for (QAction* action : menu.actions())
                 offered << action->text();
             QCOMPARE(d.Selection(), (std::vector<bool>{false, true}));
-            menu.actions().at(1)->trigger();
+            menu.actions().back()->trigger();
         });
         Send(d.view, QEvent::MouseButtonPress, Qt::RightButton, QPoint(301, 201));
-        QCOMPARE(offered, (QStringList{"Add Children", "Delete from diagram"}));
+        QCOMPARE(offered, (QStringList{"Add Children", "Add Descendants", "Arrange", "Arrange Left to Right",
+                                       "Collapse", "Delete from diagram"}));
         QVERIFY(!d.diagram->GetElementList().Contains(e1));
         QVERIFY(d.messages.isEmpty());
     }
 
-    void addChildrenBringsAGroupsChildrenAlongOnOneBox()
+    void addChildrenBringsAGroupsChildrenAlongLaidOutBelow()
     {
         DiagramDoc d;
         CFDElement* rootElement = d.diagram->GetRootElement();
@@ -212,16 +224,19 @@ private slots:
         rootElement->SetSelected(true);
         d.view.OnAddChildren();
         QCOMPARE(d.diagram->GetElementList().size(), std::size_t(6));
-        FDRect expected = BoxOf(rootElement);
-        expected.Offset(0, 50);
         std::vector<CFMElement*> shown;
-        for (CFDElement* e : d.diagram->GetElementList()) {
+        for (CFDElement* e : d.diagram->GetElementList())
             shown.push_back(e->GetModelElement());
-            if (e != rootElement)
-                QCOMPARE(BoxOf(e), expected);
-        }
         // The model's children stand newest first: G, F2, F1; H2 before H1.
         QCOMPARE(shown, (std::vector<CFMElement*>{d.root, d.g, d.h2, d.h1, d.f2, d.f1}));
+        // From left to right in that order, below the root.
+        const std::vector<CFMElement*> row = {d.h2, d.h1, d.f2, d.f1};
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const FDRect box = BoxOf(d.diagram->FindElementFor(row[i]));
+            QVERIFY(box.top > BoxOf(rootElement).bottom);
+            if (i > 0)
+                QVERIFY(BoxOf(d.diagram->FindElementFor(row[i - 1])).right < box.left);
+        }
         QVERIFY(d.doc.IsModified());
 
         d.doc.SetModifiedFlag(false);
@@ -315,6 +330,162 @@ private slots:
         d.view.OnAddChildren();
         d.view.OnDeleteFromDiagram();
         d.Click(QPoint(101, 41));
+    }
+
+    // Ctrl+wheel zooms around the pointer; clicks and drags then work on the
+    // diagram's points under the pointer, which the zoom never changes.
+    void zoomedClicksAndDragsHitWhatIsUnderThePointer()
+    {
+        DiagramDoc d;
+        CFDElement* e1 = d.Show(d.f1, {1000, 800, 0, 0});
+        d.Show(d.f2, {2500, 2000, 0, 0});
+        // The point stays under the pointer while the window can scroll so far.
+        d.view.HorizontalScrollBar()->setValue(1010 - 320);
+        d.view.VerticalScrollBar()->setValue(810 - 240);
+        const QPoint pointer(320, 240);
+        qreal zoom = 1;
+        for (int notches : {2, -3, -2}) {
+            SendWheel(d.view, pointer, notches, Qt::ControlModifier);
+            zoom *= std::pow(CFDMainView::kZoomStep, notches);
+            QVERIFY(std::abs(d.view.GetZoom() - zoom) < 1e-9);
+            const FDPoint under = d.view.ToDiagram(pointer);
+            QVERIFY2(std::abs(under.x - 1010) <= 1 && std::abs(under.y - 810) <= 1,
+                     qPrintable(QString::number(notches)));
+
+            d.Click(d.view.ToWindow({e1->Rect().left + 2, e1->Rect().top + 2}));
+            QCOMPARE(d.Selection(), (std::vector<bool>{false, true, false}));
+            const FDRect box = BoxOf(e1);
+            const QPoint from = d.view.ToWindow({box.left + 4, box.top + 4});
+            d.Drag(from, {from + QPoint(10, 5), from + QPoint(50, 25)});
+            FDRect moved = box;
+            moved.Offset(d.view.ToDiagram(from + QPoint(50, 25)).x - d.view.ToDiagram(from).x,
+                         d.view.ToDiagram(from + QPoint(50, 25)).y - d.view.ToDiagram(from).y);
+            QCOMPARE(BoxOf(e1), moved);
+            QVERIFY(std::abs((moved.left - box.left) - 50 / zoom) <= 1);
+            // Back where it was, so that the next zoom finds it under the pointer.
+            e1->SetRect(box);
+        }
+        // The wheel alone scrolls.
+        d.view.OnActualSize();
+        const int top = d.view.VerticalScrollBar()->value();
+        SendWheel(d.view, QPoint(100, 100), -1, Qt::NoModifier);
+        QVERIFY(d.view.VerticalScrollBar()->value() > top);
+        QCOMPARE(d.view.GetZoom(), 1.0);
+    }
+
+    void scrollBarsReachTheDrawnExtentWithAMargin()
+    {
+        DiagramDoc d;
+        QScrollBar* h = d.view.HorizontalScrollBar();
+        QScrollBar* v = d.view.VerticalScrollBar();
+        QVERIFY(!h->isVisibleTo(&d.view) && !v->isVisibleTo(&d.view));
+        QCOMPARE(d.view.Viewport(), d.view.rect());
+
+        CFDElement* far = d.Show(d.f1, {1500, 1200, 0, 0});
+        const FDRect bounds = d.diagram->GetDrawnBounds();
+        QVERIFY(h->isVisibleTo(&d.view) && v->isVisibleTo(&d.view));
+        QCOMPARE(h->minimum(), 0);
+        QCOMPARE(v->minimum(), 0);
+        QCOMPARE(h->maximum(), bounds.right + 20 - d.view.Viewport().width());
+        QCOMPARE(v->maximum(), bounds.bottom + 20 - d.view.Viewport().height());
+        h->setValue(h->maximum());
+        v->setValue(v->maximum());
+        const QPoint corner = d.view.ToWindow({far->Rect().right, far->Rect().bottom});
+        QVERIFY(d.view.Viewport().contains(corner));
+        d.Click(corner - QPoint(2, 2));
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, true}));
+
+        // Before the origin the range starts earlier.
+        d.Show(d.f2, {-300, -200, 0, 0});
+        const FDRect grown = d.diagram->GetDrawnBounds();
+        QCOMPARE(h->minimum(), grown.left - 20);
+        QCOMPARE(v->minimum(), grown.top - 20);
+    }
+
+    // A window opens on the whole diagram, shrunk when it must be; Actual
+    // Size and Fit to Window go between the two.
+    void theFirstViewShowsTheWholeDiagram()
+    {
+        DiagramDoc d;
+        d.Show(d.f1, {-500, 100, 0, 0});
+        d.Show(d.f2, {2500, 1800, 0, 0});
+        CFDMainView other;
+        other.resize(640, 480);
+        d.doc.AddView(&other);
+        other.SetDiagram(d.diagram);
+        other.OnInitialUpdate();
+        other.grab();
+        const FDRect bounds = d.diagram->GetDrawnBounds();
+        QVERIFY(other.GetZoom() < 0.25);
+        QVERIFY(!other.HorizontalScrollBar()->isVisibleTo(&other));
+        QVERIFY(!other.VerticalScrollBar()->isVisibleTo(&other));
+        QVERIFY(other.Viewport().contains(other.ToWindow({bounds.left, bounds.top})));
+        QVERIFY(other.Viewport().contains(other.ToWindow({bounds.right - 1, bounds.bottom - 1})));
+        const qreal fitted = other.GetZoom();
+
+        other.OnActualSize();
+        QCOMPARE(other.GetZoom(), 1.0);
+        QVERIFY(other.HorizontalScrollBar()->isVisibleTo(&other));
+        other.OnFitToWindow();
+        QCOMPARE(other.GetZoom(), fitted);
+        // The zoom is the window's own.
+        QCOMPARE(d.view.GetZoom(), 1.0);
+        d.doc.RemoveView(&other);
+    }
+
+    // The marker left of a box with children hides its subtree in this
+    // window: not drawn, not hit, not scrolled to; the diagram keeps it.
+    void aCollapsedSubtreeIsHiddenInItsWindowOnly()
+    {
+        DiagramDoc d;
+        CFDElement* rootElement = d.diagram->GetRootElement();
+        rootElement->SetRect({300, 40, 0, 0});
+        CFDElement* e1 = d.Show(d.f1, {300, 200, 0, 0});
+        const FDRect marker = CFDMainView::CollapseMarker(rootElement->Rect());
+        d.Click(d.view.ToWindow({marker.left + 2, marker.top + 2}));
+        QVERIFY(d.view.IsCollapsed(rootElement));
+        QVERIFY(d.view.IsHidden(e1));
+        QVERIFY(!d.view.IsHidden(rootElement));
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, false}));
+        d.Click(QPoint(301, 201));
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, false}));
+        QCOMPARE(d.diagram->GetElementList().size(), std::size_t(2));
+        QVERIFY(!d.doc.IsModified());
+
+        CFDMainView other;
+        other.SetDiagram(d.diagram);
+        QVERIFY(!other.IsHidden(e1));
+
+        // The popup's Collapse shows it again.
+        rootElement->SetSelected(true);
+        d.view.OnCollapse();
+        QVERIFY(!d.view.IsHidden(e1));
+        d.Click(QPoint(301, 201));
+        QCOMPARE(d.Selection(), (std::vector<bool>{false, true}));
+    }
+
+    // The View menu's keys act on the active diagram window.
+    void theZoomKeysZoomTheActiveDiagramWindow()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(QTest::qWaitForWindowActive(&app.GetMainFrame()));
+        CFMDoc& doc = *app.GetActiveDocument();
+        doc.OpenDiagram(doc.FindDiagram(doc.GetConcepts().front(), nullptr));
+        auto* view = qobject_cast<CFDMainView*>(app.GetActiveFrame()->GetViewWidget());
+        QVERIFY(view);
+        const struct {
+            QKeySequence key;
+            qreal zoom;
+        } steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), 1.25},
+                     {QKeySequence(Qt::CTRL | Qt::Key_Minus), 1.0},
+                     {QKeySequence(Qt::CTRL | Qt::Key_Minus), 0.8},
+                     {QKeySequence(Qt::CTRL | Qt::Key_0), 1.0}};
+        for (const auto& step : steps) {
+            QTest::keySequence(&app.GetMainFrame(), step.key);
+            QVERIFY2(std::abs(view->GetZoom() - step.zoom) < 1e-9, qPrintable(step.key.toString()));
+        }
+        doc.SetModifiedFlag(false);
     }
 
     // Through the program: the document opens the window, which names its

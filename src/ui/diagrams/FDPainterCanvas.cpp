@@ -83,12 +83,41 @@ const CFDPainterCanvas::CFontEntry& CFDPainterCanvas::AddFont(std::optional<FDFo
     return m_fonts.back();
 }
 
+// The painter takes a font or brush only when it draws with it: elements
+// switch fonts for texts that the level of detail or the visible area may
+// leave out, and a painter's setFont costs more than the drawing of a box.
 void CFDPainterCanvas::UseFont(const CFontEntry& font)
 {
-    if (m_font == &font)
-        return;
     m_font = &font;
-    m_painter.setFont(font.font);
+}
+
+void CFDPainterCanvas::ApplyFont()
+{
+    if (m_painterFont == m_font)
+        return;
+    m_painterFont = m_font;
+    m_painter.setFont(m_font->font);
+}
+
+void CFDPainterCanvas::ApplyBrush()
+{
+    if (!m_bBrushPending)
+        return;
+    m_bBrushPending = false;
+    m_painter.setBrush(m_brush);
+}
+
+void CFDPainterCanvas::DrawOnScreenAt(qreal zoom)
+{
+    QPen pen = m_painter.pen();
+    pen.setCosmetic(true);
+    m_painter.setPen(pen);
+    m_minTextHeight = kReadablePixels / zoom;
+}
+
+uint64_t CFDPainterCanvas::GetMeasuresKey() const
+{
+    return m_font->texts->GetId();
 }
 
 FDSize CFDPainterCanvas::MeasureText(const std::string& text)
@@ -99,8 +128,10 @@ FDSize CFDPainterCanvas::MeasureText(const std::string& text)
 void CFDPainterCanvas::DrawRectangle(const FDRect& rect)
 {
     const QRect outline = OutlineRect(rect);
-    if (IsVisible(outline))
-        m_painter.drawRect(outline);
+    if (!IsVisible(outline))
+        return;
+    ApplyBrush();
+    m_painter.drawRect(outline);
 }
 
 // Each line is drawn on the background colour, as wide as its text, so that
@@ -110,8 +141,9 @@ void CFDPainterCanvas::DrawRectangle(const FDRect& rect)
 void CFDPainterCanvas::DrawCenteredText(const std::string& text, const FDRect& rect)
 {
     const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    if (!IsVisible(box))
+    if (m_font->height < m_minTextHeight || !IsVisible(box))
         return;
+    ApplyFont();
     std::vector<CFDTextCache::CEntry*> lines;
     for (std::string_view rest = text;;) {
         const std::size_t end = rest.find("\r\n");
@@ -155,6 +187,7 @@ void CFDPainterCanvas::DrawPolygon(std::span<const FDPoint> points)
         polygon << QPoint(p.x, p.y);
     if (!IsVisible(polygon.boundingRect()))
         return;
+    ApplyBrush();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.drawPolygon(polygon, Qt::OddEvenFill);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -164,6 +197,7 @@ void CFDPainterCanvas::DrawEllipse(const FDRect& bounds)
 {
     if (!IsVisible(OutlineRect(bounds)))
         return;
+    ApplyBrush();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.drawEllipse(OutlineRect(bounds));
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -182,6 +216,7 @@ void CFDPainterCanvas::DrawPie(const FDRect& bounds, FDPoint start, FDPoint end)
     int span = (ScreenAngle16(centre, end) - from) % kFullCircle16;
     if (span <= 0)
         span += kFullCircle16;
+    ApplyBrush();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.drawPie(outline, from, span);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -189,8 +224,15 @@ void CFDPainterCanvas::DrawPie(const FDRect& bounds, FDPoint start, FDPoint end)
 
 void CFDPainterCanvas::SelectBrush(const FDBrush& brush)
 {
-    m_brush = BrushFor(brush);
-    m_painter.setBrush(m_brush);
+    SetBrush(BrushFor(brush));
+}
+
+void CFDPainterCanvas::SetBrush(const QBrush& brush)
+{
+    if (brush == m_brush)
+        return;
+    m_brush = brush;
+    m_bBrushPending = true;
 }
 
 const QBrush& CFDPainterCanvas::BrushFor(const FDBrush& brush)
@@ -219,7 +261,6 @@ void CFDPainterCanvas::RestoreState()
 {
     auto [brush, font] = m_saved.back();
     m_saved.pop_back();
-    m_brush = brush;
-    m_painter.setBrush(m_brush);
+    SetBrush(brush);
     UseFont(*font);
 }

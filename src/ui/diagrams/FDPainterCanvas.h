@@ -31,7 +31,15 @@ public:
     // A font of points turned into the same font of pixels at `fontDpi`.
     static QFont InPixels(const QFont& font, qreal fontDpi);
 
+    // Drawing on the screen at `zoom` (the painter scales by it): the pen
+    // stays one pixel of the screen, and texts that would stand less than
+    // kReadablePixels high are left out, their boxes drawn all the same.
+    void DrawOnScreenAt(qreal zoom);
+    static constexpr qreal kReadablePixels = 6;
+
     FDSize MeasureText(const std::string& text) override;
+    // The texts of a font in the text cache measure alike for as long as it lives.
+    uint64_t GetMeasuresKey() const override;
     void DrawRectangle(const FDRect& rect) override;
     void DrawCenteredText(const std::string& text, const FDRect& rect) override;
     void DrawLine(FDPoint from, FDPoint to) override;
@@ -55,6 +63,9 @@ private:
 
     const CFontEntry& AddFont(std::optional<FDFont> source, const QFont& font);
     void UseFont(const CFontEntry& font);
+    void ApplyFont();
+    void SetBrush(const QBrush& brush);
+    void ApplyBrush();
     void DrawTextLine(CFDTextCache::CEntry& line, QPoint topLeft);
     // Drawing outside the device is skipped; the layout is done all the same.
     bool IsVisible(const QRect& area) const { return m_visible.intersects(area); }
@@ -66,10 +77,14 @@ private:
     CFDTextCache& m_textCache;
     const QColor m_background{Qt::white};
     QRect m_visible;
+    // Fonts of fewer pixels draw no text.
+    qreal m_minTextHeight = 0;
     QBrush m_brush;
     std::vector<std::pair<FDBrush, QBrush>> m_brushes;
     // Entries keep their place, so that pointers to them stay valid.
     std::deque<CFontEntry> m_fonts;
     const CFontEntry* m_font = nullptr;
+    const CFontEntry* m_painterFont = nullptr;
+    bool m_bBrushPending = false;
     std::vector<std::pair<QBrush, const CFontEntry*>> m_saved;
 };

@@ -95,6 +95,45 @@ private slots:
         QVERIFY(!inkIn(QRect(10, second.top(), width / 4, lineHeight)));
         QVERIFY(!inkIn(QRect(31, 55, 80, 25)));
     }
+
+    // On the screen at a zoom the canvas keeps its measures, its pen stays a
+    // screen pixel, and texts whose lines would stand under a readable
+    // height are left out while their boxes are drawn.
+    void onTheScreenSmallTextsAreLeftOutAndThePenStaysAPixel()
+    {
+        const struct {
+            qreal zoom;
+            bool bText;
+        } cases[] = {{3, true}, {1, true}, {0.2, false}};
+        for (const auto& c : cases) {
+            QImage image(240, 160, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            FDSize measured;
+            {
+                QPainter painter(&image);
+                painter.scale(c.zoom, c.zoom);
+                CFDPainterCanvas canvas(painter, QApplication::font(), 96);
+                canvas.DrawOnScreenAt(c.zoom);
+                measured = canvas.MeasureText("MMMM");
+                canvas.DrawRectangle({10, 10, 30, 20});
+                canvas.DrawCenteredText("MMMM", {10, 30, 10 + measured.cx, 30 + measured.cy});
+            }
+            QVERIFY(measured.cx > 0);
+            auto inkIn = [&](QRect area) {
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        if (qGray(image.pixel(x, y)) < 192)
+                            return true;
+                return false;
+            };
+            const auto at = [&](qreal v) { return int(v * c.zoom); };
+            QCOMPARE(inkIn(QRect(at(10), at(30), at(measured.cx), at(measured.cy))), c.bText);
+            QVERIFY(inkIn(QRect(at(10), at(10), 2, 2)));
+            // One pixel in from the outline is the box's white inside.
+            if (c.zoom > 1)
+                QVERIFY(!inkIn(QRect(at(10) + 1, at(15), 1, 1)));
+        }
+    }
 };
 
 TESSEL_UI_TEST(FDPainterCanvasTest)

@@ -2,7 +2,15 @@
 
 #include <QFontMetrics>
 
+#include <atomic>
+
 #include "ui/framework/Cp1252Text.h"
+
+CFDTextCache::CFontTexts::CFontTexts(const QFont& font) : m_font(font)
+{
+    static std::atomic<uint64_t> made{0};
+    m_id = ++made;
+}
 
 CFDTextCache::CFontTexts& CFDTextCache::ForFont(const QFont& font)
 {

@@ -67,6 +67,17 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_REPORT_PRINT, "&Print Report...", "Print the report as it is shown"},
     CCommandInfo{ID_FILE_EXPORT_MODEL, "Export &Model...",
                  "Save the active document's model in another tool's format or as JSON"},
+    CCommandInfo{ID_DIAGRAM_ADD_DESCENDANTS, "Add Descendants",
+                 "Adds every model descendant of the selected element, laid out below it"},
+    CCommandInfo{ID_DIAGRAM_ARRANGE, "Arrange",
+                 "Lays out the selected element's subtree, or the whole diagram, from the top down"},
+    CCommandInfo{ID_DIAGRAM_ARRANGE_LEFT_TO_RIGHT, "Arrange Left to Right",
+                 "Lays out the selected element's subtree, or the whole diagram, from left to right"},
+    CCommandInfo{ID_DIAGRAM_COLLAPSE, "Collapse", "Hides or shows again what hangs below the selected element"},
+    CCommandInfo{ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++", "Shows the diagram larger"},
+    CCommandInfo{ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-", "Shows the diagram smaller"},
+    CCommandInfo{ID_VIEW_FIT_TO_WINDOW, "&Fit to Window", "Shows the whole diagram in its window"},
+    CCommandInfo{ID_VIEW_ACTUAL_SIZE, "&Actual Size\tCtrl+0", "Shows the diagram at its own size"},
 };
 
 // The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's
@@ -95,6 +106,10 @@ QKeySequence::StandardKey StandardKeyOf(int id)
         return QKeySequence::Copy;
     case ID_EDIT_PASTE:
         return QKeySequence::Paste;
+    case ID_VIEW_ZOOM_IN:
+        return QKeySequence::ZoomIn;
+    case ID_VIEW_ZOOM_OUT:
+        return QKeySequence::ZoomOut;
     default:
         return QKeySequence::UnknownKey;
     }

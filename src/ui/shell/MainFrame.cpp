@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <array>
 
 #include "core/document/FMDoc.h"
 #include "ui/diagrams/FDMainView.h"
@@ -53,6 +54,10 @@ void StoreRecentFiles(const QStringList& files)
     for (int i = 0; i < files.size(); ++i)
         settings.setValue(QStringLiteral("File%1").arg(i + 1), files[i]);
 }
+
+constexpr std::array kDiagramCommands = {ID_DIAGRAM_ADD_CHILDREN, ID_DIAGRAM_ADD_DESCENDANTS, ID_DIAGRAM_ARRANGE,
+                                         ID_DIAGRAM_ARRANGE_LEFT_TO_RIGHT, ID_DIAGRAM_COLLAPSE};
+constexpr std::array kZoomCommands = {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_FIT_TO_WINDOW, ID_VIEW_ACTUAL_SIZE};
 
 // A title as a menu entry's text: an "&" in it is no mnemonic.
 QString MenuEntryText(int number, QString title)
@@ -180,7 +185,8 @@ void CMainFrame::SwitchPane()
     }
 }
 
-// Printing and export act on the active diagram window.
+// Printing, export, the Diagram menu and the zoom act on the active diagram
+// window.
 void CMainFrame::CreateDiagramActions()
 {
     auto onDiagram = [this](int id, void (CFDMainView::*command)()) {
@@ -192,6 +198,15 @@ void CMainFrame::CreateDiagramActions()
     onDiagram(ID_FILE_PRINT, &CFDMainView::OnFilePrint);
     onDiagram(ID_FILE_PRINT_PREVIEW, &CFDMainView::OnFilePrintPreview);
     onDiagram(ID_FILE_EXPORT_DIAGRAM, &CFDMainView::OnExportDiagram);
+    onDiagram(ID_DIAGRAM_ADD_CHILDREN, &CFDMainView::OnAddChildren);
+    onDiagram(ID_DIAGRAM_ADD_DESCENDANTS, &CFDMainView::OnAddDescendants);
+    onDiagram(ID_DIAGRAM_ARRANGE, &CFDMainView::OnArrange);
+    onDiagram(ID_DIAGRAM_ARRANGE_LEFT_TO_RIGHT, &CFDMainView::OnArrangeLeftToRight);
+    onDiagram(ID_DIAGRAM_COLLAPSE, &CFDMainView::OnCollapse);
+    onDiagram(ID_VIEW_ZOOM_IN, &CFDMainView::OnZoomIn);
+    onDiagram(ID_VIEW_ZOOM_OUT, &CFDMainView::OnZoomOut);
+    onDiagram(ID_VIEW_FIT_TO_WINDOW, &CFDMainView::OnFitToWindow);
+    onDiagram(ID_VIEW_ACTUAL_SIZE, &CFDMainView::OnActualSize);
     connect(MakeAction(ID_FILE_PRINT_SETUP), &QAction::triggered, this,
             [this] { m_app.GetPrintSupport().PrintSetup(this); });
 }
@@ -230,6 +245,9 @@ void CMainFrame::CreateMenus()
     };
     auto viewMenu = [this] {
         auto* menu = new QMenu(tr("&View"), this);
+        for (int id : kZoomCommands)
+            menu->addAction(Action(id));
+        menu->addSeparator();
         menu->addAction(Action(ID_VIEW_TOOLBAR));
         menu->addAction(Action(ID_VIEW_STATUS_BAR));
         menu->addAction(m_pNavigator->toggleViewAction());
@@ -251,11 +269,14 @@ void CMainFrame::CreateMenus()
     auto* model = new QMenu(tr("Model"), this);
     model->addAction(Action(ID_MODEL_AI_ITEMS));
     model->addAction(Action(ID_MODEL_ANALYZE));
+    auto* diagram = new QMenu(tr("&Diagram"), this);
+    for (int id : kDiagramCommands)
+        diagram->addAction(Action(id));
     auto* window = new QMenu(tr("&Window"), this);
     for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
         window->addAction(Action(id));
     connect(window, &QMenu::aboutToShow, this, [this, window] { FillWindowList(window); });
-    m_documentMenus = {fileMenu(true), edit, viewMenu(), model, window, helpMenu()};
+    m_documentMenus = {fileMenu(true), edit, viewMenu(), model, diagram, window, helpMenu()};
 }
 
 // The recent files stand before `end`, the separator above Exit; they are
@@ -438,6 +459,10 @@ void CMainFrame::ShowMenus()
                    ID_MODEL_ANALYZE, ID_WINDOW_NEW})
         Action(id)->setEnabled(bDocument);
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_EXPORT_DIAGRAM})
+        Action(id)->setEnabled(ActiveDiagramView() != nullptr);
+    for (int id : kDiagramCommands)
+        Action(id)->setEnabled(ActiveDiagramView() != nullptr);
+    for (int id : kZoomCommands)
         Action(id)->setEnabled(ActiveDiagramView() != nullptr);
     if (wanted == m_currentMenu)
         return;

@@ -147,7 +147,8 @@ private slots:
         QVERIFY(app.InitInstance({}));
         CMainFrame& frame = app.GetMainFrame();
         QCOMPARE(frame.CurrentMenuId(), 129);
-        QCOMPARE(MenuTitles(frame.menuBar()), (QStringList{"&File", "&Edit", "&View", "Model", "&Window", "&Help"}));
+        QCOMPARE(MenuTitles(frame.menuBar()),
+                 (QStringList{"&File", "&Edit", "&View", "Model", "&Diagram", "&Window", "&Help"}));
         QVERIFY(frame.Action(ID_FILE_SAVE)->isEnabled());
 
         frame.Action(ID_FILE_CLOSE)->trigger();

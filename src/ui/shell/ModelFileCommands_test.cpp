@@ -13,6 +13,8 @@
 
 #include "core/interchange/json/DocumentJson.h"
 #include "core/testing/EveryKindDocument.h"
+#include "ui/navigator/NavigatorBar.h"
+#include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/testing/MainFrameDriving.h"
 
@@ -63,6 +65,7 @@ private slots:
         QCOMPARE(opened.GetDiagrams().size(), source.GetDiagrams().size());
         QCOMPARE(QString::fromStdString(opened.GetTitle()), QStringLiteral("cars"));
         QVERIFY(opened.GetPathName().empty());
+        QVERIFY(frame.GetNavigatorBar()->GetPage()->FindDocumentItem(&opened));
 
         QStringList asked;
         app.SetFileNameAsker([&asked](QWidget*, bool bSave, const QString& suggested) {
