@@ -33,6 +33,7 @@ inline int Failure(std::ostream& err, std::string_view what)
 int RunConvert(Args args, std::ostream& out, std::ostream& err);
 int RunCheck(Args args, std::ostream& out, std::ostream& err);
 int RunSyntax(Args args, std::ostream& out, std::ostream& err);
+int RunAnalyze(Args args, std::ostream& out, std::ostream& err);
 
 // One entry of the command table in main.cpp. A command gets the arguments
 // that follow its name and writes only to the two streams it is given, so

@@ -27,6 +27,8 @@ constexpr std::array kCommands{
                  "check every instance, or those named, against its concept's rules", cli::RunCheck},
     cli::Command{"syntax", "FILE [--set NAME]...", "check every constraint set, or those named, for syntax errors",
                  cli::RunSyntax},
+    cli::Command{"analyze", "FILE [--concept NAME] [--json]",
+                 "find void concepts, dead, core and false-optional features and redundant rules", cli::RunAnalyze},
 };
 
 int rejectArguments(std::string_view command, cli::Args args, std::ostream& err)

@@ -36,6 +36,10 @@ public:
     // reference below which the set's concept is used.
     void CheckInstanceAgainstSet(CConstraint* set, CFMElement* reference);
 
+    // Calls `rule` for each line of `text` that is not empty, with the line's
+    // number (empty lines use theirs up) and its text without line breaks.
+    static void ForEachRule(const std::string& text, const std::function<void(int, const std::string&)>& rule);
+
     // What the checks run so far have counted, over all of them: syntax and
     // cardinality errors, and rules that go to false.
     int GetErrorCount() const { return m_totalErrors; }
@@ -48,9 +52,6 @@ private:
     CIsInSpecializationAIItem* Instance() const;
     // The instance check's parts: the trivial constraints, then every set.
     void CheckInstanceParts(CIsInSpecializationAIItem* instance);
-    // Calls `rule` for each line of `text` that is not empty, with the line's
-    // number (empty lines use theirs up) and its text without line breaks.
-    static void ForEachRule(const std::string& text, const std::function<void(int, const std::string&)>& rule);
     void Write(const std::string& line, CReportLineKind kind = CReportLineKind::Detail,
                const std::string& element = std::string());
     // A line of the rule on line `rule` of the set being checked.

@@ -8,7 +8,10 @@
 #include "core/constraints/ConstraintValue.h"
 
 // Reads one rule and computes its value while it reads, without a syntax
-// tree; throws CConstraintParserException at the first error.
+// tree; throws CConstraintParserException at the first error. The value type
+// says what "computes" means: CConstraintValue evaluates the rule for an
+// instance; the analyses give one that builds the rule's formula. It offers
+// Fresh(), Resolve(path), Not(), And, Or, Xor and Implies.
 //
 //   Implication     := Disjunction ImplicationTail
 //   ImplicationTail := end | ")"? | ">" Disjunction ImplicationTail
@@ -28,17 +31,18 @@
 // complete, in the order the grammar gives. Only parentheses nest, each open
 // "(" or "!(" on a stack of its own, at most kMaxNesting deep; one more is a
 // syntax error at the primary that opens it.
-class CConstraintParser {
+template <class Value>
+class CBasicConstraintParser {
 public:
     static constexpr int kMaxNesting = 100000;
 
-    virtual ~CConstraintParser() = default;
+    virtual ~CBasicConstraintParser() = default;
 
     // The rule: one line without line breaks, [start, end).
     void SetText(const char* start, const char* end);
     // Reads the rule into `value`, which holds the context on entry and the
     // rule's value on return.
-    void Parse(CConstraintValue& value);
+    void Parse(Value& value);
 
 private:
     using Pos = const char*;
@@ -47,7 +51,7 @@ private:
     // operand before it (none for the first of a chain).
     struct Operand {
         char op;
-        CConstraintValue value;
+        Value value;
     };
     // An open "(" or "!(": where its primary started, and where its chain
     // starts on the operand stack (the operand it gives its value to).
@@ -62,7 +66,7 @@ private:
     void OpenGroup(Pos start, bool negated);
     void CloseGroup(Pos& p);
     void Combine(int precedence);
-    bool Path(Pos& p, CConstraintValue& v);
+    bool Path(Pos& p, Value& v);
 
     Pos SkipBlanks(Pos p) const;
     bool AtEnd(Pos& p) const;
@@ -76,3 +80,6 @@ private:
     std::vector<Operand> m_operands;
     std::vector<Group> m_groups;
 };
+
+using CConstraintParser = CBasicConstraintParser<CConstraintValue>;
+extern template class CBasicConstraintParser<CConstraintValue>;

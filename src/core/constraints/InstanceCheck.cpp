@@ -10,16 +10,6 @@
 #include "core/model/FMFeature.h"
 #include "core/text/NumberFormat.h"
 
-namespace {
-
-// The concept a reference, or a proxy standing for one, places.
-CFMElement* ReferencedConceptOf(CFMElement* element)
-{
-    return CFMElementCommonProxy::EndOfChain(element);
-}
-
-}  // namespace
-
 void CConstraintChecker::RunInstanceCheck()
 {
     CIsInSpecializationAIItem* instance = Instance();
@@ -59,7 +49,7 @@ void CConstraintChecker::CheckInstanceParts(CIsInSpecializationAIItem* instance)
     for (CFMElement* e : below) {
         if (e->GetElementType() != kElementReference)
             continue;
-        const CFMElement* placed = ReferencedConceptOf(e);
+        const CFMElement* placed = CFMElementCommonProxy::EndOfChain(e);
         for (CConstraint* set : m_pDocument->GetConstraintSets().Snapshot())
             if (!set->GetConcept() || set->GetConcept() == placed)
                 CheckInstanceAgainstSet(set, e);
@@ -76,7 +66,7 @@ void CConstraintChecker::CheckInstanceAgainstSet(CConstraint* set, CFMElement* r
     Write(FormatMessage("Checking instance '%1' against '%2'", {instanceName, set->GetName()}),
           CReportLineKind::Heading);
     if (reference && reference->GetElementType() == kElementReference) {
-        CFMElement* placed = ReferencedConceptOf(reference);
+        CFMElement* placed = CFMElementCommonProxy::EndOfChain(reference);
         Write(FormatMessage("This is for referenced concept '%1' whitch is referenced in '%2'",
                             {placed ? placed->Name() : std::string(), reference->FullName()}),
               CReportLineKind::Detail, reference->FullName());

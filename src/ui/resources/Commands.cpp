@@ -31,6 +31,8 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_MODEL_INSERT_FEATURE, "Insert feature", "Inserts new feature under selected element"},
     CCommandInfo{ID_MODEL_INSERT_GROUP, "Insert group", "Inserts new group under selected element"},
     CCommandInfo{ID_MODEL_AI_ITEMS, "AI Items", "Define the document's AI items"},
+    CCommandInfo{ID_MODEL_ANALYZE, "Analyze",
+                 "Finds void concepts, dead, core and false-optional features and redundant rules"},
     CCommandInfo{ID_MODEL_PROPERTIES, "Properties", "Shows properties of selected element"},
     CCommandInfo{ID_MODEL_DIAGRAM, "Create/Open diagram", "Creates/open diagram of selected element"},
     CCommandInfo{ID_MODEL_INSERT_CONCEPT, "Insert concept", "Create new concept"},

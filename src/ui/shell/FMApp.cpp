@@ -22,6 +22,7 @@
 #include "ui/aiitems/AIItemValueEditor.h"
 #include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/aiitems/AIItemsDialog.h"
+#include "ui/analysis/AnalysisView.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/constraints/ParserOutputView.h"
 #include "ui/diagrams/FDMainView.h"
@@ -67,6 +68,12 @@ void AddModelToolBar(CChildFrame& frame)
 CDocTemplate::ViewParts ReportView(CFMDoc&)
 {
     auto* view = new CParserOutputView;
+    return {view, view};
+}
+
+CDocTemplate::ViewParts AnalysisView(CFMDoc&)
+{
+    auto* view = new CAnalysisView;
     return {view, view};
 }
 
@@ -162,6 +169,7 @@ QString ReportText(const QString& head, const CInterchangeReport& report)
 CFMApp::CFMApp()
     : m_modelTemplate(ModelTreeView, AddModelToolBar)
     , m_reportTemplate(ReportView, [this](CChildFrame& frame) { AddReportToolBar(frame); })
+    , m_analysisTemplate(AnalysisView)
     , m_diagramTemplate([this](CFMDoc&) {
         auto* view = new CFDMainView;
         view->SetPrintSupport(&m_printSupport);
@@ -634,6 +642,13 @@ void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
     static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
     RetitleFrames(doc);
+}
+
+void CFMApp::AnalyzeModel(CFMDoc& doc)
+{
+    WriteBackEditors(doc);
+    CChildFrame* frame = OpenFrame(m_analysisTemplate, doc);
+    static_cast<CAnalysisView*>(frame->GetViewWidget())->Analyze(doc);
 }
 
 void CFMApp::RunAIItemsDialog(CFMDoc& doc)

@@ -79,6 +79,9 @@ public:
     // element the line names, selected in a model-tree window of the
     // document; either window is opened when the document has none.
     void GoToReportLine(CFMDoc& doc, const CReportLine& line);
+    // Model > Analyze: a window of its own with the analyses of every
+    // concept, brought up to date after each edit.
+    void AnalyzeModel(CFMDoc& doc);
 
     // CFMDocHost
     void OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context) override;
@@ -123,6 +126,7 @@ private:
 
     CDocTemplate m_modelTemplate;
     CDocTemplate m_reportTemplate;
+    CDocTemplate m_analysisTemplate;
     CFDPrintSupport m_printSupport;
     CDocTemplate m_diagramTemplate;
     CDocTemplate m_instanceTemplate;

@@ -134,7 +134,7 @@ void CMainFrame::CreateActions()
     CreateWindowKeys();
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
         MakeAction(id)->setCheckable(true);
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS})
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS, ID_MODEL_ANALYZE})
         MakeAction(id);
     auto onText = [this](int id, void (QPlainTextEdit::*apply)()) {
         connect(Action(id), &QAction::triggered, this, [this, apply] {
@@ -149,6 +149,10 @@ void CMainFrame::CreateActions()
     connect(Action(ID_MODEL_AI_ITEMS), &QAction::triggered, this, [this] {
         if (CFMDoc* doc = m_app.GetActiveDocument())
             doc->OnAIItems();
+    });
+    connect(Action(ID_MODEL_ANALYZE), &QAction::triggered, this, [this] {
+        if (CFMDoc* doc = m_app.GetActiveDocument())
+            m_app.AnalyzeModel(*doc);
     });
     CreateDiagramActions();
     CreateWindowCommandEntries();
@@ -287,6 +291,7 @@ void CMainFrame::CreateMenus()
         edit->addAction(Action(id));
     auto* model = new QMenu(tr("Model"), this);
     model->addAction(Action(ID_MODEL_AI_ITEMS));
+    model->addAction(Action(ID_MODEL_ANALYZE));
     auto* diagram = new QMenu(tr("&Diagram"), this);
     for (int id : kDiagramCommands)
         diagram->addAction(Action(id));
@@ -473,8 +478,8 @@ void CMainFrame::ShowMenus()
 {
     const bool bDocument = m_mdiArea->activeSubWindow() != nullptr;
     const int wanted = bDocument ? 129 : 128;
-    for (int id :
-         {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_MODEL, ID_MODEL_AI_ITEMS, ID_WINDOW_NEW})
+    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_MODEL, ID_MODEL_AI_ITEMS,
+                   ID_MODEL_ANALYZE, ID_WINDOW_NEW})
         Action(id)->setEnabled(bDocument);
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_EXPORT_DIAGRAM})
         Action(id)->setEnabled(ActiveDiagramView() != nullptr);

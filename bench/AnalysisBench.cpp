@@ -1,0 +1,282 @@
+// The analyses of one concept on synthetic models the size of the large real
+// ones, and on real models: the UVL or FeatureIDE files named in
+// TESSEL_BENCH_MODELS (separated by ":"; scripts/analyze-real-models.sh
+// names those in ../shared/data). Synthetic: N features (BuildConcept: seven optional features and an
+// alternative group of three below every parent) and R rules of two or
+// three paths ("a > b", "a > !b", "a | b", "a > (b | c)") between random
+// features, all true in one random configuration. Counters: the solver calls, the findings, the CNF's size and
+// the most heap the analysis held.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchModels.h"
+#include "HeapCounter.h"
+#include "core/analysis/ConfigurationCount.h"
+#include "core/analysis/MinimalCause.h"
+#include "core/analysis/ModelAnalysis.h"
+#include "core/analysis/ModelEncoding.h"
+#include "core/interchange/featureide/FeatureIdeFormat.h"
+#include "core/interchange/uvl/UvlFormat.h"
+#include "core/testing/ModelBuilder.h"
+
+namespace {
+
+// A random configuration of the tree: each optional feature of an included
+// parent in with even odds, one member of each group. Indexed by the number
+// in the feature's name.
+std::vector<bool> RandomConfiguration(CFMFeature* top, int features, std::mt19937& random)
+{
+    std::vector<bool> in(static_cast<std::size_t>(features), false);
+    std::vector<CFMElement*> pending{top};
+    while (!pending.empty()) {
+        CFMElement* parent = pending.back();
+        pending.pop_back();
+        const std::vector<CFMElement*> children = parent->GetChildren().Snapshot();
+        const bool group = parent->GetElementType() == kElementGroup;
+        const std::size_t chosen = random() % std::max<std::size_t>(children.size(), 1);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            CFMElement* child = children[i];
+            if (child->GetElementType() == kElementGroup) {
+                pending.push_back(child);
+                continue;
+            }
+            if (group ? i != chosen : random() % 2 == 0)
+                continue;
+            in[static_cast<std::size_t>(std::stoi(child->Name().substr(1)))] = true;
+            pending.push_back(child);
+        }
+    }
+    return in;
+}
+
+// Rules drawn at random and kept when the configuration satisfies them, so
+// that the model stays satisfiable while its rules make features dead and
+// core.
+std::string RandomRules(CFMFeature* top, int features, int rules, std::mt19937& random)
+{
+    const std::vector<bool> in = RandomConfiguration(top, features, random);
+    std::string text;
+    for (int made = 0; made < rules;) {
+        const unsigned a = random() % static_cast<unsigned>(features);
+        const unsigned b = random() % static_cast<unsigned>(features);
+        const unsigned c = random() % static_cast<unsigned>(features);
+        auto name = [](unsigned f) { return "f" + std::to_string(f); };
+        const unsigned kind = random() % 10;
+        bool holds = false;
+        std::string rule;
+        if (kind == 0) {
+            holds = in[a] || in[b];
+            rule = name(a) + " | " + name(b);
+        } else if (kind <= 2) {
+            holds = !in[a] || !in[b];
+            rule = name(a) + " > !" + name(b);
+        } else if (kind == 3) {
+            holds = !in[a] || in[b] || in[c];
+            rule = name(a) + " > (" + name(b) + " | " + name(c) + ")";
+        } else {
+            holds = !in[a] || in[b];
+            rule = name(a) + " > " + name(b);
+        }
+        if (!holds)
+            continue;
+        text += rule + '\n';
+        ++made;
+    }
+    return text;
+}
+
+struct AnalysedDocument {
+    CFMDoc doc;
+    CFMFeature* main = nullptr;
+
+    AnalysedDocument(int features, int rules)
+    {
+        std::mt19937 random(7);
+        doc.OnNewDocument();
+        main = BuildConcept(doc, "Main", features);
+        AddConstraintSet(doc, "Main rules", main, RandomRules(main, features, rules, random));
+    }
+};
+
+void Describe(benchmark::State& state, const CModelEncoding& encoding)
+{
+    state.counters["variables"] = encoding.GetVariableCount();
+    state.counters["clauses"] = static_cast<double>(encoding.Clauses().size());
+}
+
+void BM_EncodeConcept(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        CModelEncoding encoding(analysed.doc, analysed.main);
+        benchmark::DoNotOptimize(encoding.Clauses().data());
+        state.PauseTiming();
+        Describe(state, encoding);
+        state.ResumeTiming();
+    }
+}
+
+// Void, core, dead and false-optional together, on an encoding made before.
+void BM_VoidCoreDeadFalseOptional(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CModelEncoding encoding(analysed.doc, analysed.main);
+    Describe(state, encoding);
+    for (auto _ : state) {
+        HeapCounter::ResetPeak();
+        const std::size_t before = HeapCounter::InUse();
+        const CModelAnalysis analysis(encoding);
+        state.counters["peak_heap_MB"] = static_cast<double>(HeapCounter::Peak() - before) / 1e6;
+        state.counters["solver_calls"] = static_cast<double>(analysis.GetSolverCalls());
+        state.counters["void"] = analysis.IsVoid();
+        state.counters["dead"] = static_cast<double>(analysis.GetDead().size());
+        state.counters["core"] = static_cast<double>(analysis.GetCore().size());
+        state.counters["false_optional"] = static_cast<double>(analysis.GetFalseOptional().size());
+    }
+}
+
+void BM_RedundantRules(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CModelEncoding encoding(analysed.doc, analysed.main);
+    const CModelAnalysis analysis(encoding);
+    for (auto _ : state)
+        state.counters["redundant"] = static_cast<double>(analysis.FindRedundantRules().size());
+}
+
+// The cause of each of the first dead features, per feature.
+void BM_ExplainDead(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CModelEncoding encoding(analysed.doc, analysed.main);
+    const CModelAnalysis analysis(encoding);
+    CMinimalCause why(encoding);
+    std::size_t next = 0;
+    std::size_t facts = 0;
+    for (auto _ : state) {
+        if (analysis.GetDead().empty()) {
+            state.SkipWithError("no dead feature");
+            break;
+        }
+        facts = why.ExplainDead(analysis.GetDead()[next++ % analysis.GetDead().size()]).size();
+    }
+    state.counters["cause_facts"] = static_cast<double>(facts);
+}
+
+void BM_CountTree(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), 0);
+    const COccurrences occurrences(analysed.main);
+    std::size_t digits = 0;
+    for (auto _ : state)
+        digits = CountTreeConfigurations(occurrences).get_str().size();
+    state.counters["digits"] = static_cast<double>(digits);
+}
+
+// About the sizes of the Linux kernel's model (6,467 features, 3,545 rules)
+// and of Automotive02 (18,616 features, 1,369 rules).
+#define TESSEL_ANALYSIS_SIZES ->Args({6'500, 3'500})->Args({18'600, 1'400})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_EncodeConcept) TESSEL_ANALYSIS_SIZES;
+BENCHMARK(BM_VoidCoreDeadFalseOptional) TESSEL_ANALYSIS_SIZES->Iterations(3);
+BENCHMARK(BM_RedundantRules) TESSEL_ANALYSIS_SIZES->Iterations(1);
+BENCHMARK(BM_ExplainDead) TESSEL_ANALYSIS_SIZES;
+BENCHMARK(BM_CountTree)->Arg(6'500)->Arg(18'600)->Unit(benchmark::kMillisecond);
+
+// A real model's first concept, imported by the file's name.
+struct RealModel {
+    CFMDoc doc;
+    CFMFeature* main = nullptr;
+
+    explicit RealModel(const std::string& path)
+    {
+        CInterchangeReport report;
+        if (path.ends_with(".xml"))
+            ImportFeatureIdeModel(path, doc, report);
+        else
+            ImportUvl(path, doc, report);
+        main = static_cast<CFMFeature*>(doc.GetConcepts().front());
+    }
+};
+
+// Void, core, dead and false-optional of a real model, with the encoding.
+void BM_RealModel(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    for (auto _ : state) {
+        HeapCounter::ResetPeak();
+        const std::size_t before = HeapCounter::InUse();
+        const CModelEncoding encoding(model.doc, model.main);
+        const CModelAnalysis analysis(encoding);
+        state.counters["peak_heap_MB"] = static_cast<double>(HeapCounter::Peak() - before) / 1e6;
+        Describe(state, encoding);
+        state.counters["solver_calls"] = static_cast<double>(analysis.GetSolverCalls());
+        state.counters["dead"] = static_cast<double>(analysis.GetDead().size());
+        state.counters["core"] = static_cast<double>(analysis.GetCore().size());
+        state.counters["false_optional"] = static_cast<double>(analysis.GetFalseOptional().size());
+    }
+}
+
+void BM_RealModelRedundantRules(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    const CModelAnalysis analysis(encoding);
+    for (auto _ : state)
+        state.counters["redundant"] = static_cast<double>(analysis.FindRedundantRules().size());
+}
+
+void BM_RealModelExplainDead(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    const CModelAnalysis analysis(encoding);
+    CMinimalCause why(encoding);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (analysis.GetDead().empty()) {
+            state.SkipWithError("no dead feature");
+            break;
+        }
+        state.counters["cause_facts"] =
+            static_cast<double>(why.ExplainDead(analysis.GetDead()[next++ % analysis.GetDead().size()]).size());
+    }
+}
+
+void BM_RealModelCountTree(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const COccurrences occurrences(model.main);
+    for (auto _ : state)
+        state.counters["digits"] = static_cast<double>(CountTreeConfigurations(occurrences).get_str().size());
+}
+
+const bool kRealModelsRegistered = [] {
+    const char* list = std::getenv("TESSEL_BENCH_MODELS");
+    std::istringstream paths(list ? list : "");
+    for (std::string path; std::getline(paths, path, ':');) {
+        if (path.empty())
+            continue;
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        benchmark::RegisterBenchmark(("BM_RealModel/" + name).c_str(), BM_RealModel, path)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("BM_RealModelRedundantRules/" + name).c_str(), BM_RealModelRedundantRules, path)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("BM_RealModelExplainDead/" + name).c_str(), BM_RealModelExplainDead, path)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RealModelCountTree/" + name).c_str(), BM_RealModelCountTree, path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "core/analysis/SatSolver.h"
+
+class CModelEncoding;
+
+// Why something cannot be: a minimal set of facts of the encoding (tree
+// constraints and rules) that rule it out, so that dropping any one of them
+// makes it possible. Every fact has a selector; the solver's failed
+// assumptions give a first set, which is shrunk one fact at a time.
+class CMinimalCause {
+public:
+    explicit CMinimalCause(const CModelEncoding& encoding);
+
+    // The facts that make `literals` impossible together (none: the model
+    // void); empty when they are possible.
+    std::vector<int> Explain(const std::vector<int>& literals);
+    std::vector<int> ExplainVoid() { return Explain({}); }
+    std::vector<int> ExplainDead(int occurrence);
+    std::vector<int> ExplainFalseOptional(int occurrence);
+
+private:
+    int SelectorOf(int fact) const { return m_firstSelector + fact; }
+    bool IsImpossible(const std::vector<int>& facts, const std::vector<int>& literals);
+    std::vector<int> FailedAmong(const std::vector<int>& facts) const;
+
+    const CModelEncoding& m_encoding;
+    int m_firstSelector;
+    CSatSolver m_solver;
+};

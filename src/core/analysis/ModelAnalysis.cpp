@@ -1,0 +1,224 @@
+#include "core/analysis/ModelAnalysis.h"
+
+#include <algorithm>
+
+#include "core/analysis/AtMostOne.h"
+#include "core/analysis/ModelEncoding.h"
+#include "core/constraints/Constraint.h"
+
+namespace {
+
+int Hard(int)
+{
+    return 0;
+}
+
+}  // namespace
+
+CModelAnalysis::CModelAnalysis(const CModelEncoding& encoding) : m_encoding(encoding), m_propagator(encoding)
+{
+    const auto size = static_cast<std::size_t>(encoding.Occurrences().Size());
+    m_seen.assign(size, 0);
+    m_leftOutWithOwner.assign(size, false);
+    encoding.AddTo(m_solver, Hard);
+    m_void = Solve({}) == CSatSolver::kUnsatisfiable;
+    if (m_void)
+        return;
+    FindBackbone();
+    FindFalseOptional();
+}
+
+CSatSolver::Result CModelAnalysis::Solve(const std::vector<int>& assumptions)
+{
+    const CSatSolver::Result result = m_solver.Solve(assumptions);
+    if (result == CSatSolver::kSatisfiable)
+        TakeWitness();
+    return result;
+}
+
+// What the model just found shows possible.
+void CModelAnalysis::TakeWitness()
+{
+    const COccurrences& occurrences = m_encoding.Occurrences();
+    for (int i = 0; i < occurrences.Size(); ++i) {
+        const bool included = m_solver.IsTrue(m_encoding.LiteralOf(i));
+        m_seen[static_cast<std::size_t>(i)] |= included ? kSeenTrue : kSeenFalse;
+        if (i > 0 && !included && m_solver.IsTrue(m_encoding.LiteralOf(occurrences[i].owner)))
+            m_leftOutWithOwner[static_cast<std::size_t>(i)] = true;
+    }
+}
+
+bool CModelAnalysis::Seen(int occurrence, unsigned char what) const
+{
+    return (m_seen[static_cast<std::size_t>(occurrence)] & what) != 0;
+}
+
+int CModelAnalysis::KeptLiteral(int i) const
+{
+    return Seen(i, kSeenTrue) ? m_encoding.LiteralOf(i) : -m_encoding.LiteralOf(i);
+}
+
+// Each occurrence that kept one value in every model so far is asked about
+// with the other; the search is steered towards the other value of every
+// candidate, so that one model refutes many.
+void CModelAnalysis::FindBackbone()
+{
+    const COccurrences& occurrences = m_encoding.Occurrences();
+    std::vector<int> candidates;
+    for (int i = 0; i < occurrences.Size(); ++i)
+        if (!occurrences.IsGroup(i)) {
+            candidates.push_back(i);
+            m_solver.PreferTrue(-KeptLiteral(i));
+        }
+    std::vector<bool> backbone(static_cast<std::size_t>(occurrences.Size()), false);
+    Settle(
+        candidates, [&](int i) { return std::vector<int>{-KeptLiteral(i)}; },
+        [&](int i) { return Seen(i, kSeenTrue) && Seen(i, kSeenFalse); },
+        [&](int i) {
+            backbone[static_cast<std::size_t>(i)] = true;
+            m_solver.AddClause({KeptLiteral(i)});
+            m_propagator.Assume(KeptLiteral(i));
+        });
+    for (int i : candidates) {
+        if (!backbone[static_cast<std::size_t>(i)] || !occurrences.IsListed(i))
+            continue;
+        if (!Seen(i, kSeenTrue))
+            m_dead.push_back(i);
+        else if (i > 0)
+            m_core.push_back(i);
+    }
+}
+
+// Rounds until every candidate is settled: a batch of the open candidates
+// whose queries propagation finds consistent together, asked at once; a
+// model refutes them all, a contradiction names the members to ask alone.
+void CModelAnalysis::Settle(const std::vector<int>& candidates, const Query& query, const Check& refuted,
+                            const Found& impossible)
+{
+    std::vector<bool> settled(static_cast<std::size_t>(m_encoding.Occurrences().Size()), false);
+    for (;;) {
+        std::vector<int> pending;
+        for (int c : candidates)
+            if (!settled[static_cast<std::size_t>(c)] && !refuted(c))
+                pending.push_back(c);
+        if (pending.empty())
+            return;
+        std::vector<int> members;
+        const std::vector<int> assumptions = Batch(
+            pending, query,
+            [&](int c) {
+                settled[static_cast<std::size_t>(c)] = true;
+                impossible(c);
+            },
+            members);
+        if (members.empty())
+            continue;
+        if (Solve(assumptions) == CSatSolver::kSatisfiable)
+            continue;
+        std::vector<int> failed;
+        for (int c : members) {
+            const std::vector<int> asked = query(c);
+            if (std::any_of(asked.begin(), asked.end(), [&](int l) { return m_solver.Failed(l); }))
+                failed.push_back(c);
+        }
+        SettleSingly(failed, query, [&](int c) { impossible(c); });
+        for (int c : failed)
+            settled[static_cast<std::size_t>(c)] = true;
+    }
+}
+
+// The first candidate whose query propagation refutes on its own is
+// impossible; later ones are left for the next round. Only literals that
+// propagation leaves open are assumed: a model of those has the rest.
+std::vector<int> CModelAnalysis::Batch(const std::vector<int>& pending, const Query& query, const Found& impossible,
+                                       std::vector<int>& members)
+{
+    const std::size_t root = m_propagator.GetLevel();
+    std::vector<int> assumptions;
+    for (int c : pending) {
+        const std::size_t before = m_propagator.GetLevel();
+        const std::size_t assumed = assumptions.size();
+        bool consistent = true;
+        for (int l : query(c)) {
+            if (m_propagator.ValueOf(l) == 0)
+                assumptions.push_back(l);
+            consistent = consistent && m_propagator.Assume(l);
+        }
+        if (!consistent) {
+            assumptions.resize(assumed);
+            m_propagator.UndoTo(before);
+            if (members.empty()) {
+                m_propagator.UndoTo(root);
+                impossible(c);
+                return {};
+            }
+            continue;
+        }
+        members.push_back(c);
+    }
+    m_propagator.UndoTo(root);
+    return assumptions;
+}
+
+void CModelAnalysis::SettleSingly(const std::vector<int>& members, const Query& query, const Found& impossible)
+{
+    for (int c : members)
+        if (Solve(query(c)) == CSatSolver::kUnsatisfiable)
+            impossible(c);
+}
+
+bool CModelAnalysis::IsFalseOptionalCandidate(int i) const
+{
+    const COccurrences::Occurrence& o = m_encoding.Occurrences()[i];
+    return i > 0 && m_encoding.Occurrences().IsListed(i) && o.min == 0 && Seen(i, kSeenTrue) && Seen(i, kSeenFalse) &&
+           Seen(o.owner, kSeenTrue);
+}
+
+// Optional, neither core nor dead, below an owner that can be included, and
+// yet included whenever the owner is.
+void CModelAnalysis::FindFalseOptional()
+{
+    const COccurrences& occurrences = m_encoding.Occurrences();
+    std::vector<int> candidates;
+    for (int i = 1; i < occurrences.Size(); ++i)
+        if (IsFalseOptionalCandidate(i))
+            candidates.push_back(i);
+    Settle(
+        candidates,
+        [&](int i) {
+            return std::vector<int>{m_encoding.LiteralOf(occurrences[i].owner), -m_encoding.LiteralOf(i)};
+        },
+        [&](int i) { return m_leftOutWithOwner[static_cast<std::size_t>(i)]; },
+        [&](int i) { m_falseOptional.push_back(i); });
+    std::sort(m_falseOptional.begin(), m_falseOptional.end());
+}
+
+// Rule r is redundant when the tree and every other rule hold and r does not
+// is impossible. Each rule has a selector, and at most one selector may be
+// off: assuming r false turns r's off and so every other one on, with one
+// assumption a call instead of one a rule.
+std::vector<int> CModelAnalysis::FindRedundantRules() const
+{
+    std::vector<int> redundant;
+    if (m_void)
+        return redundant;
+    const std::vector<CModelFact>& facts = m_encoding.Facts();
+    const int base = m_encoding.GetVariableCount() + 1;
+    auto isRule = [&](int f) { return facts[static_cast<std::size_t>(f)].kind == CModelFact::kRule; };
+    CSatSolver solver;
+    m_encoding.AddTo(solver, [&](int f) { return isRule(f) ? base + f : 0; });
+    std::vector<int> rules;
+    std::vector<int> off;
+    for (int f = 0; f < static_cast<int>(facts.size()); ++f)
+        if (isRule(f)) {
+            rules.push_back(f);
+            off.push_back(-(base + f));
+        }
+    int next = base + static_cast<int>(facts.size());
+    AtMostOne(
+        off, [&] { return next++; }, [&](const std::vector<int>& clause) { solver.AddClause(clause); });
+    for (int r : rules)
+        if (solver.Solve({-facts[static_cast<std::size_t>(r)].literal}) == CSatSolver::kUnsatisfiable)
+            redundant.push_back(r);
+    return redundant;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/analysis/SatSolver.h"
+#include "core/analysis/UnitPropagator.h"
+
+class CModelEncoding;
+
+// The analyses of one concept on its encoding: void, dead, core and
+// false-optional features and redundant rules (docs/analyses.md). One
+// incremental solver answers all but the redundant rules. Candidates are
+// asked about in batches that unit propagation finds consistent, and every
+// model found refutes every candidate that it shows possible, so the solver
+// is called about once per core and dead feature, not once per feature.
+class CModelAnalysis {
+public:
+    explicit CModelAnalysis(const CModelEncoding& encoding);
+
+    bool IsVoid() const { return m_void; }
+    // Occurrences, in preorder; features and references only, the concept
+    // never core. Empty for a void concept.
+    const std::vector<int>& GetDead() const { return m_dead; }
+    const std::vector<int>& GetCore() const { return m_core; }
+    const std::vector<int>& GetFalseOptional() const { return m_falseOptional; }
+    // Rules that the tree and the other rules imply, as facts of the
+    // encoding; a solver of their own, so only on demand.
+    std::vector<int> FindRedundantRules() const;
+    long GetSolverCalls() const { return m_solver.GetCalls(); }
+
+private:
+    enum Seen : unsigned char { kSeenFalse = 1, kSeenTrue = 2 };
+
+    // What a candidate's question assumes; impossible as a whole or refuted
+    // by a model.
+    using Query = std::function<std::vector<int>(int candidate)>;
+    using Check = std::function<bool(int candidate)>;
+    using Found = std::function<void(int candidate)>;
+
+    CSatSolver::Result Solve(const std::vector<int>& assumptions);
+    void TakeWitness();
+    // Calls `impossible` for each candidate whose query no model satisfies.
+    void Settle(const std::vector<int>& candidates, const Query& query, const Check& refuted, const Found& impossible);
+    std::vector<int> Batch(const std::vector<int>& pending, const Query& query, const Found& impossible,
+                           std::vector<int>& members);
+    void SettleSingly(const std::vector<int>& members, const Query& query, const Found& impossible);
+    int KeptLiteral(int occurrence) const;
+    void FindBackbone();
+    void FindFalseOptional();
+    bool IsFalseOptionalCandidate(int occurrence) const;
+    bool Seen(int occurrence, unsigned char what) const;
+
+    const CModelEncoding& m_encoding;
+    CSatSolver m_solver;
+    CUnitPropagator m_propagator;
+    bool m_void = false;
+    // Per occurrence: the values it had in the models found so far, and
+    // whether one of them had the owner without the occurrence.
+    std::vector<unsigned char> m_seen;
+    std::vector<bool> m_leftOutWithOwner;
+    std::vector<int> m_dead;
+    std::vector<int> m_core;
+    std::vector<int> m_falseOptional;
+};

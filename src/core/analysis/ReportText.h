@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/analysis/ConceptReport.h"
+
+// The report of one concept as lines of text (in the document's code page),
+// the same in the report window and on the command line: each finding with
+// its cause, one fact a line, then an empty line.
+std::vector<std::string> ReportLines(const CConceptReport& report);

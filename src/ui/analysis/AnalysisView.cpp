@@ -1,0 +1,163 @@
+#include "ui/analysis/AnalysisView.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QThread>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/analysis/ConceptReport.h"
+#include "core/analysis/ModelEncoding.h"
+#include "core/analysis/ReportText.h"
+#include "core/document/FMDoc.h"
+#include "ui/framework/Cp1252Text.h"
+
+namespace {
+
+// A run waits this long after an edit, so that typing starts one run, not
+// one a key.
+constexpr int kRerunDelayMs = 300;
+// Causes are sought for so long a concept: the window shows up soon.
+constexpr std::chrono::seconds kCauseTime{2};
+
+QString CauseText(const std::vector<std::string>& cause)
+{
+    QStringList lines;
+    for (const std::string& fact : cause)
+        lines << FromModelText(fact);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+CAnalysisView::CAnalysisView(QWidget* parent)
+    : QWidget(parent)
+    , m_tree(new QTreeWidget)
+    , m_legend(new QLabel)
+    , m_report(new QPlainTextEdit)
+{
+    m_tree->setHeaderHidden(true);
+    m_legend->setText(
+        tr("Struck through: dead (never included)   Bold: core (always included)   "
+           "Italic: false-optional"));
+    m_report->setReadOnly(true);
+    m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_report->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* top = new QWidget;
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(m_tree);
+    topLayout->addWidget(m_legend);
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(top);
+    splitter->addWidget(m_report);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    m_rerun.setSingleShot(true);
+    m_rerun.setInterval(kRerunDelayMs);
+    connect(&m_rerun, &QTimer::timeout, this, &CAnalysisView::Start);
+}
+
+// The worker reads the encodings this window owns: it ends first.
+CAnalysisView::~CAnalysisView()
+{
+    if (m_worker)
+        m_worker->wait();
+}
+
+void CAnalysisView::Analyze(CFMDoc& doc)
+{
+    m_pDocument = &doc;
+    Start();
+}
+
+void CAnalysisView::OnUpdate(CView*, long, CObject*)
+{
+    if (!m_pDocument)
+        return;
+    if (m_worker)
+        m_stale = true;
+    else
+        m_rerun.start();
+}
+
+void CAnalysisView::Start()
+{
+    if (m_worker) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    m_encodings.clear();
+    m_findings.clear();
+    for (CFMElement* pConcept : m_pDocument->GetConcepts().Snapshot())
+        m_encodings.push_back(std::make_unique<CModelEncoding>(*m_pDocument, pConcept));
+    m_findings.resize(m_encodings.size());
+    m_worker = QThread::create([this] {
+        for (std::size_t i = 0; i < m_encodings.size(); ++i)
+            m_findings[i] = FindEverything(*m_encodings[i], true, kCauseTime);
+    });
+    connect(m_worker, &QThread::finished, this, &CAnalysisView::OnWorkerFinished);
+    m_worker->start();
+}
+
+void CAnalysisView::OnWorkerFinished()
+{
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    if (m_stale)
+        Start();
+    else
+        ShowFindings();
+}
+
+void CAnalysisView::ShowFindings()
+{
+    m_tree->clear();
+    QStringList lines;
+    for (std::size_t i = 0; i < m_encodings.size(); ++i) {
+        AddTree(*m_encodings[i], m_findings[i]);
+        for (const std::string& line : ReportLines(NameFindings(*m_encodings[i], m_findings[i])))
+            lines << FromModelText(line);
+    }
+    m_report->setPlainText(lines.join(QLatin1Char('\n')));
+    emit FindingsShown();
+}
+
+// One row per occurrence, as the instance window shows them.
+void CAnalysisView::AddTree(const CModelEncoding& encoding, const CAnalysisFindings& findings)
+{
+    const COccurrences& occurrences = encoding.Occurrences();
+    std::vector<QTreeWidgetItem*> rows(static_cast<std::size_t>(occurrences.Size()));
+    for (int i = 0; i < occurrences.Size(); ++i) {
+        std::string name;
+        occurrences[i].element->GetDisplayName(name);
+        QTreeWidgetItem* parent = i == 0 ? nullptr : rows[static_cast<std::size_t>(occurrences[i].parent)];
+        auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        row->setText(0, FromModelText(name));
+        rows[static_cast<std::size_t>(i)] = row;
+    }
+    auto mark = [&](const std::vector<CAnalysisFindings::Finding>& marked, auto style, const QString& what) {
+        for (const CAnalysisFindings::Finding& f : marked) {
+            QTreeWidgetItem* row = rows[static_cast<std::size_t>(f.occurrence)];
+            QFont font = row->font(0);
+            (font.*style)(true);
+            row->setFont(0, font);
+            std::vector<std::string> cause;
+            for (int fact : f.cause)
+                cause.push_back(encoding.Describe(encoding.Facts()[static_cast<std::size_t>(fact)]));
+            row->setToolTip(0, cause.empty() ? what : what + QLatin1Char('\n') + CauseText(cause));
+        }
+    };
+    mark(findings.dead, &QFont::setStrikeOut, tr("Dead: never included"));
+    mark(findings.core, &QFont::setBold, tr("Core: always included"));
+    mark(findings.falseOptional, &QFont::setItalic, tr("False-optional: included whenever its parent is"));
+    if (findings.isVoid)
+        rows[0]->setToolTip(0, tr("Void: no valid configuration") + QLatin1Char('\n') +
+                                   CauseText(NameFindings(encoding, findings).voidCause));
+    m_tree->expandAll();
+}
