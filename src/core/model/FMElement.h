@@ -9,6 +9,7 @@
 #include "core/model/Cardinality.h"
 
 class CAIItemValue;
+class CEditStep;
 class CFMDoc;
 class CFMElement;
 class CFMElementCommonProxy;
@@ -98,6 +99,20 @@ public:
     const CFMElementList& GetOwnChildren() const { return m_children; }
     const CAIItemValueList& GetOwnValues() const { return m_values; }
     void ClearOwnChildren() { m_children.RemoveAll(); }
+    // The lists themselves, for the recording and replay of edits.
+    CAIItemValueList& EditableOwnValues() { return m_values; }
+    CFMElementList& EditableOwnChildren() { return m_children; }
+    // The parent field alone, for the replay of edits.
+    void SetParentField(CFMElement* p) { m_pParent = p; }
+    // Appends a child that is made for a mirror: the model's version stays.
+    void AppendMirrorChild(CFMElement* e);
+    // The element leaves the model into the open step: its values leave
+    // their items' lists, a proxy leaves its target's, and the step keeps it.
+    virtual void DetachInto(CEditStep& step);
+    // The own values leave their items' lists into the step.
+    void DetachValuesFromItems(CEditStep& step);
+    // Frees the element that a step kept, whose items may be gone.
+    virtual void FreeDetached();
 
     // Proxies whose target is this element; kept by the proxies themselves so
     // that deleting an element finds them without a scan of the document.
@@ -107,6 +122,7 @@ protected:
     // Appends the names on the path from the top, keeping features and, when
     // asked, references; the rest (groups above all) is transparent.
     void AppendPathNames(std::string& out, bool bWithReferences);
+
     // After loading, the element becomes the owner of the values it lists.
     void ClaimValues(CArchive& ar);
 
