@@ -519,6 +519,7 @@ bool CFMDoc::OnNewDocument()
     owned->SetCardinality(CFMCardinality(1, 1));
     CFMFeature* root = AddConcept(std::move(owned));
     CreateDiagram(root);
+    DropHistory();  // a new document starts with nothing to undo
     SetModifiedFlag(false);
     CFMDocUpdateContext context;
     context.m_bConceptsChanged = true;

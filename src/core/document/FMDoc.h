@@ -155,6 +155,9 @@ public:
     // Takes a step back or makes it again, and announces the result.
     void UndoStep(CEditStep& step);
     void RedoStep(CEditStep& step);
+    // The history's clean state: the document is as its file is exactly when
+    // the history stands where it stood at the last save.
+    void HistoryCleanChanged(bool bClean) { SetModifiedFlag(!bClean); }
     // The keeper of a step lets the document know before it frees it.
     void ForgetStep(const CEditStep* step);
     // The document's own history, for a host that keeps none.
