@@ -22,12 +22,17 @@ public:
     }
     ~CEditStepScope()
     {
-        if (m_pDoc)
+        if (m_pDoc && m_bDiscard)
+            m_pDoc->DiscardStep();
+        else if (m_pDoc)
             m_pDoc->EndStep();
     }
+    // The command was cancelled: what it recorded is forgotten.
+    void Discard() { m_bDiscard = true; }
     CEditStepScope(const CEditStepScope&) = delete;
     CEditStepScope& operator=(const CEditStepScope&) = delete;
 
 private:
     CFMDoc* m_pDoc;
+    bool m_bDiscard = false;
 };

@@ -169,6 +169,11 @@ public:
     void CaptureFields(CFMElement& element);
     void CaptureFields(CAIItem& item);
     void CaptureFields(CConstraint& set);
+    // The name of the step of a confirmed sheet: "Properties of 'Engine'".
+    static std::string PropertiesStepName(const std::string& objectName)
+    {
+        return "Properties of '" + objectName + "'";
+    }
 
     void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr) override;
     void UpdateAllViews(CFMDocUpdateContext& context) { UpdateAllViews(nullptr, 0, &context); }

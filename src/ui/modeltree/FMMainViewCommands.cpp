@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/constraints/Constraint.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMFeature.h"
@@ -218,6 +219,8 @@ void CFMMainViewCommands::OnInsertReference()
     if (!parent || !CanInsertUnder(parent))
         return;
     CFMDoc* doc = m_view.GetDocument();
+    // The step takes the mirror the reference page registers.
+    CEditStepScope step(doc, [] { return "Insert reference"; });
     auto reference = std::make_unique<CFMFeatureReference>();
     reference->SetDocument(doc);
     reference->SetParent(parent, false);
@@ -229,6 +232,7 @@ void CFMMainViewCommands::OnInsertReference()
     }
     if (!bAccepted) {
         doc->DiscardElement(std::move(reference));
+        step.Discard();
         return;
     }
     doc->InsertElement(parent, std::move(reference));
@@ -250,6 +254,9 @@ void CFMMainViewCommands::OnProperties()
     CFMElement* element = RequireSelection();
     if (!element)
         return;
+    CFMDoc* doc = m_view.GetDocument();
+    CEditStepScope step(doc, [&] { return CFMDoc::PropertiesStepName(element->Name()); });
+    doc->CaptureFields(*element);
     bool bConfirmed = false;
     {
         CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
@@ -283,10 +290,14 @@ void CFMMainViewCommands::OnCreateInstance()
     if (!concept_)
         return;
     CFMDoc* doc = m_view.GetDocument();
+    CEditStepScope step(doc, [] { return "New instance"; });
     auto item = std::make_unique<CIsInSpecializationAIItem>();
     item->SetId(doc->NextId());
-    if (!RunAIItemPropertySheet(*item, *doc, &m_view, [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); }))
+    if (!RunAIItemPropertySheet(*item, *doc, &m_view,
+                                [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); })) {
+        step.Discard();
         return;
+    }
     doc->AddAIItem(std::move(item))->SetConcept(concept_);
     Announce(&CFMDocUpdateContext::m_bInstancesChanged);
 }
@@ -297,6 +308,7 @@ void CFMMainViewCommands::OnCreateConstraintSet()
     if (!concept_)
         return;
     CFMDoc* doc = m_view.GetDocument();
+    CEditStepScope step(doc, [] { return "New constraint set"; });
     auto set = std::make_unique<CConstraint>();
     {
         CDynamicPropertySheet sheet(kIdsConstraintSetProperties, &m_view);
