@@ -29,6 +29,12 @@ public:
     }
     // The command was cancelled: what it recorded is forgotten.
     void Discard() { m_bDiscard = true; }
+    // The command was cancelled, but what it changed stays.
+    void KeepWithLastStep()
+    {
+        if (m_pDoc)
+            m_pDoc->KeepWithLastStep();
+    }
     CEditStepScope(const CEditStepScope&) = delete;
     CEditStepScope& operator=(const CEditStepScope&) = delete;
 

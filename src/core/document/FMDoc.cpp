@@ -90,6 +90,7 @@ CFMDoc::~CFMDoc()
 int32_t CFMDoc::NextId()
 {
     // A damaged file may leave the counter at its limit; wrap rather than overflow.
+    CEditStepScope scope(*this, [] { return std::string(); });
     const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(m_nextId) + 1);
     RecordField<int32_t>(
         Recording(), [this](const int32_t& id) { m_nextId = id; }, m_nextId, next);
@@ -709,7 +710,7 @@ void CFMDoc::EndStep()
     if (step->IsEmpty())
         return;
     if (step->GetName().empty()) {
-        KeepMirrorChanges(std::move(step));
+        KeepLooseChanges(std::move(step));
         return;
     }
     m_undoneSteps = 0;
@@ -718,11 +719,11 @@ void CFMDoc::EndStep()
         m_history.Push(std::move(step));
 }
 
-// A step without a name holds what the mirrors changed when a window listed
-// them after a command: the consequences of the last step, which goes on
-// with them. Steps undone before are recorded without them and go; before
+// A step without a name holds what changed outside a command, such as the
+// mirrors a window listed after one: the consequences of the last step,
+// which goes on with them. Steps undone before are recorded without them and go; before
 // the first step there is nothing to go on with.
-void CFMDoc::KeepMirrorChanges(std::unique_ptr<CEditStep> changes)
+void CFMDoc::KeepLooseChanges(std::unique_ptr<CEditStep> changes)
 {
     if (m_undoneSteps > 0)
         DropHistory();
@@ -733,6 +734,12 @@ void CFMDoc::KeepMirrorChanges(std::unique_ptr<CEditStep> changes)
 void CFMDoc::ForgetStep(const CEditStep* step)
 {
     std::erase(m_appliedSteps, step);
+}
+
+void CFMDoc::KeepWithLastStep()
+{
+    if (m_pOpenStep)
+        m_pOpenStep->SetName(std::string());
 }
 
 void CFMDoc::DiscardStep()

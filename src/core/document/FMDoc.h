@@ -147,6 +147,10 @@ public:
     void EndStep();
     // Closes the open step and forgets it: the command was cancelled.
     void DiscardStep();
+    // The open step is no command of its own (a cancelled command that still
+    // drew an id): what it changed goes with the last step. A step opened
+    // without a name is such a step from the start.
+    void KeepWithLastStep();
     bool IsStepOpen() const { return m_stepDepth > 0; }
     // How many steps have been opened, which names the open one.
     uint64_t GetStepCount() const { return m_stepCount; }
@@ -209,7 +213,7 @@ private:
     void RemoveFromDiagrams(CFMElement* element);
     void ForgetConcept(const CFMElement* element);
     void Dispose(CFMElement* element);
-    void KeepMirrorChanges(std::unique_ptr<CEditStep> changes);
+    void KeepLooseChanges(std::unique_ptr<CEditStep> changes);
     void DropHistory();
     void Replay(CEditStep& step, bool bRedo);
     void DetachAIItem(CEditStep& step, CAIItem* item);

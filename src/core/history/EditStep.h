@@ -34,6 +34,7 @@ public:
     CEditStep& operator=(const CEditStep&) = delete;
 
     const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
     bool IsEmpty() const { return m_changes.empty(); }
     bool IsApplied() const { return m_bApplied; }
     std::size_t GetChangeCount() const { return m_changes.size(); }

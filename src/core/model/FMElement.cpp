@@ -156,6 +156,27 @@ void RecordParent(CEditStep* step, CFMElement* e, CFMElement* before, CFMElement
 
 }  // namespace
 
+// A sheet writes into an element of the document directly, sometimes into
+// another one than it shows (a reference's name is its concept's).
+CEditStep* CFMElement::RecordingOfListed() const
+{
+    return m_pDocument && m_pDocument->GetElements().Contains(this) ? m_pDocument->Recording() : nullptr;
+}
+
+void CFMElement::SetCardinality(const CFMCardinality& c)
+{
+    RecordField<CFMCardinality>(
+        RecordingOfListed(), [this](const CFMCardinality& v) { m_cardinality = v; }, m_cardinality, c);
+    m_cardinality = c;
+}
+
+void CFMElement::SetName(const std::string& text)
+{
+    RecordField<std::string>(
+        RecordingOfListed(), [this](const std::string& v) { m_name = v; }, m_name, text);
+    m_name = text;
+}
+
 void CFMElement::AddChild(CFMElement* e, bool bSetParent)
 {
     if (!e || !m_children.AddHead(e))

@@ -49,10 +49,11 @@ public:
     virtual void RemoveChild(CFMElement* e, bool bClearParent);
     virtual void SetParent(CFMElement* p, bool bRegister);
     virtual CFMCardinality* GetCardinality() { return &m_cardinality; }
-    virtual void SetCardinality(const CFMCardinality& c) { m_cardinality = c; }
+    // An element of the document records the change into the open step.
+    virtual void SetCardinality(const CFMCardinality& c);
     virtual void GetName(std::string& out) { out = m_name; }
     virtual void GetDisplayName(std::string& out) { out = m_name; }
-    virtual void SetName(const std::string& text) { m_name = text; }
+    virtual void SetName(const std::string& text);
     virtual int GetElementType() const { return kElementPlain; }
     virtual void AddPropertyPages(CPropertyPageSink&) {}
     virtual int GetImageIndex() { return 0; }
@@ -111,6 +112,8 @@ public:
     virtual void DetachInto(CEditStep& step);
     // The own values leave their items' lists into the step.
     void DetachValuesFromItems(CEditStep& step);
+    // The open step, for an element that the document lists.
+    CEditStep* RecordingOfListed() const;
     // Frees the element that a step kept, whose items may be gone.
     virtual void FreeDetached();
 

@@ -295,7 +295,7 @@ void CFMMainViewCommands::OnCreateInstance()
     item->SetId(doc->NextId());
     if (!RunAIItemPropertySheet(*item, *doc, &m_view,
                                 [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); })) {
-        step.Discard();
+        step.KeepWithLastStep();  // the id stays used up
         return;
     }
     doc->AddAIItem(std::move(item))->SetConcept(concept_);
