@@ -199,7 +199,13 @@ void CFMDoc::Register(CFMElement* element)
 void CFMDoc::DiscardElement(std::unique_ptr<CFMElement> element)
 {
     const bool bWasModified = IsModified();
+    // Outside a command the discarding is no step: the mirror comes and goes.
+    const bool bOwnStep = !IsStepOpen();
+    if (bOwnStep)
+        BeginStep("Discard");
     DeleteElement(element.release(), true);
+    if (bOwnStep)
+        DiscardStep();
     SetModifiedFlag(bWasModified);
 }
 
@@ -543,6 +549,7 @@ void CFMDoc::FreeContents()
 {
     DropHistory();
     m_pOpenStep.reset();
+    m_pBeforeInsertion.reset();
     m_stepDepth = 0;
     ++m_structureVersion;
     ++m_modelVersion;
@@ -697,7 +704,12 @@ void CFMDoc::BeginStep(std::string name)
 {
     if (m_stepDepth++ == 0) {
         ++m_stepCount;
+        const bool bCommand = !name.empty();
         m_pOpenStep = std::make_unique<CEditStep>(std::move(name));
+        if (bCommand && m_pBeforeInsertion) {
+            m_pOpenStep->Append(std::move(*m_pBeforeInsertion));
+            m_pBeforeInsertion.reset();
+        }
     }
 }
 
@@ -734,6 +746,23 @@ void CFMDoc::KeepLooseChanges(std::unique_ptr<CEditStep> changes)
 void CFMDoc::ForgetStep(const CEditStep* step)
 {
     std::erase(m_appliedSteps, step);
+}
+
+void CFMDoc::EndStepBeforeInsertion()
+{
+    if (m_stepDepth != 1) {
+        EndStep();
+        return;
+    }
+    m_stepDepth = 0;
+    std::unique_ptr<CEditStep> step = std::move(m_pOpenStep);
+    step->Finish();
+    if (step->IsEmpty())
+        return;
+    if (m_pBeforeInsertion)
+        m_pBeforeInsertion->Append(std::move(*step));
+    else
+        m_pBeforeInsertion = std::move(step);
 }
 
 void CFMDoc::KeepWithLastStep()

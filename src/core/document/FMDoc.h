@@ -147,6 +147,10 @@ public:
     void EndStep();
     // Closes the open step and forgets it: the command was cancelled.
     void DiscardStep();
+    // Closes a step that changed only what is not in the document yet (the
+    // mirror of a reference being prepared for insertion): the next step of
+    // a command, the insertion or the discarding, starts with its changes.
+    void EndStepBeforeInsertion();
     // The open step is no command of its own (a cancelled command that still
     // drew an id): what it changed goes with the last step. A step opened
     // without a name is such a step from the start.
@@ -234,6 +238,7 @@ private:
     uint64_t m_expansion = 0;
     uint64_t m_expansionVersion = 0;
     std::unique_ptr<CEditStep> m_pOpenStep;
+    std::unique_ptr<CEditStep> m_pBeforeInsertion;
     int m_stepDepth = 0;
     uint64_t m_stepCount = 0;
     // The applied steps the document knows of, oldest first, and how many

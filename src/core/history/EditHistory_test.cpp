@@ -95,6 +95,8 @@ const std::vector<Edit>& Edits()
              AddReference(m.doc, m.engine, m.wheel);
              m.doc.EndStep();
          }},
+        // As an importer builds it, without a command around it.
+        {"Insert reference", [](Model& m) { AddReference(m.doc, m.piston, m.wheel); }},
         {"Delete 'Engine'", [](Model& m) { m.doc.DeleteElement(m.engine, false); }},
         {"Delete 'Wheel'", [](Model& m) { m.doc.DeleteElement(m.wheel, false); }},
         {"Delete 'Car'", [](Model& m) { m.doc.DeleteElement(m.car, false); }},

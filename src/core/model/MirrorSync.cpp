@@ -10,8 +10,10 @@ void CFMMirrorSync::Run(CFMElementCommonProxy* proxy)
 {
     if (!IsOutOfDate(proxy) || m_doc.IsBuildingMirrors() || proxy->m_bSyncing)
         return;
-    // Outside a command the changes are no step of the history (a nameless
-    // step, which the history cannot keep).
+    // Outside a command the changes are no step of their own (a nameless
+    // step); those below a reference that is not inserted yet go with its
+    // insertion.
+    const bool bBeforeInsertion = !m_doc.IsStepOpen() && !m_doc.GetElements().Contains(proxy);
     m_doc.BeginStep(std::string());
     m_doc.SetBuildingMirrors(true);
     Push(proxy, nullptr);
@@ -22,7 +24,10 @@ void CFMMirrorSync::Run(CFMElementCommonProxy* proxy)
             break;
         }
     m_doc.SetBuildingMirrors(false);
-    m_doc.EndStep();
+    if (bBeforeInsertion)
+        m_doc.EndStepBeforeInsertion();
+    else
+        m_doc.EndStep();
 }
 
 bool CFMMirrorSync::IsOutOfDate(const CFMElementCommonProxy* proxy) const
