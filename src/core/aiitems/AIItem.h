@@ -65,6 +65,8 @@ public:
     void CreateValues(const std::vector<CFMElement*>& elements);
     void Serialize(CArchive& ar) override;
     void ForgetLinks() override { m_values.RemoveAll(); }
+    // The list itself, for the recording and replay of edits.
+    CAIItemValueChain& EditableValueChain() { return m_values; }
 
     int32_t GetId() const { return m_id; }
     void SetId(int32_t id) { m_id = id; }

@@ -5,4 +5,5 @@
 struct CAIItemDiagramFlags {
     bool m_bShowValueNearFeature = false;
     bool m_bShowValueAtGroup = false;
+    bool operator==(const CAIItemDiagramFlags&) const = default;
 };

@@ -6,7 +6,16 @@
 #include "core/framework/Object.h"
 
 class CAIItem;
+class CEditStep;
 class CFMElement;
+
+// What a value holds, whatever its kind, so that an edit of it can be recorded
+// and taken back.
+struct CAIItemValueContent {
+    std::string text;
+    double number = 0.0;
+    bool operator==(const CAIItemValueContent&) const = default;
+};
 
 // Tag of the intrusive list of an AI item's values.
 struct CAIItemValuesTag;
@@ -30,6 +39,8 @@ public:
     virtual void SetInt(int) {}
     virtual void GetInt(int&) {}
     virtual void GetDiagramText(std::string& out) { GetString(out); }
+    virtual CAIItemValueContent GetContent() const { return {}; }
+    virtual void SetContent(const CAIItemValueContent&) {}
 
     void ForgetLinks() override
     {
@@ -42,7 +53,21 @@ public:
     CAIItem* GetItem() const { return m_pItem; }
     void SetItem(CAIItem* item) { m_pItem = item; }
 
+    // Whether the value stands in its item's list.
+    bool IsInItemList() const { return IntrusiveHook<CAIItemValuesTag>::IsLinked(); }
+
 private:
     CFMElement* m_pOwner = nullptr;
     CAIItem* m_pItem = nullptr;
 };
+
+// The element whose own list holds the value: a proxy hands an ordinary
+// item's value on to the element it stands for.
+CFMElement* ListHolderOf(CAIItemValue* value);
+// Destroys a value, or, while the document records a step, takes it out of
+// both its lists into the step.
+void DeleteValue(CAIItemValue* value);
+// Records a value that stands in both its lists as made just now.
+void RecordValueCreated(CEditStep& step, CAIItemValue* value);
+// Records the content of `value` going from `before` to what it holds now.
+void RecordValueContent(CEditStep* step, CAIItemValue* value, const CAIItemValueContent& before);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/aiitems/AIItemValue.h"
+
 class CAIItem;
-class CAIItemValue;
 class CFMElement;
 
 // The value an in-place editor works on: the element's value of the item, made
@@ -19,8 +20,9 @@ public:
     CAIItemValue* GetValue() const { return m_pValue; }
     bool CreatedValue() const { return m_bCreated; }
 
-    // The edit is stored: the value stays, whoever made it.
-    void Commit() { m_bCreated = false; }
+    // The edit is stored: the value stays, whoever made it, and the document
+    // records the edit as one step.
+    void Commit();
     // The edit is abandoned: a value made for it is destroyed.
     void Cancel();
 
@@ -29,4 +31,7 @@ private:
     CFMElement& m_element;
     CAIItemValue* m_pValue = nullptr;
     bool m_bCreated = false;
+    // Whether the value was made while a step recorded it.
+    bool m_bCreationRecorded = false;
+    CAIItemValueContent m_before;
 };

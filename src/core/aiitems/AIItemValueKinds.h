@@ -13,6 +13,8 @@ public:
     void Serialize(CArchive& ar) override;
     void SetString(const std::string& text) override { m_text = text; }
     void GetString(std::string& out) override { out = m_text; }
+    CAIItemValueContent GetContent() const override { return {m_text, 0.0}; }
+    void SetContent(const CAIItemValueContent& c) override { m_text = c.text; }
 
 private:
     std::string m_text;
@@ -28,6 +30,8 @@ public:
     void GetString(std::string& out) override;
     void SetDouble(double number) override { m_number = number; }
     void GetDouble(double& out) override { out = m_number; }
+    CAIItemValueContent GetContent() const override { return {{}, m_number}; }
+    void SetContent(const CAIItemValueContent& c) override { m_number = c.number; }
 
 private:
     double m_number = 0.0;
@@ -44,6 +48,8 @@ public:
     void SetDouble(double number) override { m_flag = number != 0.0; }
     void SetInt(int i) override { m_flag = i != 0; }
     void GetInt(int& out) override { out = m_flag ? 1 : 0; }
+    CAIItemValueContent GetContent() const override { return {{}, m_flag ? 1.0 : 0.0}; }
+    void SetContent(const CAIItemValueContent& c) override { m_flag = c.number != 0.0; }
 
 private:
     bool m_flag = false;
@@ -63,6 +69,8 @@ public:
     void GetDouble(double& out) override { out = m_number; }
     void SetInt(int i) override { m_number = i; }
     void GetInt(int& out) override { out = m_number; }
+    CAIItemValueContent GetContent() const override { return {{}, static_cast<double>(m_number)}; }
+    void SetContent(const CAIItemValueContent& c) override { m_number = static_cast<int32_t>(c.number); }
 
 private:
     int32_t m_number = 0;
@@ -83,6 +91,8 @@ public:
     void GetString(std::string& out) override;
     void SetInt(int handle) override { m_option = static_cast<uint32_t>(handle); }
     void GetInt(int& out) override { out = static_cast<int>(m_option); }
+    CAIItemValueContent GetContent() const override { return {{}, static_cast<double>(m_option)}; }
+    void SetContent(const CAIItemValueContent& c) override { m_option = static_cast<uint32_t>(c.number); }
 
 private:
     uint32_t m_option = 0;

@@ -5,7 +5,9 @@
 #include "core/aiitems/AIItemEditor.h"
 #include "core/aiitems/AIItemValueBinding.h"
 #include "core/aiitems/AIItemValueKinds.h"
+#include "core/document/EditStepScope.h"
 #include "core/framework/Archive.h"
+#include "core/history/EditChanges.h"
 #include "core/model/PropertyPageSink.h"
 
 TESSEL_IMPLEMENT_SERIAL(CSelectableAIItemOption, CObject, 1)
@@ -50,8 +52,44 @@ const CSelectableAIItemOption* CSelectableAIItem::FindOption(uint32_t handle) co
 // New handles come from the same counter as the old ones, so a value moved to
 // its new option can never be taken for a value of another old option, and one
 // pass over the values settles every option at once.
+// The options a step does not use at the moment, with the counter that gave
+// their handles: undo and redo swap them with the item's.
+class CSelectableAIItem::COptionsSwap : public CEditChange {
+public:
+    COptionsSwap(CSelectableAIItem& item, CSelectableAIItemOptionList options, uint32_t lastHandle)
+        : m_item(item)
+        , m_options(std::move(options))
+        , m_lastHandle(lastHandle)
+    {
+    }
+    void Undo() override { Swap(); }
+    void Redo() override { Swap(); }
+    std::size_t Bytes() const override
+    {
+        std::size_t bytes = sizeof(*this) + m_options.capacity() * sizeof(m_options[0]);
+        for (const auto& option : m_options)
+            bytes += sizeof(*option) + option->m_name.capacity();
+        return bytes;
+    }
+
+private:
+    void Swap()
+    {
+        std::swap(m_item.m_options, m_options);
+        std::swap(m_item.m_lastHandle, m_lastHandle);
+    }
+
+    CSelectableAIItem& m_item;
+    CSelectableAIItemOptionList m_options;
+    uint32_t m_lastHandle;
+};
+
 void CSelectableAIItem::SetOptions(CSelectableAIItemOptionList options)
 {
+    CEditStepScope scope(GetDocument(), [this] { return "Options of '" + Name() + "'"; });
+    CEditStep* step = GetDocument() ? GetDocument()->Recording() : nullptr;
+
+    const uint32_t lastBefore = m_lastHandle;
     std::unordered_map<uint32_t, uint32_t> successorOf;  // old handle -> new handle, 0 for gone
     for (const auto& old : m_options)
         successorOf.emplace(old->m_handle, 0);
@@ -68,12 +106,17 @@ void CSelectableAIItem::SetOptions(CSelectableAIItemOptionList options)
         auto it = successorOf.find(static_cast<uint32_t>(chosen));
         if (it == successorOf.end())
             continue;
-        if (it->second)
+        if (it->second) {
+            const CAIItemValueContent before = value->GetContent();
             value->SetInt(static_cast<int>(it->second));
-        else
-            delete value;
+            RecordValueContent(step, value, before);
+        } else {
+            DeleteValue(value);
+        }
     }
-    m_options = std::move(options);
+    std::swap(m_options, options);
+    if (step)
+        step->Add(std::make_unique<COptionsSwap>(*this, std::move(options), lastBefore));
 }
 
 int CSelectableAIItem::CompareOptions(uint32_t a, uint32_t b) const

@@ -46,6 +46,7 @@ public:
     void PrepareOptionKeys();
 
 private:
+    class COptionsSwap;
     void ReadOptions(CArchive& ar);
     // Turns the stored option keys the values hold into option handles.
     void RelinkValues();

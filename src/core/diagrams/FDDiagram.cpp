@@ -5,8 +5,10 @@
 
 #include "core/diagrams/FDElementFeature.h"
 #include "core/diagrams/FDElementGroup.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
+#include "core/history/EditChanges.h"
 #include "core/model/FMElement.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFDDiagram, CObject, 1)
@@ -15,6 +17,95 @@ CFDDiagram::CFDDiagram(CFMElement* modelElement)
 {
     m_pRoot = new CFDElementFeature(modelElement);
     Append(m_pRoot);
+}
+
+// The diagram's elements with their places, rectangles and selection: what
+// its edits change and its file holds.
+class CFDDiagram::CStateChange : public CEditChange {
+public:
+    struct Entry {
+        CFDElement* element;
+        CFDElement* parent;
+        std::vector<CFDElement*> children;
+        FDRect rect;
+        bool selected;
+        bool operator==(const Entry&) const = default;
+    };
+    struct State {
+        CFDElement* root = nullptr;
+        std::vector<Entry> entries;
+        bool operator==(const State&) const = default;
+    };
+
+    explicit CStateChange(CFDDiagram& diagram) : m_diagram(diagram), m_before(Take()) {}
+    void Undo() override { Put(m_before); }
+    void Redo() override { Put(m_after); }
+    bool Finish() override
+    {
+        m_after = Take();
+        return !(m_before == m_after);
+    }
+    std::size_t Bytes() const override { return sizeof(*this) + Bytes(m_before) + Bytes(m_after); }
+    // Elements the edit removed go with the applied step, those it added with
+    // the undone one.
+    void Release(bool bApplied) override
+    {
+        const State& kept = bApplied ? m_before : m_after;
+        const State& used = bApplied ? m_after : m_before;
+        for (const Entry& entry : kept.entries)
+            if (std::none_of(used.entries.begin(), used.entries.end(),
+                             [&](const Entry& e) { return e.element == entry.element; }))
+                delete entry.element;
+    }
+
+private:
+    static std::size_t Bytes(const State& state)
+    {
+        std::size_t bytes = state.entries.capacity() * sizeof(Entry);
+        for (const Entry& entry : state.entries)
+            bytes += entry.children.capacity() * sizeof(CFDElement*);
+        return bytes;
+    }
+
+    State Take() const
+    {
+        State state{m_diagram.m_pRoot, {}};
+        for (CFDElement* e : m_diagram.m_elements) {
+            FDRect rect;
+            e->GetRect(rect);
+            state.entries.push_back(
+                {e, e->GetParentElement(), e->GetChildElements().Snapshot(), rect, e->IsSelected()});
+        }
+        return state;
+    }
+
+    void Put(const State& state)
+    {
+        m_diagram.m_elements.RemoveAll();
+        m_diagram.m_byModelElement.clear();
+        m_diagram.m_pRoot = state.root;
+        for (const Entry& entry : state.entries) {
+            entry.element->RestoreLinks(entry.parent, entry.children);
+            entry.element->SetRect(entry.rect);
+            entry.element->SetSelected(entry.selected);
+            m_diagram.Append(entry.element);
+        }
+    }
+
+    CFDDiagram& m_diagram;
+    State m_before;
+    State m_after;
+};
+
+CEditStep* CFDDiagram::CaptureForEdit()
+{
+    CFMDoc* doc = Document();
+    CEditStep* step = doc ? doc->Recording() : nullptr;
+    if (step && m_capturedInStep != doc->GetStepCount()) {
+        m_capturedInStep = doc->GetStepCount();
+        step->Add(std::make_unique<CStateChange>(*this));
+    }
+    return step;
 }
 
 CFDDiagram::~CFDDiagram()
@@ -82,6 +173,8 @@ CFDElement* CFDDiagram::AddElementFor(CFMElement* modelElement)
 
 void CFDDiagram::AddChildrenOf(CFDElement& shown, CFDCanvas* measure)
 {
+    CEditStepScope scope(Document(), [] { return "Add Children"; });
+    CaptureForEdit();
     FDRect r;
     shown.GetRect(r);
     r = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
@@ -136,6 +229,8 @@ void CFDDiagram::Arrange(CFDElement& top, FDLayoutDirection direction, CFDCanvas
 
 void CFDDiagram::RemoveSelected()
 {
+    CEditStepScope scope(Document(), [] { return "Delete from diagram"; });
+    CaptureForEdit();
     bool bRemoved = false;
     for (;;) {
         auto it = std::find_if(m_elements.begin(), m_elements.end(),
@@ -151,6 +246,8 @@ void CFDDiagram::RemoveSelected()
 
 void CFDDiagram::MoveSelected(FDPoint from, FDPoint to)
 {
+    CEditStepScope scope(Document(), [] { return "Move"; });
+    CaptureForEdit();
     bool bMoved = false;
     for (CFDElement* element : m_elements) {
         if (!element->IsSelected())
@@ -163,17 +260,24 @@ void CFDDiagram::MoveSelected(FDPoint from, FDPoint to)
 }
 
 // The diagram belongs to the document of the element it shows.
-void CFDDiagram::MarkModified() const
+CFMDoc* CFDDiagram::Document() const
 {
     CFMElement* shown = m_pRoot ? m_pRoot->GetModelElement() : nullptr;
-    if (CFMDoc* doc = shown ? shown->GetDocument() : nullptr)
+    return shown ? shown->GetDocument() : nullptr;
+}
+
+void CFDDiagram::MarkModified() const
+{
+    if (CFMDoc* doc = Document())
         doc->SetModifiedFlag();
 }
 
 void CFDDiagram::RemoveElementFor(const CFMElement* modelElement)
 {
-    if (CFDElement* element = FindElementFor(modelElement))
+    if (CFDElement* element = FindElementFor(modelElement)) {
+        CaptureForEdit();
         RemoveElement(element, false);
+    }
 }
 
 void CFDDiagram::RemoveElement(CFDElement* element, bool bWithParent)
@@ -189,7 +293,10 @@ void CFDDiagram::RemoveElement(CFDElement* element, bool bWithParent)
         m_pRoot = nullptr;
     if (!bWithParent && element->GetParentElement())
         element->GetParentElement()->RemoveChildElement(element, true);
-    delete element;
+    // While a step records the diagram, the step keeps what leaves it.
+    CFMDoc* doc = Document();
+    if (!(doc && doc->Recording() && m_capturedInStep == doc->GetStepCount()))
+        delete element;
 }
 
 void CFDDiagram::Serialize(CArchive& ar)

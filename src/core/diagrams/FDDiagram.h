@@ -6,7 +6,9 @@
 #include "core/diagrams/FDDiagramLayout.h"
 #include "core/diagrams/FDElement.h"
 
+class CEditStep;
 class CFDCanvas;
+class CFMDoc;
 class CFDElementFeature;
 
 using CFDElementSet = std::unordered_set<const CFDElement*>;
@@ -66,7 +68,12 @@ public:
     void ForgetLinks() override;
 
 private:
+    class CStateChange;
+    // Takes the diagram as it stands into the open step, once per step, so
+    // that the step can put it back.
+    CEditStep* CaptureForEdit();
     bool Append(CFDElement* element);
+    CFMDoc* Document() const;
     void MarkModified() const;
 
     CFDElement* m_pRoot = nullptr;
@@ -74,4 +81,6 @@ private:
     // Finds the element for a model element without walking the list: the
     // document asks every diagram about every element it deletes.
     std::unordered_map<const CFMElement*, CFDElement*> m_byModelElement;
+    // The step this diagram was last taken into (the document's count of steps).
+    uint64_t m_capturedInStep = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/diagrams/FDGeometry.h"
 #include "core/framework/Object.h"
@@ -51,6 +52,14 @@ public:
     void Serialize(CArchive& ar) override;
 
     FDRect Rect() const { return m_rect; }
+    // Puts back the place in the drawing's tree a recorded edit took away.
+    void RestoreLinks(CFDElement* parent, const std::vector<CFDElement*>& children)
+    {
+        m_pParent = parent;
+        m_children.RemoveAll();
+        for (CFDElement* child : children)
+            m_children.AddTail(child);
+    }
 
 protected:
     FDRect m_rect;

@@ -5,10 +5,12 @@
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
 #include "core/document/DocumentClasses.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDocHost.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/document/LoadedStructureCheck.h"
 #include "core/framework/Archive.h"
+#include "core/history/EditChanges.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMElementCommonProxy.h"
 #include "core/model/FMFeature.h"
@@ -16,7 +18,69 @@
 
 TESSEL_IMPLEMENT_SERIAL(CFMDoc, CObject, 1)
 
-CFMDoc::CFMDoc() = default;
+namespace {
+
+const char* InsertStepName(const CFMElement& element)
+{
+    switch (element.GetElementType()) {
+    case kElementGroup:
+        return "Insert group";
+    case kElementReference:
+        return "Insert reference";
+    default:
+        return "Insert feature";
+    }
+}
+
+std::string Quoted(const std::string& name)
+{
+    return "'" + name + "'";
+}
+
+// The element whose own fields a sheet of `element` writes: a proxy's
+// name and cardinality are those of the element it stands for.
+CFMElement* FieldHolder(CFMElement* element)
+{
+    while (element && element->IsProxy() && element->GetElementType() != kElementReference)
+        element = static_cast<CFMElementCommonProxy*>(element)->GetTarget();
+    return element;
+}
+
+struct ElementFields {
+    std::string name;
+    CFMCardinality cardinality;
+    bool operator==(const ElementFields&) const = default;
+    std::size_t Bytes() const { return name.capacity(); }
+};
+
+struct ItemFields {
+    std::string name;
+    CAIItemDiagramFlags flags;
+    CFMElement* instanceConcept = nullptr;
+    bool operator==(const ItemFields&) const = default;
+    std::size_t Bytes() const { return name.capacity(); }
+};
+
+struct SetFields {
+    std::string name;
+    std::string text;
+    CFMFeature* setConcept = nullptr;
+    bool operator==(const SetFields&) const = default;
+    std::size_t Bytes() const { return name.capacity() + text.capacity(); }
+};
+
+CIsInSpecializationAIItem* AsInstance(CAIItem* item)
+{
+    return item->IsInstanceItem() ? static_cast<CIsInSpecializationAIItem*>(item) : nullptr;
+}
+
+}  // namespace
+
+CFMDoc::CFMDoc()
+{
+    m_root.SetDocument(this);
+    m_history.SetDropListener([this](const CEditStep* step) { ForgetStep(step); });
+}
 
 CFMDoc::~CFMDoc()
 {
@@ -26,7 +90,11 @@ CFMDoc::~CFMDoc()
 int32_t CFMDoc::NextId()
 {
     // A damaged file may leave the counter at its limit; wrap rather than overflow.
-    m_nextId = static_cast<int32_t>(static_cast<uint32_t>(m_nextId) + 1);
+    CEditStepScope scope(*this, [] { return std::string(); });
+    const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(m_nextId) + 1);
+    RecordField<int32_t>(
+        Recording(), [this](const int32_t& id) { m_nextId = id; }, m_nextId, next);
+    m_nextId = next;
     return m_nextId;
 }
 
@@ -57,7 +125,11 @@ CFMElement* CFMDoc::InsertElement(CFMElement* parent, std::unique_ptr<CFMElement
 {
     if (parent == &m_root)
         return AddConcept(std::unique_ptr<CFMFeature>(static_cast<CFMFeature*>(element.release())));
+    CEditStepScope scope(*this, [&] { return InsertStepName(*element); });
     CFMElement* added = element.release();
+    if (CEditStep* step = Recording())
+        RecordOwned(
+            *step, [added] { added->FreeDetached(); }, COwnedObject::When::Undone);
     added->SetDocument(this);
     parent->AddChild(added, true);
     AddElement(added);
@@ -66,8 +138,14 @@ CFMElement* CFMDoc::InsertElement(CFMElement* parent, std::unique_ptr<CFMElement
 
 CFMFeature* CFMDoc::AddConcept(std::unique_ptr<CFMFeature> owned)
 {
+    CEditStepScope scope(*this, [] { return "Insert concept"; });
     CFMFeature* pConcept = owned.release();
+    CEditStep* step = Recording();
+    if (step)
+        RecordOwned(
+            *step, [pConcept] { pConcept->FreeDetached(); }, COwnedObject::When::Undone);
     m_elements.AddHead(pConcept);
+    RecordLinked(step, m_elements, pConcept);
     ++m_structureVersion;
     ++m_modelVersion;
     m_root.AddChild(pConcept, false);
@@ -90,6 +168,9 @@ void CFMDoc::AddElement(CFMElement* element)
 
 void CFMDoc::AddMirror(CFMElementCommonProxy* proxy, bool bInDocument)
 {
+    if (CEditStep* step = Recording())
+        RecordOwned(
+            *step, [proxy] { proxy->FreeDetached(); }, COwnedObject::When::Undone);
     if (bInDocument)
         AddElement(proxy);
     else
@@ -99,6 +180,11 @@ void CFMDoc::AddMirror(CFMElementCommonProxy* proxy, bool bInDocument)
 void CFMDoc::Register(CFMElement* element)
 {
     m_elements.AddHead(element);
+    if (CEditStep* step = Recording()) {
+        RecordLinked(step, m_elements, element);
+        if (element->IsProxy())
+            static_cast<CFMElementCommonProxy*>(element)->RecordRegistration(*step);
+    }
     ++m_structureVersion;
     if (!element->IsProxy())
         ++m_modelVersion;
@@ -113,7 +199,13 @@ void CFMDoc::Register(CFMElement* element)
 void CFMDoc::DiscardElement(std::unique_ptr<CFMElement> element)
 {
     const bool bWasModified = IsModified();
+    // Outside a command the discarding is no step: the mirror comes and goes.
+    const bool bOwnStep = !IsStepOpen();
+    if (bOwnStep)
+        BeginStep("Discard");
     DeleteElement(element.release(), true);
+    if (bOwnStep)
+        DiscardStep();
     SetModifiedFlag(bWasModified);
 }
 
@@ -126,6 +218,7 @@ void CFMDoc::DeleteElement(CFMElement* element, bool bParentGoesToo)
 {
     if (!element)
         return;
+    CEditStepScope scope(*this, [&] { return "Delete " + Quoted(element->Name()); });
     ++m_modelVersion;
     for (CFMElement* child : element->GetOwnChildren().Snapshot())
         if (element->HasChild(child)) {
@@ -139,12 +232,20 @@ void CFMDoc::DeleteElement(CFMElement* element, bool bParentGoesToo)
     RemoveFromDiagrams(element);
     ForgetConcept(element);
     m_root.RemoveChild(element, false);
-    m_elements.Remove(element);
+    RemoveRecorded(Recording(), m_elements, element);
     ++m_structureVersion;
     if (!bParentGoesToo && element->GetParent())
         element->GetParent()->RemoveChild(element, true);
     SetModifiedFlag();
-    delete element;
+    Dispose(element);
+}
+
+void CFMDoc::Dispose(CFMElement* element)
+{
+    if (CEditStep* step = Recording())
+        element->DetachInto(*step);
+    else
+        delete element;
 }
 
 // Deleting a proxy deletes the proxies that stand for it in turn, so the direct
@@ -180,14 +281,19 @@ void CFMDoc::RemoveFromDiagrams(CFMElement* element)
 void CFMDoc::ForgetConcept(const CFMElement* element)
 {
     bool bChanged = false;
+    CEditStep* step = Recording();
     for (CConstraint* set : m_constraintSets)
         if (set->GetConcept() == element) {
+            RecordField<CFMFeature*>(
+                step, [set](CFMFeature* const& c) { set->SetConcept(c); }, set->GetConcept(), nullptr);
             set->SetConcept(nullptr);
             bChanged = true;
         }
     for (CAIItem* item : m_aiItems) {
-        auto* instance = item->IsInstanceItem() ? static_cast<CIsInSpecializationAIItem*>(item) : nullptr;
+        CIsInSpecializationAIItem* instance = AsInstance(item);
         if (instance && instance->GetConcept() == element) {
+            RecordField<CFMElement*>(
+                step, [instance](CFMElement* const& c) { instance->SetConcept(c); }, instance->GetConcept(), nullptr);
             instance->SetConcept(nullptr);
             bChanged = true;
         }
@@ -227,6 +333,11 @@ void CFMDoc::ValuesEdited(CView* sender)
 
 void CFMDoc::SetConstraintText(CConstraint& set, std::string text, CView* sender)
 {
+    if (text == set.GetText())
+        return;
+    CEditStepScope scope(*this, [&] { return "Edit rules of " + Quoted(set.GetName()); });
+    RecordField<std::string>(
+        Recording(), [pSet = &set](const std::string& t) { pSet->SetText(t); }, set.GetText(), text);
     set.SetText(std::move(text));
     SetModifiedFlag();
     CFMDocUpdateContext context;
@@ -236,8 +347,14 @@ void CFMDoc::SetConstraintText(CConstraint& set, std::string text, CView* sender
 
 CFDDiagram* CFMDoc::CreateDiagram(CFMElement* element)
 {
+    CEditStepScope scope(*this, [] { return "New diagram"; });
     auto* diagram = new CFDDiagram(element);
     m_diagrams.AddHead(diagram);
+    if (CEditStep* step = Recording()) {
+        RecordOwned(
+            *step, [diagram] { delete diagram; }, COwnedObject::When::Undone);
+        RecordLinked(step, m_diagrams, diagram);
+    }
     CFMDocUpdateContext context;
     context.m_bDiagramsChanged = true;
     UpdateAllViews(context);
@@ -257,19 +374,36 @@ CFDDiagram* CFMDoc::FindDiagram(const CFMElement* element, const CFDDiagram* aft
 
 void CFMDoc::DeleteDiagram(CFDDiagram* diagram)
 {
-    if (!m_diagrams.Remove(diagram))
+    if (!m_diagrams.Contains(diagram))
         return;
+    CEditStepScope scope(*this, [&] {
+        CFDElement* top = diagram->GetRootElement();
+        CFMElement* shown = top ? top->GetModelElement() : nullptr;
+        return "Delete diagram " + Quoted(shown ? shown->Name() : std::string());
+    });
+    CEditStep* step = Recording();
+    RemoveRecorded(step, m_diagrams, diagram);
     CFMDocUpdateContext context;
     context.m_bDiagramsChanged = true;
     context.m_pDeletedDiagram = diagram;
     UpdateAllViews(context);
     SetModifiedFlag();
-    delete diagram;
+    if (step)
+        RecordOwned(
+            *step, [diagram] { delete diagram; }, COwnedObject::When::Applied);
+    else
+        delete diagram;
 }
 
 void CFMDoc::AdoptAIItem(CAIItem* item)
 {
+    CEditStepScope scope(*this, [&] { return item->IsInstanceItem() ? "New instance" : "New AI item"; });
+    CEditStep* step = Recording();
+    if (step)
+        RecordOwned(
+            *step, [item] { delete item; }, COwnedObject::When::Undone);
     m_aiItems.AddHead(item);
+    RecordLinked(step, m_aiItems, item);
     item->SetDocument(this);
     if (item->HasValuePerElement())
         item->CreateValues(m_elements.Snapshot());
@@ -278,10 +412,18 @@ void CFMDoc::AdoptAIItem(CAIItem* item)
 
 void CFMDoc::RemoveAIItem(CAIItem* item)
 {
-    if (!m_aiItems.Remove(item))
+    if (!m_aiItems.Contains(item))
         return;
+    CEditStepScope scope(*this, [&] {
+        return (item->IsInstanceItem() ? "Delete instance " : "Delete AI item ") + Quoted(item->Name());
+    });
+    CEditStep* step = Recording();
+    RemoveRecorded(step, m_aiItems, item);
     SetModifiedFlag();
-    delete item;
+    if (step)
+        DetachAIItem(*step, item);
+    else
+        delete item;
     CFMDocUpdateContext context;
     context.m_bDiagramsChanged = true;
     context.m_bInstancesChanged = true;
@@ -290,22 +432,35 @@ void CFMDoc::RemoveAIItem(CAIItem* item)
 
 CConstraint* CFMDoc::AddConstraintSet(std::unique_ptr<CConstraint> set)
 {
+    CEditStepScope scope(*this, [] { return "New constraint set"; });
     CConstraint* added = set.release();
+    CEditStep* step = Recording();
+    if (step)
+        RecordOwned(
+            *step, [added] { delete added; }, COwnedObject::When::Undone);
     m_constraintSets.AddTail(added);
+    RecordLinked(step, m_constraintSets, added);
     SetModifiedFlag();
     return added;
 }
 
 void CFMDoc::DeleteConstraintSet(CConstraint* set)
 {
-    if (!m_constraintSets.Remove(set))
+    if (!m_constraintSets.Contains(set))
         return;
+    CEditStepScope scope(*this, [&] { return "Delete constraint set " + Quoted(set->GetName()); });
+    CEditStep* step = Recording();
+    RemoveRecorded(step, m_constraintSets, set);
     CFMDocUpdateContext context;
     context.m_bDiagramsChanged = true;
     context.m_pDeletedConstraint = set;
     UpdateAllViews(context);
     SetModifiedFlag();
-    delete set;
+    if (step)
+        RecordOwned(
+            *step, [set] { delete set; }, COwnedObject::When::Applied);
+    else
+        delete set;
 }
 
 void CFMDoc::UpdateAllViews(CView* sender, long hint, CObject* hintObject)
@@ -371,6 +526,7 @@ bool CFMDoc::OnNewDocument()
     owned->SetCardinality(CFMCardinality(1, 1));
     CFMFeature* root = AddConcept(std::move(owned));
     CreateDiagram(root);
+    DropHistory();  // a new document starts with nothing to undo
     SetModifiedFlag(false);
     CFMDocUpdateContext context;
     context.m_bConceptsChanged = true;
@@ -391,6 +547,10 @@ void CFMDoc::DeleteContents()
 
 void CFMDoc::FreeContents()
 {
+    DropHistory();
+    m_pOpenStep.reset();
+    m_pBeforeInsertion.reset();
+    m_stepDepth = 0;
     ++m_structureVersion;
     ++m_modelVersion;
     for (CFMElement* element : m_elements.Snapshot())
@@ -519,4 +679,244 @@ void CFMDoc::FinishLoad(const CArchive& ar)
         item->SetDocument(this);
     for (CFMElement* element : m_elements)
         element->SetDocument(this);
+}
+
+// The item's values leave their elements' lists, and an instance's binding
+// time leaves its scale's; once freed from the step, none of those is left
+// to let go of it.
+void CFMDoc::DetachAIItem(CEditStep& step, CAIItem* item)
+{
+    for (CAIItemValue* value : item->GetValueList())
+        if (CFMElement* holder = ListHolderOf(value))
+            RemoveRecorded(&step, holder->EditableOwnValues(), value);
+    CIsInSpecializationAIItem* instance = AsInstance(item);
+    if (instance)
+        instance->GetHolder().DetachValuesFromItems(step);
+    RecordOwned(
+        step,
+        [item, instance] {
+            for (CAIItemValue* value : item->GetValueList())
+                value->SetOwner(nullptr);
+            if (instance)
+                for (CAIItemValue* value : instance->GetHolder().GetOwnValues())
+                    value->SetItem(nullptr);
+            delete item;
+        },
+        COwnedObject::When::Applied);
+}
+
+void CFMDoc::BeginStep(std::string name)
+{
+    if (m_stepDepth++ == 0) {
+        ++m_stepCount;
+        const bool bCommand = !name.empty();
+        m_pOpenStep = std::make_unique<CEditStep>(std::move(name));
+        if (bCommand && m_pBeforeInsertion) {
+            m_pOpenStep->Append(std::move(*m_pBeforeInsertion));
+            m_pBeforeInsertion.reset();
+        }
+    }
+}
+
+void CFMDoc::EndStep()
+{
+    if (m_stepDepth == 0 || --m_stepDepth > 0)
+        return;
+    std::unique_ptr<CEditStep> step = std::move(m_pOpenStep);
+    step->Finish();
+    if (step->IsEmpty())
+        return;
+    if (step->GetName().empty()) {
+        KeepLooseChanges(std::move(step));
+        return;
+    }
+    m_undoneSteps = 0;
+    m_appliedSteps.push_back(step.get());
+    if (!m_pHost || !m_pHost->TakeEditStep(*this, step))
+        m_history.Push(std::move(step));
+}
+
+// A step without a name holds what changed outside a command, such as the
+// mirrors a window listed after one: the consequences of the last step,
+// which goes on with them. Steps undone before are recorded without them and go; before
+// the first step there is nothing to go on with.
+void CFMDoc::KeepLooseChanges(std::unique_ptr<CEditStep> changes)
+{
+    if (m_undoneSteps > 0)
+        DropHistory();
+    else if (!m_appliedSteps.empty())
+        m_appliedSteps.back()->Append(std::move(*changes));
+}
+
+void CFMDoc::ForgetStep(const CEditStep* step)
+{
+    std::erase(m_appliedSteps, step);
+}
+
+void CFMDoc::EndStepBeforeInsertion()
+{
+    if (m_stepDepth != 1) {
+        EndStep();
+        return;
+    }
+    m_stepDepth = 0;
+    std::unique_ptr<CEditStep> step = std::move(m_pOpenStep);
+    step->Finish();
+    if (step->IsEmpty())
+        return;
+    if (m_pBeforeInsertion)
+        m_pBeforeInsertion->Append(std::move(*step));
+    else
+        m_pBeforeInsertion = std::move(step);
+}
+
+void CFMDoc::KeepWithLastStep()
+{
+    if (m_pOpenStep)
+        m_pOpenStep->SetName(std::string());
+}
+
+void CFMDoc::DiscardStep()
+{
+    if (m_stepDepth == 0)
+        return;
+    if (--m_stepDepth == 0)
+        m_pOpenStep.reset();
+}
+
+void CFMDoc::DropHistory()
+{
+    m_history.Clear();
+    if (m_pHost)
+        m_pHost->DropEditHistory(*this);
+    m_appliedSteps.clear();
+    m_undoneSteps = 0;
+}
+
+void CFMDoc::UndoStep(CEditStep& step)
+{
+    std::erase(m_appliedSteps, &step);
+    ++m_undoneSteps;
+    Replay(step, false);
+}
+
+void CFMDoc::RedoStep(CEditStep& step)
+{
+    m_appliedSteps.push_back(&step);
+    if (m_undoneSteps > 0)
+        --m_undoneSteps;
+    Replay(step, true);
+}
+
+// The replay changes the lists as they were recorded, without announcing
+// each change; the windows learn the result afterwards, a diagram or set
+// that left the document first, so that its window closes.
+void CFMDoc::Replay(CEditStep& step, bool bRedo)
+{
+    const std::vector<CFDDiagram*> diagrams = m_diagrams.Snapshot();
+    const std::vector<CConstraint*> sets = m_constraintSets.Snapshot();
+    m_bReplaying = true;
+    bRedo ? step.Redo() : step.Undo();
+    m_bReplaying = false;
+    ++m_structureVersion;
+    ++m_modelVersion;
+    SetModifiedFlag();
+    for (CFDDiagram* diagram : diagrams)
+        if (!m_diagrams.Contains(diagram)) {
+            CFMDocUpdateContext context;
+            context.m_bDiagramsChanged = true;
+            context.m_pDeletedDiagram = diagram;
+            UpdateAllViews(context);
+        }
+    for (CConstraint* set : sets)
+        if (!m_constraintSets.Contains(set)) {
+            CFMDocUpdateContext context;
+            context.m_bDiagramsChanged = true;
+            context.m_pDeletedConstraint = set;
+            UpdateAllViews(context);
+        }
+    CFMDocUpdateContext context;
+    context.m_bAIItemsChanged = true;
+    context.m_bValuesChanged = true;
+    context.m_bElementChanged = true;
+    context.m_bTreeChanged = true;
+    context.m_bConceptsChanged = true;
+    context.m_bDiagramsChanged = true;
+    context.m_bInstancesChanged = true;
+    context.m_bConstraintTextChanged = true;
+    UpdateAllViews(context);
+}
+
+bool CFMDoc::Undo()
+{
+    CEditStep* step = m_history.NextUndo();
+    if (!step)
+        return false;
+    UndoStep(*step);
+    m_history.StepUndone();
+    return true;
+}
+
+bool CFMDoc::Redo()
+{
+    CEditStep* step = m_history.NextRedo();
+    if (!step)
+        return false;
+    RedoStep(*step);
+    m_history.StepRedone();
+    return true;
+}
+
+void CFMDoc::CaptureFields(CFMElement& element)
+{
+    CEditStep* step = Recording();
+    if (!step)
+        return;
+    std::vector<CFMElement*> holders{FieldHolder(&element)};
+    if (element.GetElementType() == kElementReference)
+        holders.push_back(FieldHolder(static_cast<CFMElementCommonProxy&>(element).GetTarget()));
+    for (CFMElement* e : holders)
+        if (e)
+            step->Add(std::make_unique<CCapturedFields<ElementFields>>(
+                [e] {
+                    return ElementFields{e->GetNameField(), e->GetCardinalityField()};
+                },
+                [e](const ElementFields& f) {
+                    e->CFMElement::SetName(f.name);
+                    e->CFMElement::SetCardinality(f.cardinality);
+                }));
+}
+
+void CFMDoc::CaptureFields(CAIItem& item)
+{
+    CEditStep* step = Recording();
+    if (!step)
+        return;
+    CIsInSpecializationAIItem* instance = AsInstance(&item);
+    step->Add(std::make_unique<CCapturedFields<ItemFields>>(
+        [pItem = &item, instance] {
+            return ItemFields{pItem->Name(), pItem->GetDiagramFlags(), instance ? instance->GetConcept() : nullptr};
+        },
+        [pItem = &item, instance](const ItemFields& f) {
+            pItem->SetName(f.name);
+            pItem->GetDiagramFlags() = f.flags;
+            if (instance)
+                instance->SetConcept(f.instanceConcept);
+        }));
+}
+
+void CFMDoc::CaptureFields(CConstraint& set)
+{
+    CEditStep* step = Recording();
+    if (!step)
+        return;
+    step->Add(std::make_unique<CCapturedFields<SetFields>>(
+        [pSet = &set] {
+            return SetFields{pSet->GetName(), pSet->GetText(), pSet->GetConcept()};
+        },
+        [pSet = &set](const SetFields& f) {
+            pSet->SetName(f.name);
+            pSet->SetText(f.text);
+            pSet->SetConcept(f.setConcept);
+        }));
 }

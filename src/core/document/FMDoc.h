@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/document/FMDocUpdateContext.h"
 #include "core/framework/Document.h"
+#include "core/history/EditHistory.h"
 #include "core/model/FMElement.h"
 
 class CAIItem;
@@ -13,6 +15,7 @@ class CFDDiagram;
 class CFMDocHost;
 class CFMElementCommonProxy;
 class CFMFeature;
+class CEditStep;
 
 using CFDDiagramList = PtrList<CFDDiagram>;
 using CAIItemList = PtrList<CAIItem>;
@@ -134,6 +137,52 @@ public:
     CConstraint* AddConstraintSet(std::unique_ptr<CConstraint> set);
     void DeleteConstraintSet(CConstraint* set);
 
+    // The history of edits. Every operation records what it changes into the
+    // open step, opening one of its own when none is open; a command opens
+    // the step itself when it makes several changes (or runs a property
+    // sheet) as one. Steps nest: only the outermost one counts. A closed
+    // step that changed something goes to the host, or to the document's
+    // own history when the host keeps none.
+    void BeginStep(std::string name);
+    void EndStep();
+    // Closes the open step and forgets it: the command was cancelled.
+    void DiscardStep();
+    // Closes a step that changed only what is not in the document yet (the
+    // mirror of a reference being prepared for insertion): the next step of
+    // a command, the insertion or the discarding, starts with its changes.
+    void EndStepBeforeInsertion();
+    // The open step is no command of its own (a cancelled command that still
+    // drew an id): what it changed goes with the last step. A step opened
+    // without a name is such a step from the start.
+    void KeepWithLastStep();
+    bool IsStepOpen() const { return m_stepDepth > 0; }
+    // How many steps have been opened, which names the open one.
+    uint64_t GetStepCount() const { return m_stepCount; }
+    // The step that changes are recorded into; null when none is open.
+    CEditStep* Recording() { return m_bReplaying ? nullptr : m_pOpenStep.get(); }
+    // Takes a step back or makes it again, and announces the result.
+    void UndoStep(CEditStep& step);
+    void RedoStep(CEditStep& step);
+    // The history's clean state: the document is as its file is exactly when
+    // the history stands where it stood at the last save.
+    void HistoryCleanChanged(bool bClean) { SetModifiedFlag(!bClean); }
+    // The keeper of a step lets the document know before it frees it.
+    void ForgetStep(const CEditStep* step);
+    // The document's own history, for a host that keeps none.
+    CEditHistory& GetHistory() { return m_history; }
+    bool Undo();
+    bool Redo();
+    // What a property sheet may write into the object, taken into the open
+    // step before it runs and compared once the step closes.
+    void CaptureFields(CFMElement& element);
+    void CaptureFields(CAIItem& item);
+    void CaptureFields(CConstraint& set);
+    // The name of the step of a confirmed sheet: "Properties of 'Engine'".
+    static std::string PropertiesStepName(const std::string& objectName)
+    {
+        return "Properties of '" + objectName + "'";
+    }
+
     void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr) override;
     void UpdateAllViews(CFMDocUpdateContext& context) { UpdateAllViews(nullptr, 0, &context); }
 
@@ -170,6 +219,11 @@ private:
     void DeleteProxiesOf(CFMElement* element);
     void RemoveFromDiagrams(CFMElement* element);
     void ForgetConcept(const CFMElement* element);
+    void Dispose(CFMElement* element);
+    void KeepLooseChanges(std::unique_ptr<CEditStep> changes);
+    void DropHistory();
+    void Replay(CEditStep& step, bool bRedo);
+    void DetachAIItem(CEditStep& step, CAIItem* item);
 
     CFMDocElementList m_elements;
     CFMElement m_root;
@@ -186,4 +240,14 @@ private:
     // The full expansion counted at m_expansionVersion (0: not yet).
     uint64_t m_expansion = 0;
     uint64_t m_expansionVersion = 0;
+    std::unique_ptr<CEditStep> m_pOpenStep;
+    std::unique_ptr<CEditStep> m_pBeforeInsertion;
+    int m_stepDepth = 0;
+    uint64_t m_stepCount = 0;
+    // The applied steps the document knows of, oldest first, and how many
+    // undone ones follow them.
+    std::vector<CEditStep*> m_appliedSteps;
+    std::size_t m_undoneSteps = 0;
+    bool m_bReplaying = false;
+    CEditHistory m_history;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class CConstraint;
+class CEditStep;
 class CFDDiagram;
 class CFMDoc;
 class CFMDocUpdateContext;
@@ -23,4 +26,10 @@ public:
     virtual void RunAIItemsDialog(CFMDoc& doc) = 0;
     // The document's modified flag has changed.
     virtual void OnModifiedFlagChanged(CFMDoc&) {}
+    // A step the document recorded; a host that keeps the history takes it
+    // (and returns true).
+    virtual bool TakeEditStep(CFMDoc&, std::unique_ptr<CEditStep>&) { return false; }
+    // The document changed outside a step: the history it keeps no longer
+    // fits the document.
+    virtual void DropEditHistory(CFMDoc&) {}
 };

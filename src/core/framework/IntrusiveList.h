@@ -27,6 +27,9 @@ public:
             m_pOwner->Unlink(this);
     }
 
+protected:
+    bool IsLinked() const { return m_pOwner != nullptr; }
+
 private:
     friend class IntrusiveListBase<Tag>;
     IntrusiveHook* m_pPrev = nullptr;
@@ -83,6 +86,16 @@ protected:
         h->m_pPrev = m_pTail;
         (m_pTail ? m_pTail->m_pNext : m_pHead) = h;
         m_pTail = h;
+        ++m_size;
+    }
+
+    void LinkBefore(Hook* next, Hook* h)
+    {
+        h->m_pOwner = this;
+        h->m_pNext = next;
+        h->m_pPrev = next->m_pPrev;
+        (next->m_pPrev ? next->m_pPrev->m_pNext : m_pHead) = h;
+        next->m_pPrev = h;
         ++m_size;
     }
 
@@ -161,6 +174,18 @@ public:
         if (!p || !Base::IsFree(HookOf(p)))
             return false;
         Base::LinkBack(HookOf(p));
+        return true;
+    }
+
+    // Puts `p` in front of `next`, at the tail when `next` is null; refused
+    // like the other insertions, and when `next` stands elsewhere.
+    bool InsertBefore(const T* next, T* p)
+    {
+        if (!next)
+            return AddTail(p);
+        if (!p || !Base::IsFree(HookOf(p)) || !Contains(next))
+            return false;
+        Base::LinkBefore(const_cast<Hook*>(HookOf(next)), HookOf(p));
         return true;
     }
 

@@ -35,6 +35,15 @@ public:
     // Both insertions ignore an entry that is already present and say so.
     bool AddHead(T* p) { return Insert(m_items.begin(), p); }
     bool AddTail(T* p) { return Insert(m_items.end(), p); }
+    // Puts `p` in front of `next`, at the tail when `next` is null; false when
+    // `p` is present already or `next` is not.
+    bool InsertBefore(const T* next, T* p)
+    {
+        auto where = next ? Find(next) : m_items.end();
+        if (next && where == m_items.end())
+            return false;
+        return Insert(where, p);
+    }
 
     bool Remove(const T* p)
     {

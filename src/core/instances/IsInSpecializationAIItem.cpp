@@ -2,8 +2,10 @@
 
 #include "core/aiitems/AIItemValueKinds.h"
 #include "core/aiitems/SelectableAIItem.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
+#include "core/history/EditChanges.h"
 #include "core/model/FMFeature.h"
 #include "core/model/PropertyPageSink.h"
 
@@ -47,29 +49,47 @@ void CIsInSpecializationAIItem::AddPropertyPages(CPropertyPageSink& sheet)
 
 void CIsInSpecializationAIItem::SetBindingItemId(int32_t id)
 {
-    if (id != m_bindingItemId)
-        ClearBindingTime();
+    if (id == m_bindingItemId)
+        return;
+    CEditStepScope scope(GetDocument(), [] { return "Binding time"; });
+    ClearBindingTime();
+    RecordField<int32_t>(
+        Recording(), [this](const int32_t& i) { m_bindingItemId = i; }, m_bindingItemId, id);
     m_bindingItemId = id;
 }
 
 void CIsInSpecializationAIItem::SetBindingTime(uint32_t option)
 {
-    if (CAIItemValue* value = GetOrCreateBindingValue())
+    CEditStepScope scope(GetDocument(), [] { return "Binding time"; });
+    if (CAIItemValue* value = GetOrCreateBindingValue()) {
+        const CAIItemValueContent before = value->GetContent();
         value->SetInt(static_cast<int>(option));
+        RecordValueContent(Recording(), value, before);
+    }
 }
 
 void CIsInSpecializationAIItem::ClearBindingTime()
 {
-    delete GetBindingValue();
+    CEditStepScope scope(GetDocument(), [] { return "Binding time"; });
+    DeleteValue(GetBindingValue());
 }
 
 void CIsInSpecializationAIItem::SetCount(CFMElement* element, int count)
 {
+    CEditStepScope scope(GetDocument(), [&] { return "Count of '" + (element ? element->Name() : "") + "'"; });
     CAIItemValue* value = FindValueOf(element);
     if (!value)
         value = CreateValue(element);
-    if (value)
-        value->SetInt(count);
+    if (!value)
+        return;
+    const CAIItemValueContent before = value->GetContent();
+    value->SetInt(count);
+    RecordValueContent(Recording(), value, before);
+}
+
+CEditStep* CIsInSpecializationAIItem::Recording() const
+{
+    return GetDocument() ? GetDocument()->Recording() : nullptr;
 }
 
 // A value unlists itself from its element and its item when it goes.

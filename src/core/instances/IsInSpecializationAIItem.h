@@ -2,6 +2,7 @@
 
 #include "core/aiitems/AIItemKinds.h"
 
+class CEditStep;
 class CSelectableAIItem;
 
 // An instance (specialization) of a concept: an AI item whose integer value on
@@ -51,6 +52,8 @@ public:
     bool IsBoundLater(CFMElement* element);
 
 private:
+    CEditStep* Recording() const;
+
     int32_t m_bindingItemId = -1;
     CFMElement m_holder;
     CFMElement* m_pConcept = nullptr;

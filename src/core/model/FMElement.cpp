@@ -7,6 +7,7 @@
 #include "core/aiitems/AIItemValue.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
+#include "core/history/EditChanges.h"
 #include "core/model/FMElementCommonProxy.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElement, CObject, 1)
@@ -140,31 +141,108 @@ void CFMElement::ClaimValues(CArchive& ar)
     }
 }
 
+namespace {
+
+CEditStep* RecordingOf(const CFMDoc* doc)
+{
+    return doc ? const_cast<CFMDoc*>(doc)->Recording() : nullptr;
+}
+
+void RecordParent(CEditStep* step, CFMElement* e, CFMElement* before, CFMElement* after)
+{
+    RecordField<CFMElement*>(
+        step, [e](CFMElement* const& p) { e->SetParentField(p); }, before, after);
+}
+
+}  // namespace
+
+// A sheet writes into an element of the document directly, sometimes into
+// another one than it shows (a reference's name is its concept's).
+CEditStep* CFMElement::RecordingOfListed() const
+{
+    return m_pDocument && m_pDocument->GetElements().Contains(this) ? m_pDocument->Recording() : nullptr;
+}
+
+void CFMElement::SetCardinality(const CFMCardinality& c)
+{
+    RecordField<CFMCardinality>(
+        RecordingOfListed(), [this](const CFMCardinality& v) { m_cardinality = v; }, m_cardinality, c);
+    m_cardinality = c;
+}
+
+void CFMElement::SetName(const std::string& text)
+{
+    RecordField<std::string>(
+        RecordingOfListed(), [this](const std::string& v) { m_name = v; }, m_name, text);
+    m_name = text;
+}
+
 void CFMElement::AddChild(CFMElement* e, bool bSetParent)
 {
     if (!e || !m_children.AddHead(e))
         return;
+    CEditStep* step = RecordingOf(m_pDocument);
+    RecordLinked(step, m_children, e);
     if (m_pDocument)
         m_pDocument->ModelChanged();
-    if (bSetParent)
+    if (bSetParent) {
+        RecordParent(step, e, e->m_pParent, this);
         e->m_pParent = this;
+    }
+}
+
+void CFMElement::AppendMirrorChild(CFMElement* e)
+{
+    if (!e || !m_children.AddTail(e))
+        return;
+    CEditStep* step = RecordingOf(m_pDocument);
+    RecordLinked(step, m_children, e);
+    RecordParent(step, e, e->m_pParent, this);
+    e->m_pParent = this;
 }
 
 void CFMElement::RemoveChild(CFMElement* e, bool bClearParent)
 {
-    if (!m_children.Remove(e))
+    CEditStep* step = RecordingOf(m_pDocument);
+    if (!RemoveRecorded(step, m_children, e))
         return;
     if (m_pDocument)
         m_pDocument->ModelChanged();
-    if (bClearParent)
+    if (bClearParent) {
+        RecordParent(step, e, e->m_pParent, nullptr);
         e->m_pParent = nullptr;
+    }
 }
 
 void CFMElement::SetParent(CFMElement* p, bool bRegister)
 {
+    RecordParent(RecordingOf(m_pDocument), this, m_pParent, p);
     m_pParent = p;
     if (bRegister && p)
         p->AddChild(this, true);
+}
+
+// Once freed from the step, the values go with the element; the items they
+// name may be gone by then.
+void CFMElement::DetachValuesFromItems(CEditStep& step)
+{
+    for (CAIItemValue* value : m_values)
+        if (value->GetItem())
+            RemoveRecorded(&step, value->GetItem()->EditableValueChain(), value);
+}
+
+void CFMElement::DetachInto(CEditStep& step)
+{
+    DetachValuesFromItems(step);
+    RecordOwned(
+        step, [this] { FreeDetached(); }, COwnedObject::When::Applied);
+}
+
+void CFMElement::FreeDetached()
+{
+    for (CAIItemValue* value : m_values)
+        value->SetItem(nullptr);
+    delete this;
 }
 
 void CFMElement::GetPathFromRoot(CFMElementVector& list)

@@ -9,6 +9,7 @@
 #include "core/model/Cardinality.h"
 
 class CAIItemValue;
+class CEditStep;
 class CFMDoc;
 class CFMElement;
 class CFMElementCommonProxy;
@@ -48,10 +49,11 @@ public:
     virtual void RemoveChild(CFMElement* e, bool bClearParent);
     virtual void SetParent(CFMElement* p, bool bRegister);
     virtual CFMCardinality* GetCardinality() { return &m_cardinality; }
-    virtual void SetCardinality(const CFMCardinality& c) { m_cardinality = c; }
+    // An element of the document records the change into the open step.
+    virtual void SetCardinality(const CFMCardinality& c);
     virtual void GetName(std::string& out) { out = m_name; }
     virtual void GetDisplayName(std::string& out) { out = m_name; }
-    virtual void SetName(const std::string& text) { m_name = text; }
+    virtual void SetName(const std::string& text);
     virtual int GetElementType() const { return kElementPlain; }
     virtual void AddPropertyPages(CPropertyPageSink&) {}
     virtual int GetImageIndex() { return 0; }
@@ -98,6 +100,22 @@ public:
     const CFMElementList& GetOwnChildren() const { return m_children; }
     const CAIItemValueList& GetOwnValues() const { return m_values; }
     void ClearOwnChildren() { m_children.RemoveAll(); }
+    // The lists themselves, for the recording and replay of edits.
+    CAIItemValueList& EditableOwnValues() { return m_values; }
+    CFMElementList& EditableOwnChildren() { return m_children; }
+    // The parent field alone, for the replay of edits.
+    void SetParentField(CFMElement* p) { m_pParent = p; }
+    // Appends a child that is made for a mirror: the model's version stays.
+    void AppendMirrorChild(CFMElement* e);
+    // The element leaves the model into the open step: its values leave
+    // their items' lists, a proxy leaves its target's, and the step keeps it.
+    virtual void DetachInto(CEditStep& step);
+    // The own values leave their items' lists into the step.
+    void DetachValuesFromItems(CEditStep& step);
+    // The open step, for an element that the document lists.
+    CEditStep* RecordingOfListed() const;
+    // Frees the element that a step kept, whose items may be gone.
+    virtual void FreeDetached();
 
     // Proxies whose target is this element; kept by the proxies themselves so
     // that deleting an element finds them without a scan of the document.
@@ -107,6 +125,7 @@ protected:
     // Appends the names on the path from the top, keeping features and, when
     // asked, references; the rest (groups above all) is transparent.
     void AppendPathNames(std::string& out, bool bWithReferences);
+
     // After loading, the element becomes the owner of the values it lists.
     void ClaimValues(CArchive& ar);
 

@@ -4,6 +4,7 @@
 #include "core/aiitems/AIItemValue.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
+#include "core/history/EditChanges.h"
 #include "core/model/MirrorSync.h"
 
 TESSEL_IMPLEMENT_SERIAL(CFMElementCommonProxy, CFMElement, 1)
@@ -41,12 +42,38 @@ void CFMElementCommonProxy::SetTarget(CFMElement* target)
 {
     if (target == m_pTarget)
         return;
-    Unregister();
-    m_pTarget = target;
+    // A proxy outside the document records its target when it comes in.
+    const bool bListed = m_pDocument && m_pDocument->GetElements().Contains(this);
+    CEditStep* step = bListed ? m_pDocument->Recording() : nullptr;
     if (m_pTarget)
-        m_pTarget->m_proxies.AddTail(this);
+        RemoveRecorded(step, m_pTarget->m_proxies, this);
+    RecordField<CFMElement*>(
+        step, [this](CFMElement* const& t) { m_pTarget = t; }, m_pTarget, target);
+    m_pTarget = target;
+    if (m_pTarget && m_pTarget->m_proxies.AddTail(this))
+        RecordLinked(step, m_pTarget->m_proxies, this);
     if (m_pDocument)
         m_pDocument->ModelChanged();
+}
+
+void CFMElementCommonProxy::RecordRegistration(CEditStep& step)
+{
+    if (m_pTarget && m_pTarget->m_proxies.Contains(this))
+        RecordLinked(&step, m_pTarget->m_proxies, this);
+}
+
+void CFMElementCommonProxy::DetachInto(CEditStep& step)
+{
+    if (m_pTarget)
+        RemoveRecorded(&step, m_pTarget->m_proxies, this);
+    CFMElement::DetachInto(step);
+}
+
+// A kept proxy stands in no target's list, and its target may be gone.
+void CFMElementCommonProxy::FreeDetached()
+{
+    m_pTarget = nullptr;
+    CFMElement::FreeDetached();
 }
 
 // Loading takes targets, children and values as stored; the next listing of

@@ -34,6 +34,7 @@ public:
     void Serialize(CArchive& ar) override;
     void ForgetLinks() override;
     bool Represents(const CFMElement* e) const override;
+    void DetachInto(CEditStep& step) override;
 
     virtual bool ContainsChild(const CFMElement* e);
     virtual void SetTarget(CFMElement* target);
@@ -54,6 +55,11 @@ public:
     // children, each with the whole mirror of its element's subtree. Nothing
     // changes when the document's references expand beyond its limit.
     virtual void SyncChildren();
+
+    void FreeDetached() override;
+    // Records the proxy's place in its target's list as taken just now, for
+    // a proxy that took its target before it came into the document.
+    void RecordRegistration(CEditStep& step);
 
 private:
     friend class CFMElement;

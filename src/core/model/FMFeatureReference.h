@@ -12,7 +12,8 @@ public:
     CFMFeatureReference() = default;
 
     CFMCardinality* GetCardinality() override { return &m_cardinality; }
-    void SetCardinality(const CFMCardinality& c) override { m_cardinality = c; }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own cardinality, not the target's the proxy base sets
+    void SetCardinality(const CFMCardinality& c) override { CFMElement::SetCardinality(c); }
     void GetDisplayName(std::string& out) override;
     int GetElementType() const override { return kElementReference; }
     void AddPropertyPages(CPropertyPageSink& sheet) override;

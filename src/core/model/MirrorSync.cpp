@@ -10,6 +10,11 @@ void CFMMirrorSync::Run(CFMElementCommonProxy* proxy)
 {
     if (!IsOutOfDate(proxy) || m_doc.IsBuildingMirrors() || proxy->m_bSyncing)
         return;
+    // Outside a command the changes are no step of their own (a nameless
+    // step); those below a reference that is not inserted yet go with its
+    // insertion.
+    const bool bBeforeInsertion = !m_doc.IsStepOpen() && !m_doc.GetElements().Contains(proxy);
+    m_doc.BeginStep(std::string());
     m_doc.SetBuildingMirrors(true);
     Push(proxy, nullptr);
     while (!m_stack.empty())
@@ -19,6 +24,10 @@ void CFMMirrorSync::Run(CFMElementCommonProxy* proxy)
             break;
         }
     m_doc.SetBuildingMirrors(false);
+    if (bBeforeInsertion)
+        m_doc.EndStepBeforeInsertion();
+    else
+        m_doc.EndStep();
 }
 
 bool CFMMirrorSync::IsOutOfDate(const CFMElementCommonProxy* proxy) const
@@ -84,7 +93,7 @@ void CFMMirrorSync::Compare(Frame& frame)
     for (CFMElement* child : children.Snapshot()) {
         const CFMElement* mirrored = child->IsProxy() ? static_cast<CFMElementCommonProxy*>(child)->m_pTarget : child;
         if (!mirrored || !targetChildren.Contains(mirrored)) {
-            children.Remove(child);
+            proxy->RemoveChild(child, false);
             m_doc.DeleteElement(child, false);
         }
     }
@@ -108,8 +117,7 @@ void CFMMirrorSync::Finish()
     proxy->m_syncedAt = done.comparedAt;
     if (!done.parent)
         return;
-    done.parent->m_children.AddTail(proxy);
-    proxy->m_pParent = done.parent;
+    done.parent->AppendMirrorChild(proxy);
     // The mirror of an element that is not inserted yet is no change of the
     // document, so that cancelling the insertion leaves it as it was.
     m_doc.AddMirror(proxy, done.inDocument);

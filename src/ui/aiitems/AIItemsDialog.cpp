@@ -1,4 +1,5 @@
 #include "ui/aiitems/AIItemsDialog.h"
+#include "core/document/EditStepScope.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -134,6 +135,7 @@ void CAIItemsDialog::NewItem()
     item->AddPropertyPages(sheet);
     if (!m_runSheet(sheet))
         return;
+    CEditStepScope step(m_pDocument, [] { return "New AI item"; });
     item->SetId(m_pDocument->NextId());
     m_pDocument->AddAIItem(std::move(item));
     FillList();

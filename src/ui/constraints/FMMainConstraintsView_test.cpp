@@ -178,8 +178,10 @@ private slots:
         a.Activate(report);
         report->selectAll();
         QVERIFY(frame.Action(ID_EDIT_COPY)->isEnabled());
-        for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_PASTE})
+        for (int id : {ID_EDIT_CUT, ID_EDIT_PASTE})
             QVERIFY(!frame.Action(id)->isEnabled());
+        // Undo there is the document's: the editor's write-back was a step.
+        QCOMPARE(frame.Action(ID_EDIT_UNDO)->text(), QStringLiteral("Undo Edit rules of 'Rules'"));
         frame.Action(ID_EDIT_COPY)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), report->toPlainText());
 

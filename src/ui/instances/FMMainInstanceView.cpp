@@ -1,4 +1,5 @@
 #include "ui/instances/FMMainInstanceView.h"
+#include "core/document/EditStepScope.h"
 
 #include <vector>
 
@@ -128,6 +129,8 @@ void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
     const bool bTicked = IsChecked(item);
     if (bTicked == (GetCount(e) != 0))
         return;
+    // The tick with everything it includes or excludes is one step.
+    CEditStepScope step(doc, [&] { return (bTicked ? "Check '" : "Uncheck '") + e->Name() + "'"; });
     m_pInstance->SetCount(e, bTicked ? 1 : 0);
     if (bTicked) {
         for (QModelIndex up = item.parent(); up.isValid(); up = up.parent()) {

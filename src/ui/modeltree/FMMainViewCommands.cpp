@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/constraints/Constraint.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMFeature.h"
@@ -219,6 +220,8 @@ void CFMMainViewCommands::OnInsertReference()
     if (!parent || !CanInsertUnder(parent))
         return;
     CFMDoc* doc = m_view.GetDocument();
+    // The step takes the mirror the reference page registers.
+    CEditStepScope step(doc, [] { return "Insert reference"; });
     auto reference = std::make_unique<CFMFeatureReference>();
     reference->SetDocument(doc);
     reference->SetParent(parent, false);
@@ -230,6 +233,7 @@ void CFMMainViewCommands::OnInsertReference()
     }
     if (!bAccepted) {
         doc->DiscardElement(std::move(reference));
+        step.Discard();
         return;
     }
     doc->InsertElement(parent, std::move(reference));
@@ -251,6 +255,9 @@ void CFMMainViewCommands::OnProperties()
     CFMElement* element = RequireSelection();
     if (!element)
         return;
+    CFMDoc* doc = m_view.GetDocument();
+    CEditStepScope step(doc, [&] { return CFMDoc::PropertiesStepName(element->Name()); });
+    doc->CaptureFields(*element);
     bool bConfirmed = false;
     {
         CDynamicPropertySheet sheet(kIdsModelElementProperties, &m_view);
@@ -284,10 +291,14 @@ void CFMMainViewCommands::OnCreateInstance()
     if (!concept_)
         return;
     CFMDoc* doc = m_view.GetDocument();
+    CEditStepScope step(doc, [] { return "New instance"; });
     auto item = std::make_unique<CIsInSpecializationAIItem>();
     item->SetId(doc->NextId());
-    if (!RunAIItemPropertySheet(*item, *doc, &m_view, [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); }))
+    if (!RunAIItemPropertySheet(*item, *doc, &m_view,
+                                [this](CDynamicPropertySheet& sheet) { return RunSheet(sheet); })) {
+        step.KeepWithLastStep();  // the id stays used up
         return;
+    }
     CIsInSpecializationAIItem* instance = doc->AddAIItem(std::move(item));
     instance->SetConcept(concept_);
     Announce(&CFMDocUpdateContext::m_bInstancesChanged);
@@ -300,6 +311,7 @@ void CFMMainViewCommands::OnCreateConstraintSet()
     if (!concept_)
         return;
     CFMDoc* doc = m_view.GetDocument();
+    CEditStepScope step(doc, [] { return "New constraint set"; });
     auto set = std::make_unique<CConstraint>();
     {
         CDynamicPropertySheet sheet(kIdsConstraintSetProperties, &m_view);

@@ -1,4 +1,5 @@
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
+#include "core/document/EditStepScope.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -86,6 +87,8 @@ void CFMMainViewHeaderCtrl::OnAIItemProperties()
     CAIItem* item = doc->FindAIItemById(GetColumnItemId(m_clickedColumn));
     if (!item)
         return;
+    CEditStepScope step(doc, [&] { return CFMDoc::PropertiesStepName(item->Name()); });
+    doc->CaptureFields(*item);
     CDynamicPropertySheet sheet(kIdsAIItemProperties, &m_view);
     item->AddPropertyPages(sheet);
     if (sheet.exec() != QDialog::Accepted)

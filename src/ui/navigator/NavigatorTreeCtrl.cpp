@@ -9,6 +9,7 @@
 
 #include "core/aiitems/AIItem.h"
 #include "core/constraints/Constraint.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
@@ -352,6 +353,8 @@ void CNavigatorTreeCtrl::OnDeleteConstraints()
 void CNavigatorTreeCtrl::OnConstraintProperties()
 {
     OnTarget<CConstraint>([this](CFMDoc& doc, CConstraint* set) {
+        CEditStepScope step(doc, [&] { return CFMDoc::PropertiesStepName(set->GetName()); });
+        doc.CaptureFields(*set);
         CDynamicPropertySheet sheet(kIdsConstraintSetProperties, nullptr, 0);
         set->AddPropertyPages(sheet);
         if (!m_runSheet(sheet))

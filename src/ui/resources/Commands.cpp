@@ -19,6 +19,7 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_EDIT_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard"},
     CCommandInfo{ID_EDIT_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents"},
     CCommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action"},
+    CCommandInfo{ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the previously undone action"},
     CCommandInfo{ID_WINDOW_NEW, "&New Window", "Open another window for the active document"},
     CCommandInfo{ID_WINDOW_ARRANGE, "&Arrange Icons", "Arrange icons at the bottom of the window"},
     CCommandInfo{ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap"},
@@ -106,6 +107,8 @@ QKeySequence::StandardKey StandardKeyOf(int id)
         return QKeySequence::Quit;
     case ID_EDIT_UNDO:
         return QKeySequence::Undo;
+    case ID_EDIT_REDO:
+        return QKeySequence::Redo;
     case ID_EDIT_CUT:
         return QKeySequence::Cut;
     case ID_EDIT_COPY:

@@ -84,6 +84,16 @@ QIcon ToolBarIcon(int commandId)
             p.setBrush(Paper());
             p.drawRect(QRectF(4.5, 2, 7, 4.5));
         });
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
+        return Drawn([back = commandId == ID_EDIT_UNDO](QPainter& p) {
+            if (!back)
+                p.setTransform(QTransform(-1, 0, 0, 1, 16, 0));
+            p.drawArc(QRectF(3, 4, 10, 9), 0, 180 * 16);
+            p.drawLine(QPointF(13, 8.5), QPointF(13, 12));
+            p.setBrush(p.pen().color());
+            p.drawPolygon(QPolygonF({QPointF(1, 8), QPointF(5, 8), QPointF(3, 11)}));
+        });
     case ID_EDIT_CUT:
         return Drawn([](QPainter& p) {
             p.drawEllipse(QRectF(2, 10, 4, 4));

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
+#include "ui/shell/EditStepCommand.h"
 #include "ui/shell/MainFrame.h"
 
 namespace {
@@ -265,8 +267,12 @@ void CFMApp::SaveReport(const CParserOutputView& report)
 
 CFMApp::~CFMApp()
 {
-    // Frames hold views of the documents: they go first.
+    // Frames hold views of the documents: they go first; then the histories,
+    // whose steps hold objects that point into the documents.
     m_mainFrame.reset();
+    m_undoStacks.clear();
+    for (const auto& doc : m_documents)
+        doc->SetHost(nullptr);
 }
 
 // The main window shows first, so that the first document window takes its
@@ -297,11 +303,102 @@ CFMDoc* CFMApp::GetActiveDocument() const
     return frame ? &frame->GetDocument() : nullptr;
 }
 
+// The history's clean state is the file's: undoing back to it clears the
+// modified flag.
 CFMDoc& CFMApp::AddDocument(std::unique_ptr<CFMDoc> doc)
 {
     doc->SetHost(this);
+    CFMDoc& added = *doc;
     m_documents.push_back(std::move(doc));
-    return *m_documents.back();
+    auto stack = std::make_unique<QUndoStack>();
+    stack->setUndoLimit(int(CEditHistory::kDefaultLimit));
+    connect(stack.get(), &QUndoStack::cleanChanged, this, [this, &added](bool bClean) {
+        if (!m_bClearingHistory)
+            added.HistoryCleanChanged(bClean);
+    });
+    m_undoGroup.addStack(stack.get());
+    m_undoStacks[&added] = std::move(stack);
+    FollowActiveDocument();
+    return added;
+}
+
+// The history goes before the document, as its steps point into it.
+void CFMApp::RemoveDocument(const CFMDoc& doc)
+{
+    m_undoStacks.erase(&doc);
+    std::erase_if(m_documents, [&doc](const auto& held) { return held.get() == &doc; });
+}
+
+QUndoStack* CFMApp::GetUndoStack(const CFMDoc& doc) const
+{
+    auto it = m_undoStacks.find(&doc);
+    return it == m_undoStacks.end() ? nullptr : it->second.get();
+}
+
+void CFMApp::FollowActiveDocument()
+{
+    CFMDoc* doc = GetActiveDocument();
+    m_undoGroup.setActiveStack(doc ? GetUndoStack(*doc) : nullptr);
+}
+
+std::size_t CFMApp::GetHistoryBytes(const CFMDoc& doc) const
+{
+    std::size_t bytes = 0;
+    if (QUndoStack* stack = GetUndoStack(doc))
+        for (int i = 0; i < stack->count(); ++i)
+            bytes += static_cast<const CEditStepCommand*>(stack->command(i))->Bytes();
+    return bytes;
+}
+
+void CFMApp::UndoActive()
+{
+    if (CFMDoc* doc = GetActiveDocument()) {
+        WriteBackEditors(*doc);
+        if (QUndoStack* stack = GetUndoStack(*doc))
+            stack->undo();
+    }
+}
+
+void CFMApp::RedoActive()
+{
+    if (CFMDoc* doc = GetActiveDocument()) {
+        WriteBackEditors(*doc);
+        if (QUndoStack* stack = GetUndoStack(*doc))
+            stack->redo();
+    }
+}
+
+bool CFMApp::TakeEditStep(CFMDoc& doc, std::unique_ptr<CEditStep>& step)
+{
+    QUndoStack* stack = GetUndoStack(doc);
+    if (!stack)
+        return false;
+    stack->push(new CEditStepCommand(doc, std::move(step)));
+    return true;
+}
+
+// A history cleared while one of its steps replays goes once the replay is
+// over.
+void CFMApp::DropEditHistory(CFMDoc& doc)
+{
+    QUndoStack* stack = GetUndoStack(doc);
+    if (!stack)
+        return;
+    if (CEditStepCommand::IsReplaying())
+        QTimer::singleShot(0, stack, [this, &doc, stack] { ClearHistory(doc, *stack); });
+    else
+        ClearHistory(doc, *stack);
+}
+
+// The document stays as modified as it was: a cleared history has no state
+// that matches the file unless the document is unmodified.
+void CFMApp::ClearHistory(CFMDoc& doc, QUndoStack& stack)
+{
+    m_bClearingHistory = true;
+    stack.clear();
+    if (doc.IsModified())
+        stack.resetClean();
+    m_bClearingHistory = false;
 }
 
 CFMDoc* CFMApp::OnFileNew()
@@ -407,6 +504,8 @@ bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
         ShowError(tr("The document could not be saved.\n%1").arg(QString::fromStdString(doc.GetFileError())));
         return false;
     }
+    if (QUndoStack* stack = GetUndoStack(doc))
+        stack->setClean();
     doc.SetTitle(ToModelText(QFileInfo(path).fileName(), nullptr).value_or(doc.GetTitle()));
     m_mainFrame->AddRecentFile(path);
     RetitleFrames(doc);
@@ -459,7 +558,7 @@ bool CFMApp::CloseDocument(CFMDoc& doc)
         delete frame;
     m_bClosingDocument = false;
     doc.DeleteContents();
-    std::erase_if(m_documents, [&doc](const auto& held) { return held.get() == &doc; });
+    RemoveDocument(doc);
     return true;
 }
 
@@ -568,7 +667,7 @@ void CFMApp::OnFrameClosed(CChildFrame& frame)
         return;
     }
     doc.DeleteContents();
-    std::erase_if(m_documents, [&doc](const auto& held) { return held.get() == &doc; });
+    RemoveDocument(doc);
 }
 
 // The main frame goes first when the application ends; hints sent after that

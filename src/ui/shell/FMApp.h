@@ -2,8 +2,12 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUndoGroup>
+#include <QUndoStack>
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +99,21 @@ public:
     using AIItemsDialogRunner = std::function<void(CFMDoc& doc, QWidget* parent)>;
     void SetAIItemsDialogRunner(AIItemsDialogRunner run);
     void OnModifiedFlagChanged(CFMDoc& doc) override;
+    bool TakeEditStep(CFMDoc& doc, std::unique_ptr<CEditStep>& step) override;
+    void DropEditHistory(CFMDoc& doc) override;
+
+    // Each document's history; the group follows the active document.
+    QUndoGroup& GetUndoGroup() { return m_undoGroup; }
+    QUndoStack* GetUndoStack(const CFMDoc& doc) const;
+    // Makes the history of the document of the active window the one Edit >
+    // Undo and Redo work on.
+    void FollowActiveDocument();
+    // The bytes the steps of the document's history keep.
+    std::size_t GetHistoryBytes(const CFMDoc& doc) const;
+    // Edit > Undo and Redo on the active document: the constraint editors
+    // put their text into their sets first, each one step.
+    void UndoActive();
+    void RedoActive();
 
     // Replaces the open and save file dialogs, for tests; an empty name
     // cancels.
@@ -110,6 +129,8 @@ public:
 
 private:
     CFMDoc& AddDocument(std::unique_ptr<CFMDoc> doc);
+    void RemoveDocument(const CFMDoc& doc);
+    void ClearHistory(CFMDoc& doc, QUndoStack& stack);
     CChildFrame* OpenFrame(const CDocTemplate& kind, CFMDoc& doc);
     std::vector<CChildFrame*> FramesOf(const CFMDoc& doc) const;
     void RetitleFrames(const CFMDoc& doc, const CChildFrame* closing = nullptr);
@@ -132,6 +153,9 @@ private:
     CDocTemplate m_instanceTemplate;
     CDocTemplate m_constraintsTemplate;
     std::vector<std::unique_ptr<CFMDoc>> m_documents;
+    QUndoGroup m_undoGroup;
+    std::map<const CFMDoc*, std::unique_ptr<QUndoStack>> m_undoStacks;
+    bool m_bClearingHistory = false;
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_untitledCount = 0;
     bool m_bClosingDocument = false;

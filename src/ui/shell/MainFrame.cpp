@@ -79,6 +79,7 @@ CMainFrame::CMainFrame(CFMApp& app, QWidget* parent) : QMainWindow(parent), m_ap
     CreateStatusBar();
     RestoreLayout();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ShowMenus);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { m_app.FollowActiveDocument(); });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::FollowTextView);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCaption);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
@@ -134,15 +135,16 @@ void CMainFrame::CreateActions()
     CreateWindowKeys();
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
         MakeAction(id)->setCheckable(true);
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS, ID_MODEL_ANALYZE})
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS,
+                   ID_MODEL_ANALYZE})
         MakeAction(id);
+    CreateHistoryActions();
     auto onText = [this](int id, void (QPlainTextEdit::*apply)()) {
         connect(Action(id), &QAction::triggered, this, [this, apply] {
             if (QPlainTextEdit* text = ActiveTextView())
                 (text->*apply)();
         });
     };
-    onText(ID_EDIT_UNDO, &QPlainTextEdit::undo);
     onText(ID_EDIT_CUT, &QPlainTextEdit::cut);
     onText(ID_EDIT_COPY, &QPlainTextEdit::copy);
     onText(ID_EDIT_PASTE, &QPlainTextEdit::paste);
@@ -172,6 +174,45 @@ void CMainFrame::CreateWindowCommandEntries()
                     own->trigger();
         });
     }
+}
+
+// Undo and Redo take back the typing in a constraint editor while it has
+// some, and the document's steps otherwise.
+void CMainFrame::CreateHistoryActions()
+{
+    QAction* redo = Action(ID_EDIT_REDO);
+    const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    if (!redo->shortcuts().contains(shiftZ))
+        redo->setShortcuts(redo->shortcuts() << shiftZ);
+    connect(Action(ID_EDIT_UNDO), &QAction::triggered, this, [this] {
+        if (QPlainTextEdit* text = ActiveTextUndo(false))
+            text->undo();
+        else
+            m_app.UndoActive();
+    });
+    connect(redo, &QAction::triggered, this, [this] {
+        if (QPlainTextEdit* text = ActiveTextUndo(true))
+            text->redo();
+        else
+            m_app.RedoActive();
+    });
+    QUndoGroup& group = m_app.GetUndoGroup();
+    for (auto signal : {&QUndoGroup::canUndoChanged, &QUndoGroup::canRedoChanged})
+        connect(&group, signal, this, &CMainFrame::UpdateEditActions);
+    for (auto signal : {&QUndoGroup::undoTextChanged, &QUndoGroup::redoTextChanged})
+        connect(&group, signal, this, &CMainFrame::UpdateEditActions);
+    connect(&group, &QUndoGroup::activeStackChanged, this, &CMainFrame::UpdateEditActions);
+}
+
+// The active constraint editor, when it has typing to take back (or to make
+// again).
+QPlainTextEdit* CMainFrame::ActiveTextUndo(bool bRedo) const
+{
+    QPlainTextEdit* text = ActiveTextView();
+    if (!text || text->isReadOnly())
+        return nullptr;
+    const bool bAvailable = bRedo ? text->document()->isRedoAvailable() : text->document()->isUndoAvailable();
+    return bAvailable ? text : nullptr;
 }
 
 // Keys without a menu entry: the platform's next and previous window, and F6
@@ -283,6 +324,7 @@ void CMainFrame::CreateMenus()
 
     auto* edit = new QMenu(tr("&Edit"), this);
     edit->addAction(Action(ID_EDIT_UNDO));
+    edit->addAction(Action(ID_EDIT_REDO));
     edit->addSeparator();
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
         edit->addAction(Action(id));
@@ -440,9 +482,9 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(16, 16));
     constexpr int kSeparator = 0;
-    for (int id :
-         {int(ID_FILE_NEW), int(ID_FILE_OPEN), int(ID_FILE_SAVE), kSeparator, int(ID_EDIT_CUT), int(ID_EDIT_COPY),
-          int(ID_EDIT_PASTE), kSeparator, int(ID_FILE_PRINT), kSeparator, int(ID_APP_ABOUT)}) {
+    for (int id : {int(ID_FILE_NEW), int(ID_FILE_OPEN), int(ID_FILE_SAVE), kSeparator, int(ID_EDIT_UNDO),
+                   int(ID_EDIT_REDO), kSeparator, int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(ID_EDIT_PASTE), kSeparator,
+                   int(ID_FILE_PRINT), kSeparator, int(ID_APP_ABOUT)}) {
         if (id == kSeparator)
             m_toolBar->addSeparator();
         else
@@ -613,6 +655,7 @@ void CMainFrame::FollowTextView()
     if (QPlainTextEdit* text = ActiveTextView()) {
         m_textViewConnections = {
             connect(text, &QPlainTextEdit::undoAvailable, this, &CMainFrame::UpdateEditActions),
+            connect(text, &QPlainTextEdit::redoAvailable, this, &CMainFrame::UpdateEditActions),
             connect(text, &QPlainTextEdit::selectionChanged, this, &CMainFrame::UpdateEditActions),
         };
     }
@@ -625,10 +668,24 @@ void CMainFrame::UpdateEditActions()
     QPlainTextEdit* text = ActiveTextView();
     const bool bWritable = text && !text->isReadOnly();
     const bool bSelection = text && text->textCursor().hasSelection();
-    Action(ID_EDIT_UNDO)->setEnabled(bWritable && text->document()->isUndoAvailable());
+    UpdateHistoryAction(ID_EDIT_UNDO, ActiveTextUndo(false) != nullptr);
+    UpdateHistoryAction(ID_EDIT_REDO, ActiveTextUndo(true) != nullptr);
     Action(ID_EDIT_CUT)->setEnabled(bWritable && bSelection);
     Action(ID_EDIT_COPY)->setEnabled(bSelection);
     Action(ID_EDIT_PASTE)->setEnabled(bWritable && text->canPaste());
+}
+
+// The text names the step: "Undo Delete 'Engine'".
+void CMainFrame::UpdateHistoryAction(int id, bool bTextEdit)
+{
+    const bool bUndo = id == ID_EDIT_UNDO;
+    QUndoGroup& group = m_app.GetUndoGroup();
+    const bool bStep = !bTextEdit && (bUndo ? group.canUndo() : group.canRedo());
+    const QString step = bUndo ? group.undoText() : group.redoText();
+    QAction* action = Action(id);
+    action->setEnabled(bTextEdit || bStep);
+    action->setText(bStep && !step.isEmpty() ? (bUndo ? tr("Undo %1") : tr("Redo %1")).arg(step)
+                                             : CommandText(*FindCommand(id)));
 }
 
 void CMainFrame::restoreIdleMessage(const QString& message)

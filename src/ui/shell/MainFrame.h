@@ -83,6 +83,9 @@ private:
     void restoreIdleMessage(const QString& message);
     // The Edit commands act in the active window's text, if it shows one.
     QPlainTextEdit* ActiveTextView() const;
+    QPlainTextEdit* ActiveTextUndo(bool bRedo) const;
+    void CreateHistoryActions();
+    void UpdateHistoryAction(int id, bool bTextEdit);
     void FollowTextView();
     void UpdateEditActions();
 

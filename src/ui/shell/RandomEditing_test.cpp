@@ -4,6 +4,10 @@
 // a save and a load unchanged. Deletions announce their hints in the middle
 // of the work, so this is where windows meet elements that are being freed;
 // the sanitizer run of the tests turns any such read into a failure.
+//
+// A second run takes every step back and makes it again through the
+// document's history, and mixes undo and redo with new edits: each time the
+// saved bytes must be exactly those the document had at that place.
 
 #include "ui/shell/FMApp.h"
 
@@ -15,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 #include <functional>
 #include <random>
@@ -28,6 +33,7 @@
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "core/testing/FDRecordingCanvas.h"
 #include "core/testing/ModelBuilder.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/diagrams/FDMainView.h"
@@ -48,6 +54,30 @@ public:
     CRandomEditor(CFMApp& app, unsigned seed) : m_app(app), m_rng(seed) {}
 
     CFMDoc& Doc() const { return *m_app.GetDocuments().front(); }
+
+    // The saved bytes without the diagrams' selection, which the file keeps
+    // but which is no edit: clicking in a diagram changes it between steps.
+    // Every diagram is drawn first, as its window would: the first drawing
+    // places the boxes, and the file keeps the places.
+    std::vector<uint8_t> Bytes() const
+    {
+        std::vector<std::pair<CFDElement*, bool>> selection;
+        for (CFDDiagram* diagram : Doc().GetDiagrams()) {
+            CFDRecordingCanvas canvas;
+            diagram->Draw(canvas);
+        }
+        for (CFDDiagram* diagram : Doc().GetDiagrams())
+            for (CFDElement* box : diagram->GetElementList()) {
+                selection.emplace_back(box, box->IsSelected());
+                box->SetSelected(false);
+            }
+        std::vector<uint8_t> bytes = Doc().SaveToBytes();
+        for (auto [box, bSelected] : selection)
+            box->SetSelected(bSelected);
+        return bytes;
+    }
+
+    std::size_t PickBelow(std::size_t n) { return Pick(n); }
 
     void Step()
     {
@@ -284,8 +314,10 @@ private:
             return;
         }
         const std::string name = "I" + std::to_string(++m_names);
+        Doc().BeginStep("New AI item");  // as the AI items dialog does
         CAIItem* item = Pick(2) ? static_cast<CAIItem*>(AddAIItem<CTextualAIItem>(Doc(), name))
                                 : AddAIItem<CIntegerAIItem>(Doc(), name);
+        Doc().EndStep();
         Doc().UpdateAllViews(changed);
         for (CFMMainView* view : Views<CFMMainView>())
             view->AddColumn(item->GetId());
@@ -350,7 +382,100 @@ private slots:
         editor.Doc().SetModifiedFlag(false);
     }
 
+    void undoAndRedoGiveBackTheBytes_data() { windowsStayInStepWithTheDocument_data(); }
+
+    void undoAndRedoGiveBackTheBytes()
+    {
+        QFETCH(unsigned, seed);
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CRandomEditor editor(app, seed);
+        QUndoStack& stack = *app.GetUndoStack(editor.Doc());
+        stack.setUndoLimit(0);  // the whole run, however long
+        HistoryStates states(editor, stack);
+
+        for (int step = 0; step < 120; ++step) {
+            editor.Step();
+            QVERIFY2(editor.StrayReference().isEmpty(), qPrintable(QStringLiteral("step %1").arg(step)));
+            states.Took();
+        }
+        const std::vector<uint8_t> last = editor.Bytes();
+        while (stack.canUndo())
+            QVERIFY2(states.Replayed(editor, [&] { stack.undo(); }), qPrintable(states.Where()));
+        QVERIFY(states.AtFirst());
+        while (stack.canRedo())
+            QVERIFY2(states.Replayed(editor, [&] { stack.redo(); }), qPrintable(states.Where()));
+        QVERIFY(editor.Bytes() == last);
+
+        for (int round = 0; round < 200; ++round) {
+            const std::size_t choice = editor.PickBelow(5);
+            if (choice == 0 && stack.canUndo())
+                QVERIFY2(states.Replayed(editor, [&] { stack.undo(); }), qPrintable(states.Where()));
+            else if (choice == 1 && stack.canRedo())
+                QVERIFY2(states.Replayed(editor, [&] { stack.redo(); }), qPrintable(states.Where()));
+            else {
+                editor.Step();
+                states.Took();
+            }
+            QVERIFY2(editor.StrayReference().isEmpty(), qPrintable(QStringLiteral("round %1").arg(round)));
+        }
+        editor.Doc().SetModifiedFlag(false);
+    }
+
 private:
+    // The bytes at every place of the history, as the edits left them.
+    class HistoryStates {
+    public:
+        HistoryStates(const CRandomEditor& editor, const QUndoStack& stack)
+            : m_editor(editor)
+            , m_stack(stack)
+            , m_states{editor.Bytes()}
+        {
+        }
+        // After an edit: a new step is a new place; what changed without one
+        // (a window opened, an id drawn by a cancelled sheet) belongs to the
+        // place the history stands at. An edit of two steps (add children,
+        // then drag) passes a place whose bytes were not taken.
+        void Took()
+        {
+            QCoreApplication::processEvents();
+            if (m_stack.count() == 0)
+                m_states.resize(1);
+            const std::size_t at = std::size_t(m_stack.index());
+            if (at + 1 > m_states.size() || m_stack.index() == m_stack.count())
+                m_states.resize(at + 1);
+            m_states[at] = m_editor.Bytes();
+        }
+        // After an undo or a redo the bytes are those of the place reached,
+        // unless the windows' listings made the history go.
+        template <class Replay>
+        bool Replayed(const CRandomEditor& editor, Replay replay)
+        {
+            replay();
+            QCoreApplication::processEvents();
+            if (m_stack.count() == 0) {
+                m_states = {editor.Bytes()};
+                return true;
+            }
+            const std::size_t at = std::size_t(m_stack.index());
+            if (at >= m_states.size())
+                return false;
+            if (m_states[at].empty())
+                m_states[at] = editor.Bytes();
+            return editor.Bytes() == m_states[at];
+        }
+        bool AtFirst() const { return m_stack.index() == 0; }
+        QString Where() const
+        {
+            return QStringLiteral("at %1 of %2 (%3)").arg(m_stack.index()).arg(m_stack.count()).arg(m_stack.undoText());
+        }
+
+    private:
+        const CRandomEditor& m_editor;
+        const QUndoStack& m_stack;
+        std::vector<std::vector<uint8_t>> m_states;
+    };
+
     QTemporaryDir m_settings;
 };
 
