@@ -205,6 +205,8 @@ void CFDDiagram::AddDescendantsOf(CFDElement& shown, CFDCanvas& measure)
 {
     if (!shown.GetModelElement())
         return;
+    CEditStepScope scope(Document(), [] { return "Add Descendants"; });
+    CaptureForEdit();
     bool bAdded = false;
     std::vector<CFMElement*> waiting{shown.GetModelElement()};
     while (!waiting.empty()) {
@@ -223,6 +225,8 @@ void CFDDiagram::AddDescendantsOf(CFDElement& shown, CFDCanvas& measure)
 
 void CFDDiagram::Arrange(CFDElement& top, FDLayoutDirection direction, CFDCanvas& measure)
 {
+    CEditStepScope scope(Document(), [] { return "Arrange"; });
+    CaptureForEdit();
     if (CFDDiagramLayout(*this, measure).Arrange(top, direction))
         MarkModified();
 }

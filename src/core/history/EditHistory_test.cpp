@@ -8,6 +8,7 @@
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/AIItemValueBinding.h"
 #include "core/diagrams/FDDiagram.h"
+#include "core/testing/FDRecordingCanvas.h"
 #include "core/testing/ModelBuilder.h"
 
 namespace {
@@ -166,6 +167,16 @@ const std::vector<Edit>& Edits()
          [](Model& m) {
              CFDElement* engine = m.diagram->FindElementFor(m.engine);
              m.diagram->AddChildrenOf(*engine);
+         }},
+        {"Add Descendants",
+         [](Model& m) {
+             CFDRecordingCanvas measure;
+             m.diagram->AddDescendantsOf(*m.diagram->FindElementFor(m.engine), measure);
+         }},
+        {"Arrange",
+         [](Model& m) {
+             CFDRecordingCanvas measure;
+             m.diagram->Arrange(*m.diagram->GetRootElement(), FDLayoutDirection::LeftToRight, measure);
          }},
         {"Delete from diagram", [](Model& m) { m.diagram->RemoveSelected(); }, SelectEngineInDiagram},
         {"Move",

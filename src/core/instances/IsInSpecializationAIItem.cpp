@@ -95,7 +95,8 @@ CEditStep* CIsInSpecializationAIItem::Recording() const
 // A value unlists itself from its element and its item when it goes.
 void CIsInSpecializationAIItem::ClearCount(CFMElement* element)
 {
-    delete FindValueOf(element);
+    CEditStepScope scope(GetDocument(), [&] { return "Count of '" + (element ? element->Name() : "") + "'"; });
+    DeleteValue(FindValueOf(element));
 }
 
 CAIItemValue* CIsInSpecializationAIItem::GetBindingValue()

@@ -156,11 +156,16 @@ void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& repor
     }
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kHead));
     const CModelFormat& chosen = format ? *format : FormatOfContent(head);
+    // What an import builds is where the document's history starts, as a
+    // file opened is: nothing of it is a step to undo.
+    doc.BeginStep("Import");
     try {
         chosen.import(path, doc, report);
+        doc.DiscardStep();
         if (!IsDocumentFile(chosen))
             doc.AnnounceNewContents();
     } catch (const CInterchangeError& e) {
+        doc.DiscardStep();
         doc.DeleteContents();
         if (IsDocumentFile(chosen))
             throw;

@@ -61,4 +61,20 @@ TEST(ModelFormats, ImportRecognisesJsonAndNamesTheFileInItsErrors)
     EXPECT_TRUE(again.GetElements().empty());
 }
 
+// What an import builds is where the history starts: nothing to undo.
+TEST(ModelFormats, AnImportedModelHasNoHistory)
+{
+    ScratchFolder folder;
+    const std::string path = folder.PathOf("car.uvl");
+    const std::string text = "features\n    Car\n        optional\n            Engine\n            Radio\n";
+    ScratchFolder::Write(path, std::vector<uint8_t>(text.begin(), text.end()));
+    CFMDoc doc;
+    CInterchangeReport report;
+    ImportModel(path, doc, report);
+    ASSERT_EQ(doc.GetElements().size(), 3u);
+    EXPECT_EQ(doc.GetHistory().size(), 0u);
+    EXPECT_FALSE(doc.Undo());
+    EXPECT_EQ(doc.GetElements().size(), 3u);
+}
+
 }  // namespace

@@ -135,8 +135,8 @@ void CMainFrame::CreateActions()
     CreateWindowKeys();
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
         MakeAction(id)->setCheckable(true);
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS,
-                   ID_MODEL_ANALYZE})
+    for (int id :
+         {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS, ID_MODEL_ANALYZE})
         MakeAction(id);
     CreateHistoryActions();
     auto onText = [this](int id, void (QPlainTextEdit::*apply)()) {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "core/aiitems/AIItem.h"
 #include "core/aiitems/AIItemValue.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
@@ -132,7 +134,12 @@ void ReadFeatureIdeConfiguration(std::string_view xml, CIsInSpecializationAIItem
         states[name.value()] = StateOf(feature);
     }
 
+    // The counts set are one step, undone at once.
+    CEditStepScope step(doc, [] { return "Import Configuration"; });
     const std::vector<NamedElement> named = NamedElementsOf(instance, doc);
+    std::set<std::string> namedNames;
+    for (const NamedElement& entry : named)
+        namedNames.insert(entry.name);
     for (const NamedElement& entry : named) {
         const auto found = states.find(entry.name);
         if (found != states.end() && found->second)
@@ -142,14 +149,9 @@ void ReadFeatureIdeConfiguration(std::string_view xml, CIsInSpecializationAIItem
     }
     std::string unknown;
     std::size_t unknownCount = 0;
-    for (const auto& [name, state] : states) {
-        bool known = false;
-        for (const NamedElement& entry : named)
-            known = known || entry.name == name;
-        if (!known) {
+    for (const auto& [name, state] : states)
+        if (!namedNames.count(name))
             unknown += (unknownCount++ ? ", " : "") + QuotedForMessage(name);
-        }
-    }
     if (unknownCount)
         report.warnings.push_back(std::to_string(unknownCount) +
                                   " of the file's features are not in the concept: " + unknown);

@@ -76,6 +76,27 @@ TEST_F(FeatureIdeConfigurationTest, EachFormOfSelectionGivesItsCount)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// An import of a configuration is one step: one undo gives back every count.
+TEST_F(FeatureIdeConfigurationTest, AnImportUndoesAsOneStep)
+{
+    instance->SetCount(manual, 1);
+    doc.GetHistory().Clear();
+    const std::vector<uint8_t> before = doc.SaveToBytes();
+    CInterchangeReport report;
+    ReadFeatureIdeConfiguration(R"(<configuration>
+	<feature manual="selected" name="Car"/>
+	<feature manual="selected" name="engine-v2"/>
+	<feature manual="unselected" name="Manual"/>
+</configuration>
+)",
+                                *instance, doc, report);
+    ASSERT_EQ(doc.GetHistory().size(), 1u);
+    EXPECT_EQ(doc.GetHistory().NextUndo()->GetName(), "Import Configuration");
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.SaveToBytes(), before);
+    EXPECT_EQ(Count(manual), 1);
+}
+
 TEST_F(FeatureIdeConfigurationTest, ExportWritesEveryNamedElementOnceInTreeOrder)
 {
     instance->SetCount(car, 1);
