@@ -39,12 +39,8 @@ void CSelectableAIItem::AddPropertyPages(CPropertyPageSink& sheet)
 
 const CSelectableAIItemOption* CSelectableAIItem::FindOption(uint32_t handle) const
 {
-    if (handle == 0)
-        return nullptr;
-    for (const auto& option : m_options)
-        if (option->m_handle == handle)
-            return option.get();
-    return nullptr;
+    auto it = m_optionByHandle.find(handle);
+    return it == m_optionByHandle.end() ? nullptr : it->second;
 }
 
 // New handles come from the same counter as the old ones, so a value moved to
@@ -74,6 +70,9 @@ void CSelectableAIItem::SetOptions(CSelectableAIItemOptionList options)
             delete value;
     }
     m_options = std::move(options);
+    m_optionByHandle.clear();
+    for (const auto& option : m_options)
+        m_optionByHandle.emplace(option->m_handle, option.get());
 }
 
 int CSelectableAIItem::CompareOptions(uint32_t a, uint32_t b) const
@@ -142,6 +141,7 @@ void CSelectableAIItem::RelinkValues()
 CSelectableAIItemOption* CSelectableAIItem::AppendOption(std::unique_ptr<CSelectableAIItemOption> option)
 {
     GiveHandle(*option);
+    m_optionByHandle.emplace(option->m_handle, option.get());
     m_options.push_back(std::move(option));
     return m_options.back().get();
 }
@@ -152,6 +152,7 @@ void CSelectableAIItem::ForgetLinks()
     for (auto& option : m_options)
         (void)option.release();
     m_options.clear();
+    m_optionByHandle.clear();
 }
 
 void CSelectableAIItem::PrepareOptionKeys()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/aiitems/AIItem.h"
@@ -52,5 +53,7 @@ private:
     void GiveHandle(CSelectableAIItemOption& option) { option.m_handle = ++m_lastHandle; }
 
     CSelectableAIItemOptionList m_options;
+    // The options by handle (handles are never 0), kept with the list.
+    std::unordered_map<uint32_t, const CSelectableAIItemOption*> m_optionByHandle;
     uint32_t m_lastHandle = 0;
 };

@@ -30,12 +30,23 @@ int32_t CFMDoc::NextId()
     return m_nextId;
 }
 
+// The first item of the list with the id, as a scan finds it.
 CAIItem* CFMDoc::FindAIItemById(int32_t id) const
 {
-    for (CAIItem* item : m_aiItems)
-        if (item->GetId() == id)
-            return item;
-    return nullptr;
+    if (!m_bItemsByIdCurrent) {
+        m_itemsById.clear();
+        m_itemsById.reserve(m_aiItems.size());
+        for (CAIItem* item : m_aiItems)
+            m_itemsById.emplace(item->GetId(), item);
+        m_bItemsByIdCurrent = true;
+    }
+    auto it = m_itemsById.find(id);
+    if (it == m_itemsById.end())
+        return nullptr;
+    if (it->second->GetId() == id)
+        return it->second;
+    m_bItemsByIdCurrent = false;  // an item took another id since
+    return FindAIItemById(id);
 }
 
 bool CFMDoc::MirrorsFitLimit()
@@ -203,6 +214,7 @@ void CFMDoc::ForgetConcept(const CFMElement* element)
 void CFMDoc::ElementEdited(const CFMElement& element)
 {
     SetModifiedFlag();
+    NamesChanged();
     CFMDocUpdateContext context;
     context.m_bElementChanged = true;
     context.m_bTreeChanged = element.GetElementType() == kElementReference;
@@ -270,6 +282,7 @@ void CFMDoc::DeleteDiagram(CFDDiagram* diagram)
 void CFMDoc::AdoptAIItem(CAIItem* item)
 {
     m_aiItems.AddHead(item);
+    m_bItemsByIdCurrent = false;
     item->SetDocument(this);
     if (item->HasValuePerElement())
         item->CreateValues(m_elements.Snapshot());
@@ -280,6 +293,7 @@ void CFMDoc::RemoveAIItem(CAIItem* item)
 {
     if (!m_aiItems.Remove(item))
         return;
+    m_bItemsByIdCurrent = false;
     SetModifiedFlag();
     delete item;
     CFMDocUpdateContext context;
@@ -406,6 +420,7 @@ void CFMDoc::FreeContents()
     for (CAIItem* item : m_aiItems.Snapshot())
         delete item;
     m_aiItems.RemoveAll();
+    m_bItemsByIdCurrent = false;
 }
 
 bool CFMDoc::OnOpenDocument(const std::string& path)
@@ -425,7 +440,12 @@ void CFMDoc::Serialize(CArchive& ar)
     ar.ObjectList<CFMElement>(
         m_elements, [this](CFMElement* e) { return m_elements.AddTail(e); }, "the document's element list");
     ar.ObjectList<CAIItem>(
-        m_aiItems, [this](CAIItem* i) { return m_aiItems.AddTail(i); }, "the document's AI item list");
+        m_aiItems,
+        [this](CAIItem* i) {
+            m_bItemsByIdCurrent = false;
+            return m_aiItems.AddTail(i);
+        },
+        "the document's AI item list");
     ar.ObjectList<CConstraint>(
         m_constraintSets, [this](CConstraint* c) { return m_constraintSets.AddTail(c); },
         "the document's constraint set list");
@@ -488,6 +508,7 @@ void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
 {
     m_elements.RemoveAll();
     m_aiItems.RemoveAll();
+    m_bItemsByIdCurrent = false;
     m_constraintSets.RemoveAll();
     m_diagrams.RemoveAll();
     m_root.ForgetLinks();
