@@ -148,9 +148,10 @@ BENCHMARK(BM_CheckManyInstances)
     ->Arg(20'000)
     ->Unit(benchmark::kMillisecond);
 
-// Loading a document whose selectable item has `options` options, and as
-// many features, each with a value that chooses an option of its own.
-void BM_LoadManyOptions(benchmark::State& state)
+// Converting (loading, then writing) a document whose selectable item has
+// `options` options, and as many features, each with a value that chooses an
+// option of its own.
+void BM_ConvertManyOptions(benchmark::State& state)
 {
     const int options = static_cast<int>(state.range(0));
     const std::string path = TemporaryPath("options-" + std::to_string(options));
@@ -176,13 +177,14 @@ void BM_LoadManyOptions(benchmark::State& state)
         CFMDoc doc;
         if (!doc.OnOpenDocument(path))
             state.SkipWithError(doc.GetFileError().c_str());
+        benchmark::DoNotOptimize(doc.SaveToBytes());
         state.PauseTiming();
         doc.DeleteContents();
         state.ResumeTiming();
     }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_LoadManyOptions)
+BENCHMARK(BM_ConvertManyOptions)
     ->ArgName("options")
     ->Arg(40'000)
     ->Arg(80'000)
