@@ -244,10 +244,14 @@ bool CFMElement::RemoveOwnValue(const CAIItemValue* v)
     return true;
 }
 
+// A new value has entered the index already, through AddValue.
 void CFMElement::ValueJoinedItem(CAIItemValue* v)
 {
-    if (m_pValueIndex && v->GetItem() && m_values.Contains(v))
-        m_pValueIndex->emplace(v->GetItem()->GetId(), v);
+    if (!m_pValueIndex || !v->GetItem())
+        return;
+    const int32_t id = v->GetItem()->GetId();
+    if (!m_pValueIndex->contains(id) && m_values.Contains(v))
+        m_pValueIndex->emplace(id, v);
 }
 
 void CFMElement::ValueLeavesItem(const CAIItemValue* v)
