@@ -135,3 +135,26 @@ std::string TemporaryPath(const std::string& tag)
     const char* folder = std::getenv("TMPDIR");
     return std::string(folder ? folder : "/tmp") + "/tessel-bench-" + std::to_string(::getpid()) + "-" + tag;
 }
+
+std::string RulesFor(CFMFeature* top, int rules, std::mt19937& random, int literals)
+{
+    CFMElementVector features;
+    top->CollectDescendantsOfType(features, kElementFeature);
+    const char* operators[] = {" & ", " | ", " > ", " + "};
+    std::string text;
+    for (int r = 0; r < rules; ++r) {
+        for (int p = 0; p < literals; ++p) {
+            CFMElement* feature = features[random() % features.size()];
+            std::string path;
+            if (random() % 2)
+                feature->GetFullName(path);
+            else
+                path = feature->Name();
+            if (p > 0)
+                text += operators[random() % 4];
+            text += random() % 5 == 0 ? "!" + path : path;
+        }
+        text += '\n';
+    }
+    return text;
+}

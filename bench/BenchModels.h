@@ -1,6 +1,9 @@
 #pragma once
 
+#include <random>
 #include <string>
+
+#include "core/constraints/ReportSink.h"
 
 class CFMDoc;
 class CFMElement;
@@ -34,3 +37,14 @@ void PlaceOnGrid(CFDDiagram& diagram, int columns, int dx, int dy);
 
 // A file name of this run in the temporary folder ($TMPDIR, else /tmp).
 std::string TemporaryPath(const std::string& tag);
+
+// `rules` lines of `literals` paths each to features below `top`, bare names
+// and dotted paths mixed, joined by every operator, one in five negated.
+std::string RulesFor(CFMFeature* top, int rules, std::mt19937& random, int literals = 5);
+
+// Counts a report's lines instead of keeping them.
+class CountingSink : public CReportSink {
+public:
+    void AppendLine(const std::string&) override { ++lines; }
+    long lines = 0;
+};

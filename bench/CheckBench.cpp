@@ -14,42 +14,11 @@
 
 #include "BenchModels.h"
 #include "core/constraints/ConstraintChecker.h"
-#include "core/constraints/ReportSink.h"
 #include "core/testing/ModelBuilder.h"
 
 namespace {
 
 constexpr int kReferences = 5;
-
-class CountingSink : public CReportSink {
-public:
-    void AppendLine(const std::string&) override { ++lines; }
-    long lines = 0;
-};
-
-// `rules` lines of `literals` paths each.
-std::string RulesFor(CFMFeature* top, int rules, std::mt19937& random, int literals = 5)
-{
-    CFMElementVector features;
-    top->CollectDescendantsOfType(features, kElementFeature);
-    const char* operators[] = {" & ", " | ", " > ", " + "};
-    std::string text;
-    for (int r = 0; r < rules; ++r) {
-        for (int p = 0; p < literals; ++p) {
-            CFMElement* feature = features[random() % features.size()];
-            std::string path;
-            if (random() % 2)
-                feature->GetFullName(path);
-            else
-                path = feature->Name();
-            if (p > 0)
-                text += operators[random() % 4];
-            text += random() % 5 == 0 ? "!" + path : path;
-        }
-        text += '\n';
-    }
-    return text;
-}
 
 struct CheckedDocument {
     CFMDoc doc;

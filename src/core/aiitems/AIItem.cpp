@@ -28,6 +28,20 @@ void CAIItem::CreateValues(const std::vector<CFMElement*>& elements)
         CreateValue(element);
 }
 
+void CAIItem::AddValue(CAIItemValue* value)
+{
+    m_values.AddTail(value);
+    if (CFMElement* owner = value->GetOwner())
+        owner->ValueJoinedItem(value);
+}
+
+void CAIItem::RemoveValue(CAIItemValue* value)
+{
+    m_values.Remove(value);
+    if (CFMElement* owner = value->GetOwner())
+        owner->ValueLeavesItem(value);
+}
+
 void CAIItem::Serialize(CArchive& ar)
 {
     ar.Bool32(m_diagramFlags.m_bShowValueAtGroup);

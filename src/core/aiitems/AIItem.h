@@ -51,8 +51,9 @@ public:
     virtual const CAIItemValueChain& GetValueList() const { return m_values; }
     virtual void GetName(std::string& out) const { out = m_name; }
     virtual void SetName(const std::string& text) { m_name = text; }
-    virtual void AddValue(CAIItemValue* value) { m_values.AddTail(value); }
-    virtual void RemoveValue(CAIItemValue* value) { m_values.Remove(value); }
+    // Both tell the value's owner, which finds its values by their item's id.
+    virtual void AddValue(CAIItemValue* value);
+    virtual void RemoveValue(CAIItemValue* value);
     // The in-place editor for the element's value, bound to the value it edits.
     virtual std::unique_ptr<CAIItemEditor> CreateEditor(CAIItemEditorFactory&, CFMElement*) { return nullptr; }
     virtual void AddPropertyPages(CPropertyPageSink& sheet);

@@ -41,12 +41,8 @@ void CSelectableAIItem::AddPropertyPages(CPropertyPageSink& sheet)
 
 const CSelectableAIItemOption* CSelectableAIItem::FindOption(uint32_t handle) const
 {
-    if (handle == 0)
-        return nullptr;
-    for (const auto& option : m_options)
-        if (option->m_handle == handle)
-            return option.get();
-    return nullptr;
+    auto it = m_optionByHandle.find(handle);
+    return it == m_optionByHandle.end() ? nullptr : it->second;
 }
 
 // New handles come from the same counter as the old ones, so a value moved to
@@ -77,6 +73,7 @@ private:
     {
         std::swap(m_item.m_options, m_options);
         std::swap(m_item.m_lastHandle, m_lastHandle);
+        m_item.IndexOptions();
     }
 
     CSelectableAIItem& m_item;
@@ -115,6 +112,7 @@ void CSelectableAIItem::SetOptions(CSelectableAIItemOptionList options)
         }
     }
     std::swap(m_options, options);
+    IndexOptions();
     if (step)
         step->Add(std::make_unique<COptionsSwap>(*this, std::move(options), lastBefore));
 }
@@ -182,9 +180,17 @@ void CSelectableAIItem::RelinkValues()
     }
 }
 
+void CSelectableAIItem::IndexOptions()
+{
+    m_optionByHandle.clear();
+    for (const auto& option : m_options)
+        m_optionByHandle.emplace(option->m_handle, option.get());
+}
+
 CSelectableAIItemOption* CSelectableAIItem::AppendOption(std::unique_ptr<CSelectableAIItemOption> option)
 {
     GiveHandle(*option);
+    m_optionByHandle.emplace(option->m_handle, option.get());
     m_options.push_back(std::move(option));
     return m_options.back().get();
 }
@@ -195,6 +201,7 @@ void CSelectableAIItem::ForgetLinks()
     for (auto& option : m_options)
         (void)option.release();
     m_options.clear();
+    m_optionByHandle.clear();
 }
 
 void CSelectableAIItem::PrepareOptionKeys()

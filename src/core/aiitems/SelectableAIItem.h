@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/aiitems/AIItem.h"
@@ -51,7 +52,11 @@ private:
     // Turns the stored option keys the values hold into option handles.
     void RelinkValues();
     void GiveHandle(CSelectableAIItemOption& option) { option.m_handle = ++m_lastHandle; }
+    // Makes the index by handle anew for the options as they stand.
+    void IndexOptions();
 
     CSelectableAIItemOptionList m_options;
+    // The options by handle (handles are never 0), kept with the list.
+    std::unordered_map<uint32_t, const CSelectableAIItemOption*> m_optionByHandle;
     uint32_t m_lastHandle = 0;
 };

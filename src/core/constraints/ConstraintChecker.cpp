@@ -21,9 +21,17 @@ void CConstraintChecker::WriteRuleLine(const std::string& line, CReportLineKind 
         CReportLine{kind, line, std::string(), m_pReportedSet ? m_pReportedSet->GetName() : std::string(), rule});
 }
 
+void CConstraintChecker::RenewPathsAfterRefusals()
+{
+    if (m_bListingsRefused)
+        m_paths.Clear();
+    m_bListingsRefused = false;
+}
+
 void CConstraintChecker::ReportRefusedListings(uint64_t refusedBefore)
 {
-    if (m_pDocument->GetRefusedListings() == refusedBefore)
+    m_bListingsRefused = m_pDocument->GetRefusedListings() != refusedBefore;
+    if (!m_bListingsRefused)
         return;
     Write(m_pDocument->GetMirrorLimitMessage(), CReportLineKind::Error);
     ++m_totalErrors;

@@ -24,7 +24,11 @@ class CConstraintChecker {
 public:
     explicit CConstraintChecker(CReportSink& sink) : m_sink(sink) {}
 
-    void SetDocument(CFMDoc* doc) { m_pDocument = doc; }
+    void SetDocument(CFMDoc* doc)
+    {
+        m_pDocument = doc;
+        m_paths.Clear();
+    }
     void SetInstanceId(int32_t id) { m_instanceId = id; }
     void SetConstraintSet(CConstraint* set) { m_pConstraintSet = set; }
 
@@ -59,6 +63,8 @@ private:
     // Says so, as an error, when a check could not list a reference's
     // children since the document's references expand beyond its limit.
     void ReportRefusedListings(uint64_t refusedBefore);
+    // Forgets the name indexes when the last check met refused listings.
+    void RenewPathsAfterRefusals();
     // Writes the rule's line and parses it into `value`; on an error writes
     // the error line instead and returns false.
     bool ParseRule(int number, const std::string& line, CConstraintValue& value);
@@ -71,8 +77,11 @@ private:
     CFMDoc* m_pDocument = nullptr;
     CAIItemValue* m_pInstanceBindingValue = nullptr;
     CSelectableAIItem* m_pBindingItem = nullptr;
-    // Made anew for every check: names may have changed between two.
+    // Kept from check to check while the document's names stay as they were;
+    // made anew after a check in which the document refused to list a
+    // reference's children, so that the next one meets and reports that too.
     CFeaturePathIndex m_paths;
+    bool m_bListingsRefused = false;
     int m_totalErrors = 0;
     int m_totalGoesToFalse = 0;
 };

@@ -15,6 +15,7 @@ void CConstraintChecker::RunInstanceCheck()
     CIsInSpecializationAIItem* instance = Instance();
     if (!instance)
         return;
+    RenewPathsAfterRefusals();
     const uint64_t refused = m_pDocument->GetRefusedListings();
     CheckInstanceParts(instance);
     ReportRefusedListings(refused);
@@ -23,7 +24,6 @@ void CConstraintChecker::RunInstanceCheck()
 void CConstraintChecker::CheckInstanceParts(CIsInSpecializationAIItem* instance)
 {
     Write(FormatMessage("Checking instance '%1'", {instance->Name()}), CReportLineKind::Heading);
-    m_paths.Clear();
     m_pBindingItem = nullptr;
     m_pInstanceBindingValue = nullptr;
     if (CAIItem* item = m_pDocument->FindAIItemById(instance->GetBindingItemId())) {

@@ -11,7 +11,7 @@ void CConstraintChecker::RunSyntaxCheck()
 {
     if (!m_pDocument || !m_pConstraintSet)
         return;
-    m_paths.Clear();
+    RenewPathsAfterRefusals();
     const uint64_t refused = m_pDocument->GetRefusedListings();
     const std::string& name = m_pConstraintSet->GetName();
     m_pReportedSet = m_pConstraintSet;

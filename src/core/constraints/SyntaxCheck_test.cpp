@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,25 +95,50 @@ TEST_F(SyntaxCheckTest, TheCheckerCountsErrorsOverItsChecks)
 }
 
 // A checker that checks again after the model was edited reads the model as
-// it is then, also for names it has looked up before.
-TEST_F(SyntaxCheckTest, ASecondCheckSeesRenamedFeatures)
+// it is then, also for names and paths it has looked up before: it reports
+// what a checker new to the document reports.
+TEST_F(SyntaxCheckTest, ASecondCheckSeesTheEditedModel)
 {
-    CConstraint* set = AddSet("Names", car, "a\nc");
-    LineSink sink;
-    CConstraintChecker checker(sink);
-    checker.SetDocument(&doc);
-    checker.SetConstraintSet(set);
-    checker.RunSyntaxCheck();
-    ASSERT_EQ(sink.lines[2], "Line 0: OK");
-    ASSERT_EQ(sink.lines[4], "Line 1: Error: Char 2: Wrong identifier c");
+    struct Edit {
+        const char* what;
+        std::function<void(CFMDoc&, CFMFeature*)> edit;
+    };
+    const Edit edits[] = {
+        {"a renamed feature", [](CFMDoc&, CFMFeature* car) { car->FindByPath("a", false)->SetName("c"); }},
+        {"a renamed concept", [](CFMDoc&, CFMFeature* car) { car->SetName("Van"); }},
+        {"a feature deleted, another of its name added",
+         [](CFMDoc& doc, CFMFeature* car) {
+             CFMElement* b = car->FindByPath("b", false);
+             ::AddFeature(doc, b, "c");
+             doc.DeleteElement(car->FindByPath("a", false), false);
+         }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        CFMDoc doc;
+        doc.OnNewDocument();
+        CFMFeature* car = ::AddConcept(doc, "Car");
+        ::AddFeature(doc, car, "a");
+        ::AddFeature(doc, car, "b");
+        CConstraint* set = ::AddConstraintSet(doc, "Names", car, "a\nc\nCar.a\nCar.c\nCar.b.c");
+        LineSink kept;
+        CConstraintChecker checker(kept);
+        checker.SetDocument(&doc);
+        checker.SetConstraintSet(set);
+        checker.RunSyntaxCheck();
+        const std::vector<std::string> before = kept.lines;
 
-    car->FindByPath("a", false)->SetName("c");
-    sink.lines.clear();
-    checker.RunSyntaxCheck();
-    EXPECT_THAT(sink.lines, ElementsAre("Checking constraint set 'Names' for syntax errors:", "Line 0: a",
-                                        "Line 0: Error: Char 2: Wrong identifier a", "Line 1: c", "Line 1: OK",
-                                        "Checking constraint set 'Names' for syntax errors done.\n"
-                                        "2 rules checked 1 errors.\n"));
+        e.edit(doc, car);
+        kept.lines.clear();
+        checker.RunSyntaxCheck();
+        LineSink fresh;
+        CConstraintChecker freshChecker(fresh);
+        freshChecker.SetDocument(&doc);
+        freshChecker.SetConstraintSet(set);
+        freshChecker.RunSyntaxCheck();
+        EXPECT_EQ(kept.lines, fresh.lines);
+        EXPECT_NE(kept.lines, before);
+    }
 }
 
 }  // namespace

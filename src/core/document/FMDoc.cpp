@@ -98,12 +98,23 @@ int32_t CFMDoc::NextId()
     return m_nextId;
 }
 
+// The first item of the list with the id, as a scan finds it.
 CAIItem* CFMDoc::FindAIItemById(int32_t id) const
 {
-    for (CAIItem* item : m_aiItems)
-        if (item->GetId() == id)
-            return item;
-    return nullptr;
+    if (!m_bItemsByIdCurrent) {
+        m_itemsById.clear();
+        m_itemsById.reserve(m_aiItems.size());
+        for (CAIItem* item : m_aiItems)
+            m_itemsById.emplace(item->GetId(), item);
+        m_bItemsByIdCurrent = true;
+    }
+    auto it = m_itemsById.find(id);
+    if (it == m_itemsById.end())
+        return nullptr;
+    if (it->second->GetId() == id)
+        return it->second;
+    m_bItemsByIdCurrent = false;  // an item took another id since
+    return FindAIItemById(id);
 }
 
 bool CFMDoc::MirrorsFitLimit()
@@ -309,6 +320,7 @@ void CFMDoc::ForgetConcept(const CFMElement* element)
 void CFMDoc::ElementEdited(const CFMElement& element)
 {
     SetModifiedFlag();
+    NamesChanged();
     CFMDocUpdateContext context;
     context.m_bElementChanged = true;
     context.m_bTreeChanged = element.GetElementType() == kElementReference;
@@ -404,6 +416,7 @@ void CFMDoc::AdoptAIItem(CAIItem* item)
             *step, [item] { delete item; }, COwnedObject::When::Undone);
     m_aiItems.AddHead(item);
     RecordLinked(step, m_aiItems, item);
+    m_bItemsByIdCurrent = false;
     item->SetDocument(this);
     if (item->HasValuePerElement())
         item->CreateValues(m_elements.Snapshot());
@@ -419,6 +432,7 @@ void CFMDoc::RemoveAIItem(CAIItem* item)
     });
     CEditStep* step = Recording();
     RemoveRecorded(step, m_aiItems, item);
+    m_bItemsByIdCurrent = false;
     SetModifiedFlag();
     if (step)
         DetachAIItem(*step, item);
@@ -566,6 +580,7 @@ void CFMDoc::FreeContents()
     for (CAIItem* item : m_aiItems.Snapshot())
         delete item;
     m_aiItems.RemoveAll();
+    m_bItemsByIdCurrent = false;
 }
 
 bool CFMDoc::OnOpenDocument(const std::string& path)
@@ -590,7 +605,12 @@ void CFMDoc::Serialize(CArchive& ar)
     ar.ObjectList<CFMElement>(
         m_elements, [this](CFMElement* e) { return m_elements.AddTail(e); }, "the document's element list");
     ar.ObjectList<CAIItem>(
-        m_aiItems, [this](CAIItem* i) { return m_aiItems.AddTail(i); }, "the document's AI item list");
+        m_aiItems,
+        [this](CAIItem* i) {
+            m_bItemsByIdCurrent = false;
+            return m_aiItems.AddTail(i);
+        },
+        "the document's AI item list");
     ar.ObjectList<CConstraint>(
         m_constraintSets, [this](CConstraint* c) { return m_constraintSets.AddTail(c); },
         "the document's constraint set list");
@@ -653,6 +673,7 @@ void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
 {
     m_elements.RemoveAll();
     m_aiItems.RemoveAll();
+    m_bItemsByIdCurrent = false;
     m_constraintSets.RemoveAll();
     m_diagrams.RemoveAll();
     m_root.ForgetLinks();
@@ -811,6 +832,20 @@ void CFMDoc::RedoStep(CEditStep& step)
 // The replay changes the lists as they were recorded, without announcing
 // each change; the windows learn the result afterwards, a diagram or set
 // that left the document first, so that its window closes.
+// A step replays by relinking lists as they were, past the operations that
+// keep the lookups by id in step with them: those are made anew when next
+// needed.
+void CFMDoc::ForgetLookupIndexes()
+{
+    m_bItemsByIdCurrent = false;
+    m_root.ForgetValueIndex();
+    for (CFMElement* element : m_elements)
+        element->ForgetValueIndex();
+    for (CAIItem* item : m_aiItems)
+        if (item->IsInstanceItem())
+            static_cast<CIsInSpecializationAIItem*>(item)->GetHolder().ForgetValueIndex();
+}
+
 void CFMDoc::Replay(CEditStep& step, bool bRedo)
 {
     const std::vector<CFDDiagram*> diagrams = m_diagrams.Snapshot();
@@ -818,6 +853,7 @@ void CFMDoc::Replay(CEditStep& step, bool bRedo)
     m_bReplaying = true;
     bRedo ? step.Redo() : step.Undo();
     m_bReplaying = false;
+    ForgetLookupIndexes();
     ++m_structureVersion;
     ++m_modelVersion;
     SetModifiedFlag();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/document/FMDocUpdateContext.h"
@@ -51,6 +52,12 @@ public:
     // version needs no further work until it changes.
     uint64_t GetModelVersion() const { return m_modelVersion; }
     void ModelChanged() { ++m_modelVersion; }
+
+    // Changes whenever an element's name may have changed (a rename, a
+    // group's cardinality, a confirmed sheet), so that indexes by name can
+    // tell they are out of date.
+    uint64_t GetNamesVersion() const { return m_namesVersion; }
+    void NamesChanged() { ++m_namesVersion; }
 
     // The most proxies the mirrors of a document's references may hold in
     // all, far above any real model. A document whose references, fully
@@ -223,6 +230,7 @@ private:
     void KeepLooseChanges(std::unique_ptr<CEditStep> changes);
     void DropHistory();
     void Replay(CEditStep& step, bool bRedo);
+    void ForgetLookupIndexes();
     void DetachAIItem(CEditStep& step, CAIItem* item);
 
     CFMDocElementList m_elements;
@@ -234,6 +242,10 @@ private:
     CFMDocHost* m_pHost = nullptr;
     uint64_t m_structureVersion = 1;
     uint64_t m_modelVersion = 1;
+    uint64_t m_namesVersion = 1;
+    // The AI items by id, made by FindAIItemById again after the list changed.
+    mutable std::unordered_map<int32_t, CAIItem*> m_itemsById;
+    mutable bool m_bItemsByIdCurrent = false;
     uint64_t m_proxyLimit = kMaxProxies;
     uint64_t m_refusedListings = 0;
     bool m_bBuildingMirrors = false;

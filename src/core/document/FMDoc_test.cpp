@@ -168,6 +168,15 @@ TEST_F(FMDocTest, IdsComeFromNextId)
     EXPECT_EQ(doc.FindAIItemById(42), item);
     EXPECT_EQ(doc.FindAIItemById(41), nullptr);
     EXPECT_EQ(item->GetDocument(), &doc);
+
+    // Found by id also after the list changed since the last look-up.
+    auto* next = AddAIItem<CTextualAIItem>(doc);
+    EXPECT_EQ(doc.FindAIItemById(43), next);
+    doc.RemoveAIItem(item);
+    EXPECT_EQ(doc.FindAIItemById(42), nullptr);
+    EXPECT_EQ(doc.FindAIItemById(43), next);
+    doc.DeleteContents();
+    EXPECT_EQ(doc.FindAIItemById(43), nullptr);
 }
 
 // Items of every kind, some added before the elements and some after; every

@@ -246,6 +246,32 @@ TEST(EditHistory, AllEditsInARowUndoToTheStart)
     EXPECT_FALSE(m.doc.Redo());
 }
 
+// The lookups by id (an element's values by item, the document's items)
+// keep indexes that a replay passes by: what they find follows undo and redo.
+// Twenty instances give every element enough values to be indexed.
+TEST(EditHistory, LookupsByIdFollowUndoAndRedo)
+{
+    Model m;
+    std::vector<CIsInSpecializationAIItem*> instances;
+    for (int i = 0; i < 20; ++i)
+        instances.push_back(AddInstance(m.doc, "I" + std::to_string(i), m.car));
+    CIsInSpecializationAIItem* gone = instances[7];
+    const int32_t id = gone->GetId();
+    CAIItemValue* value = m.engine->FindValue(id);
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(m.doc.FindAIItemById(id), gone);
+
+    m.doc.RemoveAIItem(gone);
+    EXPECT_EQ(m.engine->FindValue(id), nullptr);
+    EXPECT_EQ(m.doc.FindAIItemById(id), nullptr);
+    ASSERT_TRUE(m.doc.Undo());
+    EXPECT_EQ(m.engine->FindValue(id), value);
+    EXPECT_EQ(m.doc.FindAIItemById(id), gone);
+    ASSERT_TRUE(m.doc.Redo());
+    EXPECT_EQ(m.engine->FindValue(id), nullptr);
+    EXPECT_EQ(m.doc.FindAIItemById(id), nullptr);
+}
+
 TEST(EditHistory, KeepsAtMostItsLimitAndCountsItsMemory)
 {
     Model m;

@@ -24,36 +24,11 @@ std::string Trimmed(std::string_view s)
     return std::string(s);
 }
 
-std::vector<std::string> SplitPath(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1)
-        parts.push_back(Trimmed(std::string_view(path).substr(start, dot - start)));
-    parts.push_back(Trimmed(std::string_view(path).substr(start)));
-    return parts;
-}
-
-// The elements a path part is matched against: features and references stand
-// for themselves, a group for its children, since groups are transparent in paths.
-CFMElementVector PathCandidates(CFMElement* current)
-{
-    CFMElementVector candidates;
-    for (CFMElement* child : current->GetChildren()) {
-        const int type = child->GetElementType();
-        if (type == kElementFeature || type == kElementReference) {
-            candidates.push_back(child);
-        } else if (type == kElementGroup) {
-            for (CFMElement* member : child->GetChildren())
-                candidates.push_back(member);
-        }
-    }
-    return candidates;
-}
-
 CFMElement* CandidateNamed(CFMElement* current, const std::string& name)
 {
-    for (CFMElement* candidate : PathCandidates(current))
+    CFMElementVector candidates;
+    current->CollectPathCandidates(candidates);
+    for (CFMElement* candidate : candidates)
         if (candidate->Name() == name)
             return candidate;
     return nullptr;
@@ -102,6 +77,7 @@ CFMElement::~CFMElement()
     for (CFMElementCommonProxy* proxy : m_proxies)
         proxy->m_pTarget = nullptr;
     m_proxies.RemoveAll();
+    m_pValueIndex.reset();
     while (CAIItemValue* value = m_values.front()) {
         m_values.Remove(value);
         delete value;
@@ -110,6 +86,7 @@ CFMElement::~CFMElement()
 
 void CFMElement::ForgetLinks()
 {
+    m_pValueIndex.reset();
     m_values.RemoveAll();
     m_children.RemoveAll();
     m_pParent = nullptr;
@@ -118,7 +95,7 @@ void CFMElement::ForgetLinks()
 void CFMElement::SerializeBody(CArchive& ar)
 {
     ar.ObjectList<CAIItemValue>(
-        m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); }, "an element's value list");
+        m_values, [this](CAIItemValue* v) { return AddOwnValue(v); }, "an element's value list");
     if (ar.IsLoading())
         ClaimValues(ar);
     int32_t minimum = m_cardinality.GetMin();
@@ -168,6 +145,8 @@ void CFMElement::SetCardinality(const CFMCardinality& c)
     RecordField<CFMCardinality>(
         RecordingOfListed(), [this](const CFMCardinality& v) { m_cardinality = v; }, m_cardinality, c);
     m_cardinality = c;
+    if (m_pDocument)
+        m_pDocument->NamesChanged();
 }
 
 void CFMElement::SetName(const std::string& text)
@@ -175,6 +154,8 @@ void CFMElement::SetName(const std::string& text)
     RecordField<std::string>(
         RecordingOfListed(), [this](const std::string& v) { m_name = v; }, m_name, text);
     m_name = text;
+    if (m_pDocument)
+        m_pDocument->NamesChanged();
 }
 
 void CFMElement::AddChild(CFMElement* e, bool bSetParent)
@@ -274,12 +255,77 @@ void CFMElement::AppendPathNames(std::string& out, bool bWithReferences)
     }
 }
 
+namespace {
+
+// Below this many values a scan is as fast as the index.
+constexpr std::size_t kValueIndexFrom = 16;
+
+bool IsValueOf(const CAIItemValue* value, int32_t itemId)
+{
+    return value->GetItem() && value->GetItem()->GetId() == itemId;
+}
+
+}  // namespace
+
 CAIItemValue* CFMElement::FindValue(int itemId)
 {
+    if (m_pValueIndex) {
+        auto it = m_pValueIndex->find(itemId);
+        if (it == m_pValueIndex->end())
+            return nullptr;
+        if (IsValueOf(it->second, itemId))
+            return it->second;
+        m_pValueIndex.reset();
+    }
+    if (m_values.size() < kValueIndexFrom) {
+        for (CAIItemValue* value : m_values)
+            if (IsValueOf(value, itemId))
+                return value;
+        return nullptr;
+    }
+    m_pValueIndex = std::make_unique<std::unordered_map<int32_t, CAIItemValue*>>();
+    m_pValueIndex->reserve(m_values.size());
     for (CAIItemValue* value : m_values)
-        if (value->GetItem() && value->GetItem()->GetId() == itemId)
-            return value;
-    return nullptr;
+        if (value->GetItem())
+            m_pValueIndex->emplace(value->GetItem()->GetId(), value);
+    auto it = m_pValueIndex->find(itemId);
+    return it == m_pValueIndex->end() ? nullptr : it->second;
+}
+
+// The first of the list's values of an item stays the one found, as by a scan.
+bool CFMElement::AddOwnValue(CAIItemValue* v)
+{
+    if (!m_values.AddTail(v))
+        return false;
+    if (m_pValueIndex && v->GetItem())
+        m_pValueIndex->emplace(v->GetItem()->GetId(), v);
+    return true;
+}
+
+// Another value of the same item may stand behind the one that leaves: the
+// index is made again when next needed.
+bool CFMElement::RemoveOwnValue(const CAIItemValue* v)
+{
+    if (!m_values.Remove(v))
+        return false;
+    m_pValueIndex.reset();
+    return true;
+}
+
+// A new value has entered the index already, through AddValue.
+void CFMElement::ValueJoinedItem(CAIItemValue* v)
+{
+    if (!m_pValueIndex || !v->GetItem())
+        return;
+    const int32_t id = v->GetItem()->GetId();
+    if (!m_pValueIndex->contains(id) && m_values.Contains(v))
+        m_pValueIndex->emplace(id, v);
+}
+
+void CFMElement::ValueLeavesItem(const CAIItemValue* v)
+{
+    if (m_pValueIndex && m_values.Contains(v))
+        m_pValueIndex.reset();
 }
 
 void CFMElement::CollectDescendantsOfType(CFMElementVector& list, int type)
@@ -304,4 +350,27 @@ CFMElement* CFMElement::FindByPath(const std::string& path, bool bFirstIsSelf)
     if (path.find('.') == std::string::npos)
         return FindByBareName(*this, path, bFirstIsSelf);
     return FollowPath(*this, SplitPath(path), bFirstIsSelf);
+}
+
+std::vector<std::string> CFMElement::SplitPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1)
+        parts.push_back(Trimmed(std::string_view(path).substr(start, dot - start)));
+    parts.push_back(Trimmed(std::string_view(path).substr(start)));
+    return parts;
+}
+
+void CFMElement::CollectPathCandidates(CFMElementVector& candidates)
+{
+    for (CFMElement* child : GetChildren()) {
+        const int type = child->GetElementType();
+        if (type == kElementFeature || type == kElementReference) {
+            candidates.push_back(child);
+        } else if (type == kElementGroup) {
+            for (CFMElement* member : child->GetChildren())
+                candidates.push_back(member);
+        }
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/framework/IntrusiveList.h"
@@ -50,6 +53,8 @@ public:
     virtual void SetParent(CFMElement* p, bool bRegister);
     virtual CFMCardinality* GetCardinality() { return &m_cardinality; }
     // An element of the document records the change into the open step.
+    // This and SetName tell the document that names may have changed: a group
+    // is named after its cardinality.
     virtual void SetCardinality(const CFMCardinality& c);
     virtual void GetName(std::string& out) { out = m_name; }
     virtual void GetDisplayName(std::string& out) { out = m_name; }
@@ -60,12 +65,18 @@ public:
     virtual void GetPathFromRoot(CFMElementVector& list);
     virtual void GetFullName(std::string& out);
     virtual CAIItemValue* FindValue(int itemId);
-    virtual void RemoveValue(CAIItemValue* v) { m_values.Remove(v); }
-    virtual void AddValue(CAIItemValue* v) { m_values.AddTail(v); }
+    virtual void RemoveValue(CAIItemValue* v) { RemoveOwnValue(v); }
+    virtual void AddValue(CAIItemValue* v) { AddOwnValue(v); }
     virtual const CAIItemValueList& GetValues() { return m_values; }
     virtual void CollectDescendantsOfType(CFMElementVector& list, int type);
     virtual void CollectDescendants(CFMElementVector& list);
     virtual CFMElement* FindByPath(const std::string& path, bool bFirstIsSelf);
+    // The trimmed parts of a dotted path, as FindByPath reads them.
+    static std::vector<std::string> SplitPath(const std::string& path);
+    // What a part of a dotted path below this element is matched against, in
+    // order: features and references stand for themselves, a group for its
+    // children, since groups are transparent in paths.
+    void CollectPathCandidates(CFMElementVector& candidates);
     virtual CFMElement* GetValueOwner(int /*itemId*/) { return this; }
     virtual bool IsProxy() const { return false; }
     virtual bool Represents(const CFMElement* e) const { return e == this; }
@@ -100,8 +111,16 @@ public:
     const CFMElementList& GetOwnChildren() const { return m_children; }
     const CAIItemValueList& GetOwnValues() const { return m_values; }
     void ClearOwnChildren() { m_children.RemoveAll(); }
-    // The lists themselves, for the recording and replay of edits.
-    CAIItemValueList& EditableOwnValues() { return m_values; }
+    // The lists themselves, for the recording and replay of edits. Who takes
+    // the value list may change it past the index of the values by item, so
+    // the index goes, and again once a replay relinked the list
+    // (ForgetValueIndex); the next lookup makes it anew.
+    CAIItemValueList& EditableOwnValues()
+    {
+        m_pValueIndex.reset();
+        return m_values;
+    }
+    void ForgetValueIndex() { m_pValueIndex.reset(); }
     CFMElementList& EditableOwnChildren() { return m_children; }
     // The parent field alone, for the replay of edits.
     void SetParentField(CFMElement* p) { m_pParent = p; }
@@ -117,6 +136,11 @@ public:
     // Frees the element that a step kept, whose items may be gone.
     virtual void FreeDetached();
 
+    // An AI item tells the value's owner when a value joins or leaves it, so
+    // that the owner finds the value by the item's id.
+    void ValueJoinedItem(CAIItemValue* v);
+    void ValueLeavesItem(const CAIItemValue* v);
+
     // Proxies whose target is this element; kept by the proxies themselves so
     // that deleting an element finds them without a scan of the document.
     const CFMProxyList& GetProxies() const { return m_proxies; }
@@ -128,12 +152,22 @@ protected:
 
     // After loading, the element becomes the owner of the values it lists.
     void ClaimValues(CArchive& ar);
+    // Every change to the own value list goes through these, which keep the
+    // index by item id true.
+    bool AddOwnValue(CAIItemValue* v);
+    bool RemoveOwnValue(const CAIItemValue* v);
 
     CFMElement* m_pParent = nullptr;
     CFMElementList m_children;
     std::string m_name;
     CFMCardinality m_cardinality;
     CAIItemValueList m_values;
+    // The own values by their item's id, made by FindValue once the list is
+    // long (an element holds a value per instance) and dropped when a value
+    // leaves: it holds only values of the list, each under the id its item
+    // had when it was entered; a value whose item has another id since is
+    // found by a scan that makes the index again.
+    std::unique_ptr<std::unordered_map<int32_t, CAIItemValue*>> m_pValueIndex;
     CFMDoc* m_pDocument = nullptr;
 
 private:

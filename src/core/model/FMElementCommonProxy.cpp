@@ -155,14 +155,14 @@ void CFMElementCommonProxy::RemoveValue(CAIItemValue* v)
 {
     // The own list is tried first whatever the value's item: during an item's
     // destruction the item can no longer say whether it is an instance item.
-    if (!m_values.Remove(v) && m_pTarget)
+    if (!RemoveOwnValue(v) && m_pTarget)
         m_pTarget->RemoveValue(v);
 }
 
 void CFMElementCommonProxy::AddValue(CAIItemValue* v)
 {
     if (BelongsToInstance(v) || !m_pTarget)
-        m_values.AddTail(v);
+        AddOwnValue(v);
     else
         m_pTarget->AddValue(v);
 }

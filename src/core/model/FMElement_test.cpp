@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/aiitems/AIItemKinds.h"
+#include "core/aiitems/AIItemValue.h"
 #include "core/testing/ModelTestFixture.h"
 
 namespace {
@@ -237,6 +241,66 @@ TEST_F(CanBeReferencedIn, EndsOnALoopAlreadyInTheModel)
     EXPECT_TRUE(x->CanBeReferencedIn(d));
     EXPECT_FALSE(x->CanBeReferencedIn(y));
     EXPECT_FALSE(y->CanBeReferencedIn(x));
+}
+
+}  // namespace
+
+namespace {
+
+// The value a scan of the element's own list finds, as FindValue must.
+CAIItemValue* ScannedValue(const CFMElement& element, int32_t itemId)
+{
+    for (CAIItemValue* value : element.GetOwnValues())
+        if (value->GetItem() && value->GetItem()->GetId() == itemId)
+            return value;
+    return nullptr;
+}
+
+// A feature holding a value of each of many instances, enough that its
+// values are found through the index by item id.
+class FindValueByItem : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        pConcept = AddConcept("Car");
+        feature = AddFeature(pConcept, "Engine");
+        for (int i = 0; i < 40; ++i)
+            AddInstance(doc, "i" + std::to_string(i), pConcept);
+    }
+
+    void ExpectScanAnswers()
+    {
+        std::vector<int32_t> ids{-1, 0, 1'000};
+        for (CAIItem* item : doc.GetAIItems())
+            ids.push_back(item->GetId());
+        for (int32_t id : ids)
+            ASSERT_EQ(feature->FindValue(id), ScannedValue(*feature, id)) << "item " << id;
+    }
+
+    CFMFeature* pConcept = nullptr;
+    CFMFeature* feature = nullptr;
+};
+
+TEST_F(FindValueByItem, AnswersAsAScanWhileValuesComeAndGo)
+{
+    ExpectScanAnswers();
+    ASSERT_NE(feature->FindValue(doc.GetAIItems().front()->GetId()), nullptr);
+
+    CAIItem* gone = doc.GetAIItems().back();
+    const int32_t goneId = gone->GetId();
+    doc.RemoveAIItem(gone);
+    ExpectScanAnswers();
+    EXPECT_EQ(feature->FindValue(goneId), nullptr);
+
+    CAIItem* added = AddAIItem<CTextualAIItem>(doc);
+    ExpectScanAnswers();
+    ASSERT_NE(feature->FindValue(added->GetId()), nullptr);
+
+    delete feature->FindValue(added->GetId());
+    ExpectScanAnswers();
+    EXPECT_EQ(feature->FindValue(added->GetId()), nullptr);
+    EXPECT_NE(added->CreateValue(feature), nullptr);
+    ExpectScanAnswers();
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ public:
     int GetImageIndex() override;
     // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own values, not the target's the proxy base gives
     CAIItemValue* FindValue(int itemId) override { return CFMElement::FindValue(itemId); }
-    void RemoveValue(CAIItemValue* v) override { m_values.Remove(v); }
-    void AddValue(CAIItemValue* v) override { m_values.AddTail(v); }
+    void RemoveValue(CAIItemValue* v) override { RemoveOwnValue(v); }
+    void AddValue(CAIItemValue* v) override { AddOwnValue(v); }
     const CAIItemValueList& GetValues() override { return m_values; }
     CFMElement* GetValueOwner(int /*itemId*/) override { return this; }
 
