@@ -4,8 +4,11 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
+#include "core/analysis/DimacsWriter.h"
+#include "core/analysis/ModelEncoding.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
@@ -72,6 +75,23 @@ std::string UvlText(CFMDoc& doc, CInterchangeReport& report)
     return ExportUvlText(doc, main, report);
 }
 
+// The CNF of the concept written first, for model counters; it cannot be
+// read back.
+std::string DimacsText(CFMDoc& doc, CInterchangeReport&)
+{
+    CFMElement* main = MainConcept(doc);
+    if (!main)
+        throw CInterchangeError("the document has no concept to write");
+    std::ostringstream out;
+    WriteDimacs(CModelEncoding(doc, main), out);
+    return out.str();
+}
+
+void ExportDimacs(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
+{
+    WriteExportedText(path, DimacsText(doc, report));
+}
+
 // The document file first: it is what a file of no other format is.
 constexpr std::array kFormats{
     CModelFormat{"document", "", "TesselMDI document", nullptr, ImportDocumentFile, ExportDocumentFile,
@@ -80,6 +100,7 @@ constexpr std::array kFormats{
     CModelFormat{"uvl", ".uvl", "UVL model", LooksLikeUvl, ImportUvl, ExportUvl, UvlText},
     CModelFormat{"featureide", ".xml", "FeatureIDE XML model", LooksLikeFeatureIdeModel, ImportFeatureIdeModel,
                  ExportFeatureIdeModel, ExportFeatureIdeText},
+    CModelFormat{"dimacs", ".dimacs", "DIMACS CNF of the model", nullptr, nullptr, ExportDimacs, DimacsText},
 };
 
 bool IsDocumentFile(const CModelFormat& format)
@@ -156,6 +177,8 @@ void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& repor
     }
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kHead));
     const CModelFormat& chosen = format ? *format : FormatOfContent(head);
+    if (!chosen.import)
+        throw CInterchangeError("the " + std::string(chosen.name) + " format cannot be read, only written");
     // What an import builds is where the document's history starts, as a
     // file opened is: nothing of it is a step to undo.
     doc.BeginStep("Import");

@@ -18,6 +18,7 @@ struct CModelFormat {
     // Whether the start of a file is of this format; null for the document
     // file, which is what a file of no other format is taken for.
     bool (*looksLike)(std::string_view head);
+    // Null for a format that is written only.
     void (*import)(const std::string& path, CFMDoc& doc, CInterchangeReport& report);
     // Writes the model to `path`; throws CInterchangeError with a message
     // that names the file, and leaves a file that was there as it was.

@@ -115,7 +115,7 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(answer));
         QCOMPARE(ReadFile(answer), QByteArray::fromStdString(DocumentToJson(doc)));
         QCOMPARE(filters, QStringList{"Tessel1 JSON form of the document (*.json);;UVL model (*.uvl);;FeatureIDE XML "
-                                      "model (*.xml)"});
+                                      "model (*.xml);;DIMACS CNF of the model (*.dimacs)"});
         QVERIFY(doc.GetPathName().empty());
         QCOMPARE(QString::fromStdString(doc.GetTitle()), QStringLiteral("Tessel1"));
 
@@ -136,7 +136,8 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 1);
         QCOMPARE(
             boxes.texts.front(),
-            QStringLiteral("Export Model writes files ending in .json, .uvl or .xml; out.tsl ends in none of them."));
+            QStringLiteral(
+                "Export Model writes files ending in .json, .uvl, .xml or .dimacs; out.tsl ends in none of them."));
         QVERIFY(!QFileInfo::exists(answer));
     }
 };
