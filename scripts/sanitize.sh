@@ -11,7 +11,7 @@ bash scripts/ensure-deps.sh
 # The compiler is named on the command line, not through CXX, so that a
 # build-asan/ configured with another compiler is switched over.
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DTESSEL_SANITIZE=ON -DTESSEL_BUILD_UI=ON -DTESSEL_BUILD_BENCHMARKS=ON \
+  -DTESSEL_SANITIZE=ON -DTESSEL_BUILD_UI=ON -DTESSEL_BUILD_BENCHMARKS=ON -DTESSEL_LARGE_MODEL_TESTS=OFF \
   -DTESSEL_WERROR="${TESSEL_WERROR:-ON}"
 # Set before the build too: test discovery runs the sanitized test program.
 export ASAN_OPTIONS=detect_leaks=1

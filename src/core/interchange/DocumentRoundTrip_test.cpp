@@ -72,25 +72,13 @@ void ExpectRoundTrip(CFMDoc& doc, Exporter write, Importer read, const std::file
     ExpectSameDocuments(doc, back);
 }
 
-std::vector<std::filesystem::path> DataFiles(const std::string& extension, const ScratchFolder& scratch)
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& path : ModelFiles("uvl-models", extension))
-        if (path.string().find("/faulty/") == std::string::npos &&
-            path.string().find("/conversion/") == std::string::npos)
-            files.push_back(path);
-    files.push_back(UnpackedModel("linux-2.6.33.3" + extension, scratch.Folder()));
-    files.push_back(UnpackedModel("automotive2_4" + extension, scratch.Folder()));
-    return files;
-}
-
 TEST(DocumentRoundTrip, UvlKeepsEveryElementValueAndRuleOfEveryDataFile)
 {
     if (!HasModelData())
         GTEST_SKIP() << "no model data";
     ScratchFolder scratch;
     int n = 0;
-    for (const auto& path : DataFiles(".uvl", scratch)) {
+    for (const auto& path : EveryDataModel(".uvl", scratch.Folder())) {
         SCOPED_TRACE(path.string());
         CFMDoc doc;
         CInterchangeReport report;
@@ -106,7 +94,7 @@ TEST(DocumentRoundTrip, FeatureIdeKeepsEveryElementValueAndRuleOfEveryDataFile)
     if (!HasModelData())
         GTEST_SKIP() << "no model data";
     ScratchFolder scratch;
-    for (const auto& path : DataFiles(".xml", scratch)) {
+    for (const auto& path : EveryDataModel(".xml", scratch.Folder())) {
         SCOPED_TRACE(path.string());
         CFMDoc doc;
         CInterchangeReport report;

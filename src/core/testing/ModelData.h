@@ -40,6 +40,13 @@ inline std::vector<std::filesystem::path> ModelFiles(const std::string& folder, 
     return files;
 }
 
+// Whether the tests read the two largest models too (Linux, Automotive02):
+// the sanitizer run, many times slower, leaves them to the plain run.
+inline bool WithLargeModels()
+{
+    return TESSEL_LARGE_MODEL_TESTS;
+}
+
 // The gzip-compressed model `name` of feature-models/, unpacked into
 // `folder`; the path of the plain file.
 inline std::filesystem::path UnpackedModel(const std::string& name, const std::filesystem::path& folder)
@@ -50,4 +57,22 @@ inline std::filesystem::path UnpackedModel(const std::string& name, const std::f
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("cannot unpack " + source.string());
     return target;
+}
+
+// Every model of the data folders in the format of `extension` that the
+// language allows: those of uvl-models/ but faulty/ and conversion/, then,
+// with the large ones, Linux and Automotive02 unpacked into `scratch`.
+inline std::vector<std::filesystem::path> EveryDataModel(const std::string& extension,
+                                                         const std::filesystem::path& scratch)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& path : ModelFiles("uvl-models", extension))
+        if (path.string().find("/faulty/") == std::string::npos &&
+            path.string().find("/conversion/") == std::string::npos)
+            files.push_back(path);
+    if (WithLargeModels()) {
+        files.push_back(UnpackedModel("linux-2.6.33.3" + extension, scratch));
+        files.push_back(UnpackedModel("automotive2_4" + extension, scratch));
+    }
+    return files;
 }

@@ -65,8 +65,10 @@ CAnalysisView::CAnalysisView(QWidget* parent)
 // The worker reads the encodings this window owns: it ends first.
 CAnalysisView::~CAnalysisView()
 {
-    if (m_worker)
+    if (m_worker) {
         m_worker->wait();
+        delete m_worker;
+    }
 }
 
 void CAnalysisView::Analyze(CFMDoc& doc)
@@ -101,6 +103,7 @@ void CAnalysisView::Start()
         for (std::size_t i = 0; i < m_encodings.size(); ++i)
             m_findings[i] = FindEverything(*m_encodings[i], true, kCauseTime);
     });
+    m_worker->setParent(this);  // a finished one goes with the window at the latest
     connect(m_worker, &QThread::finished, this, &CAnalysisView::OnWorkerFinished);
     m_worker->start();
 }

@@ -94,20 +94,12 @@ pugi::xml_node ModelOf(const pugi::xml_document& xml)
     return model ? model : xml.child("extendedFeatureModel");
 }
 
-std::vector<std::filesystem::path> XmlFiles(const ScratchFolder& scratch)
-{
-    std::vector<std::filesystem::path> files = ModelFiles("uvl-models", ".xml");
-    files.push_back(UnpackedModel("linux-2.6.33.3.xml", scratch.Folder()));
-    files.push_back(UnpackedModel("automotive2_4.xml", scratch.Folder()));
-    return files;
-}
-
 TEST(FeatureIdeRoundTrip, XmlToDocumentToXmlKeepsTreeAndRules)
 {
     if (!HasModelData())
         GTEST_SKIP() << "no model data";
     ScratchFolder scratch;
-    for (const auto& path : XmlFiles(scratch)) {
+    for (const auto& path : EveryDataModel(".xml", scratch.Folder())) {
         SCOPED_TRACE(path.string());
         CFMDoc doc;
         CInterchangeReport report;

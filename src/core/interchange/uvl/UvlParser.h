@@ -38,7 +38,9 @@
 // not be. Blocks and parentheses nest at most kMaxNesting deep.
 class CUvlParser {
 public:
-    static constexpr int kMaxNesting = 1000;
+    // Deep enough for any model, shallow enough for the call stack of every
+    // build, the sanitizers' too, whose frames are several times larger.
+    static constexpr int kMaxNesting = 250;
 
     static CUvlModel Parse(std::string_view text);
 };

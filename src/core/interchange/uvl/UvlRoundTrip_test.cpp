@@ -196,13 +196,7 @@ TEST(UvlRoundTrip, UvlToDocumentToUvlKeepsTreeAttributesAndConstraints)
     if (!HasModelData())
         GTEST_SKIP() << "no model data";
     ScratchFolder scratch;
-    std::vector<std::filesystem::path> files;
-    for (const auto& path : ModelFiles("uvl-models", ".uvl"))
-        if (path.string().find("/faulty/") == std::string::npos &&
-            path.string().find("/conversion/") == std::string::npos)
-            files.push_back(path);
-    files.push_back(UnpackedModel("linux-2.6.33.3.uvl", scratch.Folder()));
-    files.push_back(UnpackedModel("automotive2_4.uvl", scratch.Folder()));
+    const std::vector<std::filesystem::path> files = EveryDataModel(".uvl", scratch.Folder());
     int n = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
