@@ -18,7 +18,16 @@ bash scripts/ensure-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSEL_FUZZ=ON -DTESSEL_BUILD_UI=OFF -DTESSEL_BUILD_BENCHMARKS=OFF \
   -DTESSEL_WERROR="${TESSEL_WERROR:-ON}" >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target "${target}_fuzzer" tessel_core_tests
+# The seeds are the documents the file and mirror tests save. Any build of
+# the core's tests writes them: the plain build's when there is one (CI has
+# just made it), so that the fuzzing build need not build every test again.
+seeder=build/src/core/tessel_core_tests
+if [ -x "$seeder" ]; then
+  cmake --build build-fuzz -j "$(nproc)" --target "${target}_fuzzer"
+else
+  seeder=build-fuzz/src/core/tessel_core_tests
+  cmake --build build-fuzz -j "$(nproc)" --target "${target}_fuzzer" tessel_core_tests
+fi
 
 seeds=build-fuzz/seeds/$target
 corpus=build-fuzz/corpus/$target
@@ -27,7 +36,7 @@ if [ -d "fuzz/seeds/$target" ]; then
   cp fuzz/seeds/"$target"/* "$seeds"/
 fi
 TESSEL_FUZZ_SEEDS=$seeds ASAN_OPTIONS=detect_leaks=0 \
-  build-fuzz/src/core/tessel_core_tests --gtest_filter='DocumentFile*:MirrorSync*' >/dev/null
+  "$seeder" --gtest_filter='DocumentFile*:MirrorSync*' >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
