@@ -165,6 +165,10 @@ private slots:
             static_cast<CFMMainView*>(static_cast<CChildFrame*>(a.Area().activeSubWindow())->GetViewWidget());
         QVERIFY(second != a.Tree());
         QVERIFY(second->ShowsAnalysisMarks() && second->GetAnalysisLegend()->isVisible());
+        a.app.OpenInstance(*a.doc, AddInstance(*a.doc, "Base", a.root)->GetId());
+        auto* instance =
+            static_cast<CFMMainView*>(static_cast<CChildFrame*>(a.Area().activeSubWindow())->GetViewWidget());
+        QVERIFY(instance != second && !instance->ShowsAnalysisMarks());
 
         QVERIFY(ClickMenuEntry(a.Frame(), "&View", "Analysis &Marks"));
         QVERIFY(!toggle->isChecked());
