@@ -4,28 +4,35 @@
 // names those in ../shared/data). Synthetic: N features (BuildConcept: seven optional features and an
 // alternative group of three below every parent) and R rules of two or
 // three paths ("a > b", "a > !b", "a | b", "a > (b | c)") between random
-// features, all true in one random configuration. Counters: the solver calls, the findings, the CNF's size and
+// features, all true in one random configuration. BM_StopUnderWay times how
+// soon a run stops when asked. Counters: the solver calls, the findings, the CNF's size and
 // the most heap the analysis held.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchModels.h"
 #include "HeapCounter.h"
+#include "core/analysis/AnalysisFindings.h"
 #include "core/analysis/ConfigurationCount.h"
 #include "core/analysis/MinimalCause.h"
 #include "core/analysis/ModelAnalysis.h"
 #include "core/analysis/ModelEncoding.h"
+#include "core/analysis/SatSolver.h"
 #include "core/interchange/featureide/FeatureIdeFormat.h"
 #include "core/interchange/uvl/UvlFormat.h"
 #include "core/testing/ModelBuilder.h"
+#include "core/testing/PigeonholeModel.h"
 
 namespace {
 
@@ -278,5 +285,28 @@ const bool kRealModelsRegistered = [] {
     }
     return true;
 }();
+
+// How soon a run stops once asked: every analysis on a worker, deep in a
+// search that would not end by itself, until the worker has given up.
+void BM_StopUnderWay(benchmark::State& state)
+{
+    CFMDoc doc;
+    const CModelEncoding encoding(doc, AddPigeonholeConcept(doc, 12));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::stop_source stop;
+        auto run = std::async(std::launch::async, [&] {
+            try {
+                FindEverything(encoding, true, std::chrono::seconds(10), stop.get_token());
+            } catch (const CAnalysisStopped&) {
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        state.ResumeTiming();
+        stop.request_stop();
+        run.wait();
+    }
+}
+BENCHMARK(BM_StopUnderWay)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/analysis/AnalysisFindings.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/analysis/ConfigurationCount.h"
 #include "core/analysis/MinimalCause.h"
@@ -16,16 +17,17 @@ constexpr std::chrono::milliseconds kCountTime{1000};
 
 class Finder {
 public:
-    Finder(const CModelEncoding& encoding, bool explain, std::chrono::milliseconds causeTime)
+    Finder(const CModelEncoding& encoding, bool explain, std::chrono::milliseconds causeTime, std::stop_token stop)
         : m_encoding(encoding)
         , m_explain(explain)
         , m_causeDeadline(std::chrono::steady_clock::now() + causeTime)
+        , m_stop(std::move(stop))
     {
     }
 
     CAnalysisFindings Find()
     {
-        const CModelAnalysis analysis(m_encoding);
+        const CModelAnalysis analysis(m_encoding, m_stop);
         m_findings.isVoid = analysis.IsVoid();
         if (m_findings.isVoid && m_explain)
             m_findings.voidCause = Cause().ExplainVoid();
@@ -37,7 +39,7 @@ public:
             m_findings.falseOptional.push_back(Explained(i, [&] { return Cause().ExplainFalseOptional(i); }));
         m_findings.redundantRules = analysis.FindRedundantRules();
         m_findings.configurationsOfTree = CountTreeConfigurations(m_encoding.Occurrences());
-        m_findings.configurations = CountConfigurations(m_encoding, kCountLimit, kCountTime);
+        m_findings.configurations = CountConfigurations(m_encoding, kCountLimit, kCountTime, m_stop);
         return std::move(m_findings);
     }
 
@@ -55,20 +57,22 @@ private:
     CMinimalCause& Cause()
     {
         if (!m_cause)
-            m_cause = std::make_unique<CMinimalCause>(m_encoding);
+            m_cause = std::make_unique<CMinimalCause>(m_encoding, m_stop);
         return *m_cause;
     }
 
     const CModelEncoding& m_encoding;
     bool m_explain;
     std::chrono::steady_clock::time_point m_causeDeadline;
+    std::stop_token m_stop;
     std::unique_ptr<CMinimalCause> m_cause;
     CAnalysisFindings m_findings;
 };
 
 }  // namespace
 
-CAnalysisFindings FindEverything(const CModelEncoding& encoding, bool explain, std::chrono::milliseconds causeTime)
+CAnalysisFindings FindEverything(const CModelEncoding& encoding, bool explain, std::chrono::milliseconds causeTime,
+                                 std::stop_token stop)
 {
-    return Finder(encoding, explain, causeTime).Find();
+    return Finder(encoding, explain, causeTime, std::move(stop)).Find();
 }

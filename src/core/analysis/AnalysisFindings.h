@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 class CModelEncoding;
@@ -32,5 +33,8 @@ struct CAnalysisFindings {
 // Every analysis of the encoded concept; with `explain`, the causes of a
 // void concept and of each dead and false-optional feature, as many as
 // `causeTime` allows (each takes tens of milliseconds on large models).
+// Once `stop` is requested it throws CAnalysisStopped soon, so that a window
+// can give up a run that an edit overtook or that it no longer shows.
 CAnalysisFindings FindEverything(const CModelEncoding& encoding, bool explain,
-                                 std::chrono::milliseconds causeTime = std::chrono::seconds(10));
+                                 std::chrono::milliseconds causeTime = std::chrono::seconds(10),
+                                 std::stop_token stop = {});

@@ -84,13 +84,14 @@ mpz_class CountTreeConfigurations(const COccurrences& occurrences)
 // variables, on which every other variable of the encoding depends. Those
 // clauses are kept to a few million literals, which lowers the limit for
 // large models.
-std::optional<mpz_class> CountConfigurations(const CModelEncoding& encoding, long limit, std::chrono::milliseconds time)
+std::optional<mpz_class> CountConfigurations(const CModelEncoding& encoding, long limit, std::chrono::milliseconds time,
+                                             std::stop_token stop)
 {
     constexpr long kMaxBlockingLiterals = 4'000'000;
     if (!encoding.HasRules())
         return CountTreeConfigurations(encoding.Occurrences());
     limit = std::min(limit, kMaxBlockingLiterals / std::max(encoding.GetOccurrenceVariableCount(), 1));
-    CSatSolver solver;
+    CSatSolver solver(std::move(stop));
     encoding.AddTo(solver, [](int) { return 0; });
     solver.SetDeadline(std::chrono::steady_clock::now() + time);
     const int variables = encoding.GetOccurrenceVariableCount();

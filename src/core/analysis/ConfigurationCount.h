@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 
 class COccurrences;
 class CModelEncoding;
@@ -15,6 +16,7 @@ mpz_class CountTreeConfigurations(const COccurrences& occurrences);
 // The number of valid configurations with the rules: the tree's when there
 // are none, otherwise by enumerating them; none when there are more than
 // `limit` (or than a few million divided by the number of occurrences) or
-// the enumeration outlasts `time`.
-std::optional<mpz_class> CountConfigurations(const CModelEncoding& encoding, long limit,
-                                             std::chrono::milliseconds time);
+// the enumeration outlasts `time`. Throws CAnalysisStopped soon once `stop`
+// is requested.
+std::optional<mpz_class> CountConfigurations(const CModelEncoding& encoding, long limit, std::chrono::milliseconds time,
+                                             std::stop_token stop = {});

@@ -2,9 +2,12 @@
 
 #include "core/analysis/ModelEncoding.h"
 
-CMinimalCause::CMinimalCause(const CModelEncoding& encoding)
+#include <utility>
+
+CMinimalCause::CMinimalCause(const CModelEncoding& encoding, std::stop_token stop)
     : m_encoding(encoding)
     , m_firstSelector(encoding.GetVariableCount() + 1)
+    , m_solver(std::move(stop))
 {
     encoding.AddTo(m_solver, [this](int fact) { return SelectorOf(fact); });
 }

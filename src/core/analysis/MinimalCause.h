@@ -9,10 +9,11 @@ class CModelEncoding;
 // Why something cannot be: a minimal set of facts of the encoding (tree
 // constraints and rules) that rule it out, so that dropping any one of them
 // makes it possible. Every fact has a selector; the solver's failed
-// assumptions give a first set, which is shrunk one fact at a time.
+// assumptions give a first set, which is shrunk one fact at a time. Once
+// `stop` is requested, an explanation under way throws CAnalysisStopped soon.
 class CMinimalCause {
 public:
-    explicit CMinimalCause(const CModelEncoding& encoding);
+    explicit CMinimalCause(const CModelEncoding& encoding, std::stop_token stop = {});
 
     // The facts that make `literals` impossible together (none: the model
     // void); empty when they are possible.

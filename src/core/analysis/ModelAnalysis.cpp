@@ -1,6 +1,7 @@
 #include "core/analysis/ModelAnalysis.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/analysis/AtMostOne.h"
 #include "core/analysis/ModelEncoding.h"
@@ -15,7 +16,11 @@ int Hard(int)
 
 }  // namespace
 
-CModelAnalysis::CModelAnalysis(const CModelEncoding& encoding) : m_encoding(encoding), m_propagator(encoding)
+CModelAnalysis::CModelAnalysis(const CModelEncoding& encoding, std::stop_token stop)
+    : m_encoding(encoding)
+    , m_stop(std::move(stop))
+    , m_solver(m_stop)
+    , m_propagator(encoding)
 {
     const auto size = static_cast<std::size_t>(encoding.Occurrences().Size());
     m_seen.assign(size, 0);
@@ -205,7 +210,7 @@ std::vector<int> CModelAnalysis::FindRedundantRules() const
     const std::vector<CModelFact>& facts = m_encoding.Facts();
     const int base = m_encoding.GetVariableCount() + 1;
     auto isRule = [&](int f) { return facts[static_cast<std::size_t>(f)].kind == CModelFact::kRule; };
-    CSatSolver solver;
+    CSatSolver solver(m_stop);
     m_encoding.AddTo(solver, [&](int f) { return isRule(f) ? base + f : 0; });
     std::vector<int> rules;
     std::vector<int> off;

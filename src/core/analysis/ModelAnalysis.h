@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 #include "core/analysis/SatSolver.h"
@@ -14,9 +15,10 @@ class CModelEncoding;
 // asked about in batches that unit propagation finds consistent, and every
 // model found refutes every candidate that it shows possible, so the solver
 // is called about once per core and dead feature, not once per feature.
+// Once `stop` is requested, the analyses throw CAnalysisStopped soon.
 class CModelAnalysis {
 public:
-    explicit CModelAnalysis(const CModelEncoding& encoding);
+    explicit CModelAnalysis(const CModelEncoding& encoding, std::stop_token stop = {});
 
     bool IsVoid() const { return m_void; }
     // Occurrences, in preorder; features and references only, the concept
@@ -52,6 +54,7 @@ private:
     bool Seen(int occurrence, unsigned char what) const;
 
     const CModelEncoding& m_encoding;
+    std::stop_token m_stop;
     CSatSolver m_solver;
     CUnitPropagator m_propagator;
     bool m_void = false;

@@ -2,20 +2,35 @@
 
 #include <cadical.hpp>
 
-class CSatSolver::DeadlineTerminator : public CaDiCaL::Terminator {
+#include <optional>
+#include <utility>
+
+// Ends a search once the run is asked to stop or the deadline passes.
+class CSatSolver::Terminator : public CaDiCaL::Terminator {
 public:
-    explicit DeadlineTerminator(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline) {}
-    bool terminate() override { return std::chrono::steady_clock::now() >= m_deadline; }
+    explicit Terminator(std::stop_token stop) : m_stop(std::move(stop)) {}
+    bool terminate() override
+    {
+        return m_stop.stop_requested() || (m_deadline && std::chrono::steady_clock::now() >= *m_deadline);
+    }
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
+    const std::stop_token& Stop() const { return m_stop; }
 
 private:
-    std::chrono::steady_clock::time_point m_deadline;
+    std::stop_token m_stop;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
 };
 
 // Quiet: the solver would write its messages to standard output, which
-// belongs to the reports.
-CSatSolver::CSatSolver() : m_solver(std::make_unique<CaDiCaL::Solver>())
+// belongs to the reports. A solver that can be stopped asks its terminator
+// all along; one that cannot only once a deadline is set.
+CSatSolver::CSatSolver(std::stop_token stop)
+    : m_solver(std::make_unique<CaDiCaL::Solver>())
+    , m_terminator(std::make_unique<Terminator>(std::move(stop)))
 {
     m_solver->set("quiet", 1);
+    if (m_terminator->Stop().stop_possible())
+        m_solver->connect_terminator(m_terminator.get());
 }
 
 CSatSolver::~CSatSolver()
@@ -39,10 +54,20 @@ void CSatSolver::AddClause(int selector, const std::vector<int>& literals)
 
 CSatSolver::Result CSatSolver::Solve(const std::vector<int>& assumptions)
 {
+    StopIfAsked();
     for (int literal : assumptions)
         m_solver->assume(literal);
     ++m_calls;
-    return static_cast<Result>(m_solver->solve());
+    const auto result = static_cast<Result>(m_solver->solve());
+    if (result == kUnknown)
+        StopIfAsked();
+    return result;
+}
+
+void CSatSolver::StopIfAsked() const
+{
+    if (m_terminator->Stop().stop_requested())
+        throw CAnalysisStopped();
 }
 
 bool CSatSolver::IsTrue(int literal) const
@@ -67,7 +92,6 @@ void CSatSolver::PreferTrue(int literal)
 
 void CSatSolver::SetDeadline(std::chrono::steady_clock::time_point deadline)
 {
-    m_solver->disconnect_terminator();
-    m_terminator = std::make_unique<DeadlineTerminator>(deadline);
+    m_terminator->SetDeadline(deadline);
     m_solver->connect_terminator(m_terminator.get());
 }

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace CaDiCaL {
 class Solver;
 }
+
+// Thrown out of a solver whose run was asked to stop: the analyses under way
+// end without a result.
+class CAnalysisStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "the analysis was stopped"; }
+};
 
 // CaDiCaL, incremental, with assumptions and the failed-assumption core, in
 // DIMACS literals (variable v is v, its negation -v). Kept behind this class
@@ -15,7 +24,9 @@ class CSatSolver {
 public:
     enum Result { kUnknown = 0, kSatisfiable = 10, kUnsatisfiable = 20 };
 
-    CSatSolver();
+    // Once `stop` is requested, a search under way ends soon and Solve
+    // throws CAnalysisStopped.
+    explicit CSatSolver(std::stop_token stop = {});
     ~CSatSolver();
     CSatSolver(const CSatSolver&) = delete;
     CSatSolver& operator=(const CSatSolver&) = delete;
@@ -38,9 +49,11 @@ public:
     long GetCalls() const { return m_calls; }
 
 private:
-    class DeadlineTerminator;
+    class Terminator;
+
+    void StopIfAsked() const;
 
     std::unique_ptr<CaDiCaL::Solver> m_solver;
-    std::unique_ptr<DeadlineTerminator> m_terminator;
+    std::unique_ptr<Terminator> m_terminator;
     long m_calls = 0;
 };

@@ -3,10 +3,27 @@
 #include <set>
 #include <vector>
 
+#include "core/constraints/Constraint.h"
+#include "core/constraints/ConstraintChecker.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/FileIO.h"
+#include "core/framework/MessageQuoting.h"
 #include "core/interchange/InterchangeError.h"
 #include "core/model/FMElementCommonProxy.h"
+#include "core/model/FMFeature.h"
+
+void ForEachExportedRule(CFMDoc& doc, const CFMElement* pConcept,
+                         const std::function<void(const std::string& line, const std::string& place)>& rule)
+{
+    for (CConstraint* set : doc.GetConstraintSets()) {
+        if (set->GetConcept() != pConcept)
+            continue;
+        CConstraintChecker::ForEachRule(set->GetText(), [&](int number, const std::string& line) {
+            if (line.find_first_not_of(" \t") != std::string::npos)
+                rule(line, "line " + std::to_string(number + 1) + " of " + QuotedForMessage(set->GetName()));
+        });
+    }
+}
 
 CFMElement* MainConcept(CFMDoc& doc)
 {

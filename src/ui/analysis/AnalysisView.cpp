@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
-#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -13,13 +12,10 @@
 #include "core/analysis/ModelEncoding.h"
 #include "core/analysis/ReportText.h"
 #include "core/document/FMDoc.h"
+#include "ui/analysis/AnalysisRunner.h"
 #include "ui/framework/Cp1252Text.h"
 
 namespace {
-
-// A run waits this long after an edit, so that typing starts one run, not
-// one a key.
-constexpr int kRerunDelayMs = 300;
 // Causes are sought for so long a concept: the window shows up soon.
 constexpr std::chrono::seconds kCauseTime{2};
 
@@ -57,74 +53,40 @@ CAnalysisView::CAnalysisView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    m_rerun.setSingleShot(true);
-    m_rerun.setInterval(kRerunDelayMs);
-    connect(&m_rerun, &QTimer::timeout, this, &CAnalysisView::Start);
 }
 
-// The worker reads the encodings this window owns: it ends first.
-CAnalysisView::~CAnalysisView()
-{
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-    }
-}
+CAnalysisView::~CAnalysisView() = default;
 
 void CAnalysisView::Analyze(CFMDoc& doc)
 {
-    m_pDocument = &doc;
-    Start();
+    m_runner = std::make_unique<CAnalysisRunner>(doc, [this](const CModelEncodings& encodings, std::stop_token stop) {
+        m_findings.assign(encodings.size(), {});
+        for (std::size_t i = 0; i < encodings.size(); ++i)
+            m_findings[i] = FindEverything(*encodings[i], true, kCauseTime, stop);
+    });
+    connect(m_runner.get(), &CAnalysisRunner::Finished, this, &CAnalysisView::ShowFindings);
+    m_runner->Run();
+}
+
+bool CAnalysisView::IsRunning() const
+{
+    return m_runner && m_runner->IsRunning();
 }
 
 void CAnalysisView::OnUpdate(CView*, long, CObject*)
 {
-    if (!m_pDocument)
-        return;
-    if (m_worker)
-        m_stale = true;
-    else
-        m_rerun.start();
-}
-
-void CAnalysisView::Start()
-{
-    if (m_worker) {
-        m_stale = true;
-        return;
-    }
-    m_stale = false;
-    m_encodings.clear();
-    m_findings.clear();
-    for (CFMElement* pConcept : m_pDocument->GetConcepts().Snapshot())
-        m_encodings.push_back(std::make_unique<CModelEncoding>(*m_pDocument, pConcept));
-    m_findings.resize(m_encodings.size());
-    m_worker = QThread::create([this] {
-        for (std::size_t i = 0; i < m_encodings.size(); ++i)
-            m_findings[i] = FindEverything(*m_encodings[i], true, kCauseTime);
-    });
-    m_worker->setParent(this);  // a finished one goes with the window at the latest
-    connect(m_worker, &QThread::finished, this, &CAnalysisView::OnWorkerFinished);
-    m_worker->start();
-}
-
-void CAnalysisView::OnWorkerFinished()
-{
-    m_worker->deleteLater();
-    m_worker = nullptr;
-    if (m_stale)
-        Start();
-    else
-        ShowFindings();
+    if (m_runner)
+        m_runner->RunLater();
 }
 
 void CAnalysisView::ShowFindings()
 {
     m_tree->clear();
     QStringList lines;
-    for (std::size_t i = 0; i < m_encodings.size(); ++i) {
-        AddTree(*m_encodings[i], m_findings[i]);
-        for (const std::string& line : ReportLines(NameFindings(*m_encodings[i], m_findings[i])))
+    const CModelEncodings& encodings = m_runner->Encodings();
+    for (std::size_t i = 0; i < encodings.size(); ++i) {
+        AddTree(*encodings[i], m_findings[i]);
+        for (const std::string& line : ReportLines(NameFindings(*encodings[i], m_findings[i])))
             lines << FromModelText(line);
     }
     m_report->setPlainText(lines.join(QLatin1Char('\n')));

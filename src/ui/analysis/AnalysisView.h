@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -10,21 +9,20 @@
 #include "core/framework/View.h"
 #include "ui/framework/TitledView.h"
 
+class CAnalysisRunner;
 class CFMDoc;
 class CModelEncoding;
 class QLabel;
 class QPlainTextEdit;
-class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // The window of Model > Analyze: every concept's tree with its dead features
 // struck through, its core features bold and its false-optional ones in
 // italics (a legend says so), each with its cause as a tooltip, above the
-// report of every concept. The concepts are encoded here, where the document
-// lives, and analysed on a thread of their own that reads only the
-// encodings; an edit of the document starts a new run a moment later, and a
-// run that an edit overtook is thrown away.
+// report of every concept. The analyses run on a thread of their own
+// (CAnalysisRunner); an edit stops a run under way and starts a new one a
+// moment later, and closing the window stops it too.
 class CAnalysisView : public QWidget, public CView, public CTitledView {
     Q_OBJECT
 
@@ -36,7 +34,7 @@ public:
     void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
     QString Subject() const override { return tr("Analysis"); }
 
-    bool IsRunning() const { return m_worker != nullptr; }
+    bool IsRunning() const;
     QTreeWidget* GetTree() const { return m_tree; }
     QPlainTextEdit* GetReport() const { return m_report; }
 
@@ -45,18 +43,14 @@ signals:
     void FindingsShown();
 
 private:
-    void Start();
-    void OnWorkerFinished();
     void ShowFindings();
     void AddTree(const CModelEncoding& encoding, const CAnalysisFindings& findings);
 
-    CFMDoc* m_pDocument = nullptr;
     QTreeWidget* m_tree;
     QLabel* m_legend;
     QPlainTextEdit* m_report;
-    QTimer m_rerun;
-    QThread* m_worker = nullptr;
-    bool m_stale = false;
-    std::vector<std::unique_ptr<CModelEncoding>> m_encodings;
+    // Written by the runner's worker, read once it has finished.
     std::vector<CAnalysisFindings> m_findings;
+    // Last: it goes first, stopping the worker that writes the findings.
+    std::unique_ptr<CAnalysisRunner> m_runner;
 };

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "core/testing/ModelBuilder.h"
+#include "core/testing/PigeonholeModel.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/resources/Commands.h"
 #include "ui/shell/FMApp.h"
@@ -78,6 +80,36 @@ private slots:
         doc.DeleteElement(a, false);
         app.AnalyzeModel(doc);
         frame->close();
+    }
+
+    // A run that cannot end by itself stops when an edit overtakes it (the
+    // run after the edit is shown) and when its window closes.
+    void stopsRunUnderWayOnEditAndOnClose()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        AddPigeonholeConcept(doc, 12);
+        app.AnalyzeModel(doc);
+        auto* frame = static_cast<CChildFrame*>(app.GetMainFrame().mdiArea()->activeSubWindow());
+        auto* view = static_cast<CAnalysisView*>(frame->GetViewWidget());
+        QSignalSpy shown(view, &CAnalysisView::FindingsShown);
+        QTest::qWait(100);
+        QVERIFY(view->IsRunning());
+        CConstraint* pigeons = doc.GetConstraintSets().front();
+        const std::string hard = pigeons->GetText();
+        doc.SetConstraintText(*pigeons, "P0H0", nullptr);
+        QVERIFY(shown.wait(10000));
+        QVERIFY(Row(view, "P0H0")->font(0).bold());
+
+        doc.SetConstraintText(*pigeons, hard, nullptr);
+        QTRY_VERIFY(view->IsRunning());
+        QTest::qWait(100);
+        QVERIFY(view->IsRunning());
+        const QPointer<CAnalysisView> closing(view);
+        frame->close();
+        QTRY_VERIFY(closing.isNull());
+        QCOMPARE(shown.size(), 1);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/find/FindBar.h"
 #include "ui/framework/Cp1252Text.h"
+#include "ui/modeltree/AnalysisMarks.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
@@ -388,9 +390,28 @@ QVariant CFMMainView::GetItemData(CFMElement* e, int column, int role) const
         if (column == 0 && e)
             return FromModelText(e->FullName());
         return {};
+    case Qt::FontRole:
+        if (column == 0 && e && m_pMarks)
+            return m_pMarks->FontOf(e, m_pTree->font());
+        return {};
     default:
         return {};
     }
+}
+
+void CFMMainView::ShowAnalysisMarks(const CAnalysisMarks* marks)
+{
+    if (m_pMarks)
+        disconnect(m_pMarks, nullptr, this, nullptr);
+    m_pMarks = marks;
+    if (!m_pMarksLegend) {
+        m_pMarksLegend = new QLabel(CAnalysisMarks::LegendText(), this);
+        layout()->addWidget(m_pMarksLegend);
+    }
+    m_pMarksLegend->setVisible(marks != nullptr);
+    if (marks)
+        connect(marks, &CAnalysisMarks::MarksChanged, this, [this] { m_pTree->viewport()->update(); });
+    m_pTree->viewport()->update();
 }
 
 Qt::ItemFlags CFMMainView::GetItemFlags(CFMElement*, int) const

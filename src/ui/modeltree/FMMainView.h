@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QModelIndex>
+#include <QPointer>
 #include <QRect>
 #include <QVariant>
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 #include "core/framework/View.h"
 #include "core/model/FMElement.h"
+#include "ui/modeltree/AnalysisMarks.h"
 #include "ui/modeltree/ElementImages.h"
 
 class CAIItem;
@@ -22,6 +24,7 @@ class CFMMainViewHeaderCtrl;
 class CFMMainViewTreeCtrl;
 class CFMTreeFinder;
 class CFMTreeModel;
+class QLabel;
 
 // The model-tree window of a document: the concepts as a tree whose first
 // column ("Main column") shows the elements with their images and whose
@@ -126,6 +129,12 @@ public:
     void SetMessageShower(MessageShower shower) { m_showMessage = std::move(shower); }
     void ShowMessage(const QString& text);
 
+    // The document's analysis marks on the rows, with their legend under the
+    // tree; none takes them away.
+    void ShowAnalysisMarks(const CAnalysisMarks* marks);
+    bool ShowsAnalysisMarks() const { return m_pMarks != nullptr; }
+    QLabel* GetAnalysisLegend() const { return m_pMarksLegend; }
+
     // Called by the tree control for a right click or the menu key.
     void RequestTreeContextMenu(const QPoint& globalPos) { emit TreeContextMenuRequested(globalPos); }
 
@@ -161,6 +170,8 @@ private:
     CellEditorMaker m_makeEditor;
     CellEditorRunner m_runEditor;
     MessageShower m_showMessage;
+    QPointer<const CAnalysisMarks> m_pMarks;
+    QLabel* m_pMarksLegend = nullptr;
     bool m_bSyncing = false;
     bool m_bSyncAgain = false;
     bool m_bMirrorLimitShown = false;

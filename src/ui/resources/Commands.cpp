@@ -82,6 +82,8 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_EDIT_FIND, "&Find...", "Find a text in the active window"},
     CCommandInfo{ID_EDIT_FIND_NEXT, "Find &Next", "Go to the next place that matches"},
     CCommandInfo{ID_EDIT_FIND_PREVIOUS, "Find Pre&vious", "Go to the previous place that matches"},
+    CCommandInfo{ID_VIEW_ANALYSIS_MARKS, "Analysis &Marks",
+                 "Marks dead and core features in the model trees, following each edit"},
     CCommandInfo{ID_VIEW_EXPAND_ALL, "&Expand All", "Show every row of the tree"},
     CCommandInfo{ID_VIEW_COLLAPSE_ALL, "&Collapse All", "Show the top rows of the tree alone"},
     CCommandInfo{ID_MODEL_EXPAND_SUBTREE, "Expand Subtree", "Show every row below the selected element"},

@@ -29,6 +29,7 @@
 #include "ui/diagrams/FDMainView.h"
 #include "ui/framework/Cp1252Text.h"
 #include "ui/instances/FMMainInstanceView.h"
+#include "ui/modeltree/AnalysisMarks.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/navigator/NavigatorBar.h"
@@ -326,6 +327,7 @@ CFMDoc& CFMApp::AddDocument(std::unique_ptr<CFMDoc> doc)
 void CFMApp::RemoveDocument(const CFMDoc& doc)
 {
     m_undoStacks.erase(&doc);
+    m_analysisMarks.erase(&doc);
     std::erase_if(m_documents, [&doc](const auto& held) { return held.get() == &doc; });
 }
 
@@ -578,6 +580,7 @@ CChildFrame* CFMApp::OpenFrame(const CDocTemplate& kind, CFMDoc& doc)
     RetitleFrames(doc);
     frame->show();
     frame->GetActiveView().OnInitialUpdate();
+    ShowAnalysisMarksIn(*frame);
     return frame;
 }
 
@@ -676,6 +679,8 @@ void CFMApp::OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context)
 {
     if (m_mainFrame)
         m_mainFrame->GetNavigatorBar()->OnDocumentUpdate(&doc, nullptr, 0, &context);
+    if (auto marks = m_analysisMarks.find(&doc); marks != m_analysisMarks.end())
+        marks->second->OnDocumentUpdate(context);
     RetitleAllLater();
 }
 
@@ -748,6 +753,34 @@ void CFMApp::AnalyzeModel(CFMDoc& doc)
     WriteBackEditors(doc);
     CChildFrame* frame = OpenFrame(m_analysisTemplate, doc);
     static_cast<CAnalysisView*>(frame->GetViewWidget())->Analyze(doc);
+    SetAnalysisMarksShown(doc, true);
+}
+
+// The marks are the document's, on the model-tree windows alone: the
+// instance window shows its own states.
+void CFMApp::SetAnalysisMarksShown(CFMDoc& doc, bool bShown)
+{
+    if (bShown == (GetAnalysisMarks(doc) != nullptr))
+        return;
+    if (bShown)
+        m_analysisMarks[&doc] = std::make_unique<CAnalysisMarks>(doc);
+    else
+        m_analysisMarks.erase(&doc);
+    for (CChildFrame* frame : FramesOf(doc))
+        ShowAnalysisMarksIn(*frame);
+    m_mainFrame->UpdateAnalysisMarksAction();
+}
+
+const CAnalysisMarks* CFMApp::GetAnalysisMarks(const CFMDoc& doc) const
+{
+    auto it = m_analysisMarks.find(&doc);
+    return it == m_analysisMarks.end() ? nullptr : it->second.get();
+}
+
+void CFMApp::ShowAnalysisMarksIn(CChildFrame& frame) const
+{
+    if (&frame.GetTemplate() == &m_modelTemplate)
+        static_cast<CFMMainView*>(frame.GetViewWidget())->ShowAnalysisMarks(GetAnalysisMarks(frame.GetDocument()));
 }
 
 void CFMApp::RunAIItemsDialog(CFMDoc& doc)

@@ -17,6 +17,7 @@
 #include "ui/framework/ChildFrame.h"
 #include "ui/framework/DocTemplate.h"
 
+class CAnalysisMarks;
 class CFMDoc;
 class CMainFrame;
 class CParserOutputView;
@@ -86,6 +87,11 @@ public:
     // Model > Analyze: a window of its own with the analyses of every
     // concept, brought up to date after each edit.
     void AnalyzeModel(CFMDoc& doc);
+    // View > Analysis Marks: every model-tree window of the document marks
+    // its dead and core features, following each edit. Analyze turns them
+    // on. Null while they are off.
+    void SetAnalysisMarksShown(CFMDoc& doc, bool bShown);
+    const CAnalysisMarks* GetAnalysisMarks(const CFMDoc& doc) const;
 
     // CFMDocHost
     void OnDocumentUpdate(CFMDoc& doc, CFMDocUpdateContext& context) override;
@@ -144,6 +150,7 @@ private:
     // Every constraint editor of the document puts its text into its set, so
     // that what is saved or checked is what the user sees.
     void WriteBackEditors(const CFMDoc& doc) const;
+    void ShowAnalysisMarksIn(CChildFrame& frame) const;
 
     CDocTemplate m_modelTemplate;
     CDocTemplate m_reportTemplate;
@@ -155,6 +162,7 @@ private:
     std::vector<std::unique_ptr<CFMDoc>> m_documents;
     QUndoGroup m_undoGroup;
     std::map<const CFMDoc*, std::unique_ptr<QUndoStack>> m_undoStacks;
+    std::map<const CFMDoc*, std::unique_ptr<CAnalysisMarks>> m_analysisMarks;
     bool m_bClearingHistory = false;
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_untitledCount = 0;

@@ -82,6 +82,7 @@ CMainFrame::CMainFrame(CFMApp& app, QWidget* parent) : QMainWindow(parent), m_ap
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { m_app.FollowActiveDocument(); });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::FollowTextView);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCaption);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateAnalysisMarksAction);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
     ShowMenus();
     FollowTextView();
@@ -156,8 +157,30 @@ void CMainFrame::CreateActions()
         if (CFMDoc* doc = m_app.GetActiveDocument())
             m_app.AnalyzeModel(*doc);
     });
+    CreateAnalysisMarksAction();
     CreateDiagramActions();
     CreateWindowCommandEntries();
+}
+
+// Off until a window is active.
+void CMainFrame::CreateAnalysisMarksAction()
+{
+    QAction* marks = MakeAction(ID_VIEW_ANALYSIS_MARKS);
+    marks->setCheckable(true);
+    connect(marks, &QAction::triggered, this, [this](bool bShown) {
+        if (CFMDoc* doc = m_app.GetActiveDocument())
+            m_app.SetAnalysisMarksShown(*doc, bShown);
+        UpdateAnalysisMarksAction();
+    });
+    marks->setEnabled(false);
+}
+
+void CMainFrame::UpdateAnalysisMarksAction()
+{
+    CFMDoc* doc = m_app.GetActiveDocument();
+    QAction* marks = Action(ID_VIEW_ANALYSIS_MARKS);
+    marks->setEnabled(doc != nullptr);
+    marks->setChecked(doc && m_app.GetAnalysisMarks(*doc));
 }
 
 void CMainFrame::CreateWindowCommandEntries()
@@ -309,6 +332,8 @@ void CMainFrame::CreateMenus()
         menu->addAction(Action(ID_VIEW_TOOLBAR));
         menu->addAction(Action(ID_VIEW_STATUS_BAR));
         menu->addAction(m_pNavigator->toggleViewAction());
+        menu->addSeparator();
+        menu->addAction(Action(ID_VIEW_ANALYSIS_MARKS));
         menu->addSeparator();
         menu->addAction(Action(ID_VIEW_EXPAND_ALL));
         menu->addAction(Action(ID_VIEW_COLLAPSE_ALL));

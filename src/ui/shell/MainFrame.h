@@ -41,6 +41,8 @@ public:
     // "<document title>[*] - TesselMDI" for the active window's document,
     // the program's name alone while no window is active.
     void UpdateCaption();
+    // View > Analysis Marks, checked while the active document shows them.
+    void UpdateAnalysisMarksAction();
     // Puts a window that is about to show at the first free place of the
     // cascade, at the cascade's size.
     void PlaceNewWindow(QMdiSubWindow& window);
@@ -61,6 +63,7 @@ private:
     QAction* MakeAction(int commandId);
     void CreateActions();
     void CreateDiagramActions();
+    void CreateAnalysisMarksAction();
     CFDMainView* ActiveDiagramView() const;
     // Find and expanding are the windows' own commands (each window answers
     // their keys for itself); the menu's entries run the active window's.

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "core/aiitems/AIItem.h"
-#include "core/constraints/Constraint.h"
 #include "core/constraints/FeaturePathIndex.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/MessageQuoting.h"
@@ -292,29 +291,15 @@ private:
 
     void Rules(pugi::xml_node constraints, CFMElement* pConcept)
     {
-        for (CConstraint* set : m_doc.GetConstraintSets()) {
-            if (set->GetConcept() != pConcept)
-                continue;
-            const std::string& text = set->GetText();
-            int lineNumber = 0;
-            for (std::size_t start = 0; start <= text.size(); ++lineNumber) {
-                std::size_t end = text.find('\n', start);
-                if (end == std::string::npos)
-                    end = text.size();
-                const std::string line = text.substr(start, end - start);
-                start = end + 1;
-                if (line.find_first_not_of(" \t\r") == std::string::npos)
-                    continue;
-                pugi::xml_node rule = constraints.append_child("rule");
-                try {
-                    Formula(rule, ParseRuleText(line), pConcept);
-                } catch (const CInterchangeError& e) {
-                    constraints.remove_child(rule);
-                    m_report.warnings.push_back("line " + std::to_string(lineNumber + 1) + " of " +
-                                                QuotedForMessage(set->GetName()) + " is left out: " + e.what());
-                }
+        ForEachExportedRule(m_doc, pConcept, [&](const std::string& line, const std::string& place) {
+            pugi::xml_node rule = constraints.append_child("rule");
+            try {
+                Formula(rule, ParseRuleText(line), pConcept);
+            } catch (const CInterchangeError& e) {
+                constraints.remove_child(rule);
+                m_report.warnings.push_back(place + " is left out: " + e.what());
             }
-        }
+        });
         const std::string kept = Text(m_keptItem, pConcept);
         if (!kept.empty())
             m_report.warnings.push_back("the constraints kept aside in " + QuotedForMessage(kKeptConstraintsItem) +

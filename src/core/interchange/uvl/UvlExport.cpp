@@ -4,7 +4,6 @@
 #include <set>
 
 #include "core/aiitems/AIItem.h"
-#include "core/constraints/Constraint.h"
 #include "core/constraints/FeaturePathIndex.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/FileIO.h"
@@ -406,33 +405,17 @@ private:
 
     void Constraints(CFMElement* pConcept, CUvlModel& model)
     {
-        for (CConstraint* set : m_doc.GetConstraintSets()) {
-            if (set->GetConcept() != pConcept)
-                continue;
-            const std::string& text = set->GetText();
-            int lineNumber = 0;
-            for (std::size_t start = 0; start <= text.size(); ++lineNumber) {
-                std::size_t end = text.find('\n', start);
-                if (end == std::string::npos)
-                    end = text.size();
-                std::string line = text.substr(start, end - start);
-                start = end + 1;
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                if (line.find_first_not_of(" \t") == std::string::npos)
-                    continue;
-                try {
-                    CUvlConstraint c;
-                    c.expr = ToExpr(ParseRuleText(line), pConcept);
-                    model.constraints.push_back(std::move(c));
-                } catch (const CInterchangeError& e) {
-                    m_report.warnings.push_back("line " + std::to_string(lineNumber + 1) + " of " +
-                                                QuotedForMessage(set->GetName()) + " is left out, it " +
-                                                (std::string(e.what()).find("names no") == 0 ? "" : "has an error: ") +
-                                                e.what());
-                }
+        ForEachExportedRule(m_doc, pConcept, [&](const std::string& line, const std::string& place) {
+            try {
+                CUvlConstraint c;
+                c.expr = ToExpr(ParseRuleText(line), pConcept);
+                model.constraints.push_back(std::move(c));
+            } catch (const CInterchangeError& e) {
+                m_report.warnings.push_back(place + " is left out, it " +
+                                            (std::string(e.what()).find("names no") == 0 ? "" : "has an error: ") +
+                                            e.what());
             }
-        }
+        });
         if (!m_keptItem)
             return;
         std::string kept;
