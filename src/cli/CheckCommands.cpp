@@ -1,11 +1,14 @@
 // tessel-cli check and syntax: the report window's checks on the command line.
 // Reports go to standard output a line at a time, in UTF-8, each line ended by
-// a line feed; nothing else goes there. The exit status says whether a report
-// counted an error or a rule that goes to false (1) or not (0).
+// a line feed; nothing else goes there. With --json each report line is one
+// JSON object on a line of its own, with what the line is and what it names,
+// so that a script need not parse the texts. The exit status says whether a
+// report counted an error or a rule that goes to false (1) or not (0).
 
 #include "Command.h"
 
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "core/document/FMDoc.h"
 #include "core/framework/MessageQuoting.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "core/interchange/json/JsonWriter.h"
 #include "core/text/Windows1252.h"
 
 namespace {
@@ -30,13 +34,57 @@ private:
     std::ostream& m_out;
 };
 
-// FILE followed by OPTION VALUE pairs; the values are what the user typed,
-// and the same turned into the document's code page (none when the code page
-// cannot hold it, so that it names nothing in the document).
+// {"kind": .., "text": .., "element": .., "set": .., "line": N}; what a line
+// does not name is null, so that every object has the same keys.
+class JsonLineSink : public CReportSink {
+public:
+    explicit JsonLineSink(std::ostream& out) : m_out(out) {}
+    void AppendLine(const std::string& text) override
+    {
+        Append(CReportLine{CReportLineKind::Detail, text, {}, {}, -1});
+    }
+    void Append(const CReportLine& line) override
+    {
+        CJsonWriter json;
+        json.BeginObject(true);
+        json.Key("kind");
+        json.String(ReportLineKindName(line.kind));
+        json.Key("text");
+        json.String(Cp1252ToUtf8(line.text));
+        json.Key("element");
+        StringOrNull(json, line.element);
+        json.Key("set");
+        StringOrNull(json, line.constraintSet);
+        json.Key("line");
+        if (line.rule < 0)
+            json.Null();
+        else
+            json.Integer(line.rule);
+        json.EndObject();
+        m_out << json.Finish();
+    }
+
+private:
+    static void StringOrNull(CJsonWriter& json, const std::string& cp1252)
+    {
+        if (cp1252.empty())
+            json.Null();
+        else
+            json.String(Cp1252ToUtf8(cp1252));
+    }
+
+    std::ostream& m_out;
+};
+
+// FILE followed by OPTION VALUE pairs and --json once, in any order; the
+// values are what the user typed, and the same turned into the document's
+// code page (none when the code page cannot hold it, so that it names nothing
+// in the document).
 struct Request {
     std::string file;
     std::vector<std::optional<std::string>> names;
     std::vector<std::string> typed;
+    bool json = false;
 };
 
 std::optional<Request> ReadRequest(cli::Args args, std::string_view command, std::string_view option, std::ostream& err)
@@ -45,17 +93,27 @@ std::optional<Request> ReadRequest(cli::Args args, std::string_view command, std
         cli::UsageError(err, std::string(command) + " needs a document FILE");
         return std::nullopt;
     }
-    Request request{std::string(args[0]), {}, {}};
-    for (std::size_t i = 1; i < args.size(); i += 2) {
-        if (args[i] != option || i + 1 == args.size()) {
-            cli::UsageError(err, std::string(command) + " takes FILE and " + std::string(option) + " VALUE, not " +
-                                     QuotedForMessage(args[i]));
+    Request request{std::string(args[0]), {}, {}, false};
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--json" && !request.json) {
+            request.json = true;
+        } else if (args[i] == option && i + 1 < args.size()) {
+            request.typed.emplace_back(args[++i]);
+            request.names.push_back(Utf8ToCp1252(request.typed.back()));
+        } else {
+            cli::UsageError(err, std::string(command) + " takes FILE, " + std::string(option) +
+                                     " VALUE and --json, not " + QuotedForMessage(args[i]));
             return std::nullopt;
         }
-        request.typed.emplace_back(args[i + 1]);
-        request.names.push_back(Utf8ToCp1252(args[i + 1]));
     }
     return request;
+}
+
+std::unique_ptr<CReportSink> MakeSink(const Request& request, std::ostream& out)
+{
+    if (request.json)
+        return std::make_unique<JsonLineSink>(out);
+    return std::make_unique<StreamSink>(out);
 }
 
 bool Load(CFMDoc& doc, const std::string& file, std::ostream& err)
@@ -127,8 +185,8 @@ int cli::RunCheck(Args args, std::ostream& out, std::ostream& err)
     if (request->names.empty())
         chosen = Instances(doc);
 
-    StreamSink sink(out);
-    CConstraintChecker checker(sink);
+    const std::unique_ptr<CReportSink> sink = MakeSink(*request, out);
+    CConstraintChecker checker(*sink);
     checker.SetDocument(&doc);
     for (CIsInSpecializationAIItem* instance : chosen) {
         checker.SetInstanceId(instance->GetId());
@@ -157,8 +215,8 @@ int cli::RunSyntax(Args args, std::ostream& out, std::ostream& err)
     if (request->names.empty())
         chosen = doc.GetConstraintSets().Snapshot();
 
-    StreamSink sink(out);
-    CConstraintChecker checker(sink);
+    const std::unique_ptr<CReportSink> sink = MakeSink(*request, out);
+    CConstraintChecker checker(*sink);
     checker.SetDocument(&doc);
     for (CConstraint* set : chosen) {
         checker.SetConstraintSet(set);

@@ -23,10 +23,10 @@ constexpr std::array kCommands{
     cli::Command{"--version", "", "show the version and exit", runVersion},
     cli::Command{"convert", "IN OUT [--from FORMAT] [--to FORMAT]",
                  "read IN, write it as OUT (formats: by content, by extension)", cli::RunConvert},
-    cli::Command{"check", "FILE [--instance NAME_OR_ID]...",
+    cli::Command{"check", "FILE [--instance NAME_OR_ID]... [--json]",
                  "check every instance, or those named, against its concept's rules", cli::RunCheck},
-    cli::Command{"syntax", "FILE [--set NAME]...", "check every constraint set, or those named, for syntax errors",
-                 cli::RunSyntax},
+    cli::Command{"syntax", "FILE [--set NAME]... [--json]",
+                 "check every constraint set, or those named, for syntax errors", cli::RunSyntax},
     cli::Command{"analyze", "FILE [--concept NAME] [--json]",
                  "find void concepts, dead, core and false-optional features and redundant rules", cli::RunAnalyze},
 };

@@ -19,6 +19,7 @@
 
 #include "core/document/FMDocUpdateContext.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "core/testing/CheckDocument.h"
 #include "core/testing/ModelBuilder.h"
 #include "ui/constraints/FMMainConstraintsView.h"
 #include "ui/find/FindBar.h"
@@ -27,6 +28,22 @@
 #include "ui/resources/Commands.h"
 #include "ui/shell/FMApp.h"
 #include "ui/shell/MainFrame.h"
+
+namespace {
+
+// Clicks the report toolbar's button of the command, as the user does; false
+// when the bar has none.
+bool ClickToolButton(QToolBar& bar, int commandId)
+{
+    for (QAction* action : bar.actions())
+        if (action->data().toInt() == commandId) {
+            QTest::mouseClick(bar.widgetForAction(action), Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
 
 class ParserOutputViewTest : public QObject {
     Q_OBJECT
@@ -89,14 +106,7 @@ private slots:
         auto* report = static_cast<CParserOutputView*>(frame->GetViewWidget());
         QToolBar* bar = frame->findChild<QToolBar*>();
         QVERIFY(bar);
-        const auto click = [bar](int id) {
-            for (QAction* action : bar->actions())
-                if (action->data().toInt() == id) {
-                    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
-                    return true;
-                }
-            return false;
-        };
+        const auto click = [bar](int id) { return ClickToolButton(*bar, id); };
         const QString whole = report->toPlainText();
 
         QVERIFY(click(ID_REPORT_ERRORS_ONLY));
@@ -120,6 +130,37 @@ private slots:
 
         QVERIFY(click(ID_REPORT_ERRORS_ONLY));
         QCOMPARE(report->toPlainText(), whole);
+    }
+
+    // Save Report writes the bytes that tessel-cli prints for the same check
+    // (its golden file), whatever the window shows.
+    void aSavedReportIsWhatTheCommandLinePrints()
+    {
+        QTemporaryDir folder;
+        const QString document = folder.filePath(QStringLiteral("checks"));
+        {
+            CFMDoc built;
+            BuildCheckDocument(built);
+            QVERIFY(built.OnSaveDocument(document.toStdString()));
+        }
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc* doc = app.OpenDocumentFile(document);
+        QVERIFY(doc);
+        doc->CheckInstance(2);  // Basic
+        auto* frame = static_cast<CChildFrame*>(app.GetMainFrame().mdiArea()->subWindowList().back());
+        QToolBar* bar = frame->findChild<QToolBar*>();
+        QVERIFY(bar);
+        QVERIFY(ClickToolButton(*bar, ID_REPORT_ERRORS_ONLY));
+
+        const QString saved = folder.filePath(QStringLiteral("report.txt"));
+        app.SetFileNameAsker([&saved](QWidget*, bool bSave, const QString&) { return bSave ? saved : QString(); });
+        QVERIFY(ClickToolButton(*bar, ID_REPORT_SAVE));
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QFile golden(QStringLiteral(TESSEL_CLI_TESTDATA "/check_basic.txt"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), golden.readAll());
     }
 
     // Each block of a line with line feeds of its own names that line, in the
