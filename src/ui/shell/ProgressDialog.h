@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "core/framework/Progress.h"
+
+class QWidget;
+
+// The progress of one long operation: a modal dialog that shows itself once
+// the work has taken half a second, with what is being done, a bar and a
+// Cancel button (or Escape). The work runs on the window thread; when it
+// reports, the event loop runs (at most every few hundredths of a second),
+// so that the windows repaint and Cancel is heard, while the dialog keeps
+// every other window from taking input.
+class CProgressDialog : public IProgress {
+public:
+    explicit CProgressDialog(QWidget* parent);
+
+    void SetStep(const std::string& text) override;
+    void SetStepText(const QString& text);
+    void SetDone(std::size_t done, std::size_t total) override;
+    bool Cancelled() override;
+
+    // How long an operation runs before its dialog shows; tests make it 0.
+    static void SetShowDelay(int milliseconds);
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_sinceEvents;
+    std::size_t m_done = 0;
+    std::size_t m_total = 0;
+};
+
+// Runs `work` under a progress dialog that shows `step`; false when the user
+// stopped it (COperationCancelled), which leaves what the work touched as a
+// failure would.
+bool RunWithProgress(QWidget* parent, const QString& step, const std::function<void()>& work);
