@@ -1,14 +1,14 @@
 #include "ui/shell/ProgressDialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPointer>
 
 namespace {
 
 constexpr int kBarSteps = 1000;
-// Often enough for the windows to follow, seldom enough to cost nothing.
-constexpr qint64 kEventsEveryMs = 30;
-
 int g_showDelayMs = 500;
+// Often enough for the windows to follow, seldom enough to cost nothing.
+int g_eventsEveryMs = 30;
 
 }  // namespace
 
@@ -41,33 +41,42 @@ void CProgressDialog::SetDone(std::size_t done, std::size_t total)
 
 bool CProgressDialog::Cancelled()
 {
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs) {
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= g_eventsEveryMs) {
         if (m_total == 0) {
             m_dialog.setRange(0, 0);
         } else {
             m_dialog.setRange(0, kBarSteps);
             m_dialog.setValue(int(double(std::min(m_done, m_total)) / double(m_total) * (kBarSteps - 1)) + 1);
         }
-        QCoreApplication::processEvents();
+        QApplication::processEvents();
         m_sinceEvents.start();
     }
     return m_dialog.wasCanceled();
 }
 
-void CProgressDialog::SetShowDelay(int milliseconds)
+void CProgressDialog::SetTimes(int showDelayMs, int eventsEveryMs)
 {
-    g_showDelayMs = milliseconds;
+    g_showDelayMs = showDelayMs;
+    g_eventsEveryMs = eventsEveryMs;
 }
 
+// The window that was active before the dialog showed is active again after
+// it, as the user left it.
 bool RunWithProgress(QWidget* parent, const QString& step, const std::function<void()>& work)
 {
-    CProgressDialog progress(parent);
-    progress.SetStepText(step);
-    const CProgressScope scope(progress);
-    try {
-        work();
-    } catch (const COperationCancelled&) {
-        return false;
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    bool bDone = true;
+    {
+        CProgressDialog progress(parent);
+        progress.SetStepText(step);
+        const CProgressScope scope(progress);
+        try {
+            work();
+        } catch (const COperationCancelled&) {
+            bDone = false;
+        }
     }
-    return true;
+    if (active && QApplication::activeWindow() != active)
+        active->activateWindow();
+    return bDone;
 }

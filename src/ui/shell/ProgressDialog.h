@@ -27,8 +27,9 @@ public:
     void SetDone(std::size_t done, std::size_t total) override;
     bool Cancelled() override;
 
-    // How long an operation runs before its dialog shows; tests make it 0.
-    static void SetShowDelay(int milliseconds);
+    // How long an operation runs before its dialog shows, and how often the
+    // event loop runs while it goes on; tests make both 0.
+    static void SetTimes(int showDelayMs, int eventsEveryMs);
 
 private:
     QProgressDialog m_dialog;
