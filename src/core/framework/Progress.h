@@ -2,18 +2,16 @@
 
 #include <cstddef>
 #include <stdexcept>
-#include <string>
 
 // How long work tells the user how far it is, and learns that the user has
-// stopped it. The program gives one for an operation (`CProgressScope`); the
+// stopped it; what the work is, the program that started it says. The
+// program gives one for an operation (`CProgressScope`); the
 // long loops of the core call `ProgressTick` once per object, and only every
 // `kProgressInterval`-th call reaches the progress, so the loops stay as fast
 // as without it.
 class IProgress {
 public:
     virtual ~IProgress() = default;
-    // What is being done, as the user reads it.
-    virtual void SetStep(const std::string& text) = 0;
     // `done` of `total`, in whatever the loop counts; a total of 0 is not known.
     virtual void SetDone(std::size_t done, std::size_t total) = 0;
     virtual bool Cancelled() = 0;

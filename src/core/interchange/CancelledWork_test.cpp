@@ -23,7 +23,6 @@ namespace {
 class CStoppingProgress : public IProgress {
 public:
     explicit CStoppingProgress(int stopAt) : m_stopAt(stopAt) {}
-    void SetStep(const std::string&) override {}
     void SetDone(std::size_t done, std::size_t total) override
     {
         if (total != 0) {

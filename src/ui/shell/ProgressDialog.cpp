@@ -23,12 +23,7 @@ CProgressDialog::CProgressDialog(QWidget* parent) : m_dialog(parent)
     m_dialog.setValue(0);
 }
 
-void CProgressDialog::SetStep(const std::string& text)
-{
-    SetStepText(QString::fromStdString(text));
-}
-
-void CProgressDialog::SetStepText(const QString& text)
+void CProgressDialog::SetStep(const QString& text)
 {
     m_dialog.setLabelText(text);
 }
@@ -68,7 +63,7 @@ bool RunWithProgress(QWidget* parent, const QString& step, const std::function<v
     bool bDone = true;
     {
         CProgressDialog progress(parent);
-        progress.SetStepText(step);
+        progress.SetStep(step);
         const CProgressScope scope(progress);
         try {
             work();

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
 
 #include "core/framework/Progress.h"
 
@@ -22,8 +21,7 @@ class CProgressDialog : public IProgress {
 public:
     explicit CProgressDialog(QWidget* parent);
 
-    void SetStep(const std::string& text) override;
-    void SetStepText(const QString& text);
+    void SetStep(const QString& text);
     void SetDone(std::size_t done, std::size_t total) override;
     bool Cancelled() override;
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -100,7 +101,31 @@ private slots:
         QCOMPARE(QString::fromStdString(doc.GetPathName()), path);
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("cars")});
-        QVERIFY(frame.isVisible() && !QApplication::activeModalWidget());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(frame.mdiArea()->subWindowList().front()->updatesEnabled());
+    }
+
+    // A check runs to its report when nothing stops it; stopped, it takes
+    // its report window with it.
+    void aStoppedCheckLeavesNoReport()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CFMDoc& doc = *app.GetActiveDocument();
+        std::string rules;
+        for (int i = 0; i < 10000; ++i)
+            rules += "F" + std::to_string(i) + " & F" + std::to_string(i + 1) + "\n";
+        CConstraint* set = AddConstraintSet(doc, "Rules", static_cast<CFMFeature*>(doc.GetConcepts().front()), rules);
+        app.CheckConstraintSetSyntax(doc, set);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        const ProgressStopper stopper(false);
+        app.CheckConstraintSetSyntax(doc, set);
+        QCOMPARE(stopper.step, QStringLiteral("Checking the syntax"));
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
     }
 
     void aStoppedOpenOpensNothing_data()
