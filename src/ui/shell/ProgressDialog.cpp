@@ -21,6 +21,28 @@ CProgressDialog::CProgressDialog(QWidget* parent) : m_dialog(parent)
     m_dialog.setAutoReset(false);
     m_dialog.setRange(0, 0);
     m_dialog.setValue(0);
+    qApp->installEventFilter(this);
+}
+
+CProgressDialog::~CProgressDialog()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CProgressDialog::MayRunTimerOf(const QObject* watched) const
+{
+    if (watched->inherits("QUnifiedTimer") || watched->inherits("QAnimationTimer"))
+        return true;
+    for (const QObject* up = watched; up; up = up->parent())
+        if (up == &m_dialog)
+            return true;
+    return false;
+}
+
+// A timer event left undelivered leaves its timer running, so it comes again.
+bool CProgressDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    return event->type() == QEvent::Timer && !MayRunTimerOf(watched);
 }
 
 void CProgressDialog::SetStep(const QString& text)

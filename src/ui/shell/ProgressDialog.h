@@ -16,10 +16,15 @@ class QWidget;
 // Cancel button (or Escape). The work runs on the window thread; when it
 // reports, the event loop runs (at most every few hundredths of a second),
 // so that the windows repaint and Cancel is heard, while the dialog keeps
-// every other window from taking input.
-class CProgressDialog : public IProgress {
+// every other window from taking input. The timers of everything but the
+// dialog and the animations wait until the work ends (they fire then): one
+// could start other work on the document halfway through this one's walk
+// (as the analysis window's rerun does). Calls queued at once (a timer of
+// 0 ms is one) are delivered.
+class CProgressDialog : public QObject, public IProgress {
 public:
     explicit CProgressDialog(QWidget* parent);
+    ~CProgressDialog() override;
 
     void SetStep(const QString& text);
     void SetDone(std::size_t done, std::size_t total) override;
@@ -29,7 +34,12 @@ public:
     // event loop runs while it goes on; tests make both 0.
     static void SetTimes(int showDelayMs, int eventsEveryMs);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool MayRunTimerOf(const QObject* watched) const;
+
     QProgressDialog m_dialog;
     QElapsedTimer m_sinceEvents;
     std::size_t m_done = 0;

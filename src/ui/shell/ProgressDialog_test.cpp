@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,23 +40,56 @@ QByteArray ReadFile(const QString& path)
 
 // Stops the work as the user does once its progress dialog shows, with a
 // click on Cancel or with Escape, and keeps what the dialog said it did.
-struct ProgressStopper {
-    explicit ProgressStopper(bool bEscape)
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this, bEscape] {
-            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || !step.isEmpty())
-                return;
-            step = dialog->labelText();
-            if (bEscape)
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            else
-                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-        });
-        timer.start(0);
-    }
-    QTimer timer;
+// (Other timers wait while the work goes on: the click comes as an event
+// queued for the dialog.)
+class ProgressStopper : public QObject {
+public:
+    explicit ProgressStopper(bool bEscape) : m_bEscape(bEscape) { qApp->installEventFilter(this); }
     QString step;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (event->type() != QEvent::Show || !dialog || !step.isEmpty())
+            return false;
+        step = dialog->labelText();
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog, bEscape = m_bEscape] {
+                if (bEscape)
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    bool m_bEscape;
+};
+
+// Whether a progress dialog has shown, and gone again.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    bool Shown() const { return m_bShown; }
+    bool Over() const { return m_bShown && (!m_dialog || !m_dialog->isVisible()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(watched); dialog && event->type() == QEvent::Show) {
+            m_bShown = true;
+            m_dialog = dialog;
+        }
+        return false;
+    }
+
+private:
+    bool m_bShown = false;
+    QPointer<QProgressDialog> m_dialog;
 };
 
 }  // namespace
@@ -93,7 +127,7 @@ private slots:
 
         AddFeature(doc, doc.GetConcepts().front(), "Extra");
         QVERIFY(QTest::qWaitForWindowActive(&frame));
-        const ProgressStopper stopper(bEscape);
+        ProgressStopper stopper(bEscape);
         QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(stopper.step, QStringLiteral("Saving cars"));
         QCOMPARE(ReadFile(path), old);
@@ -122,10 +156,38 @@ private slots:
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
 
         QVERIFY(QTest::qWaitForWindowActive(&frame));
-        const ProgressStopper stopper(false);
+        ProgressStopper stopper(false);
         app.CheckConstraintSetSyntax(doc, set);
         QCOMPARE(stopper.step, QStringLiteral("Checking the syntax"));
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+    }
+
+    // A timer due while the work runs fires once it has ended, so nothing
+    // else works on the document halfway through.
+    void timersWaitUntilTheWorkEnds()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cars"));
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame& frame = app.GetMainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CFMDoc& doc = *app.GetActiveDocument();
+        AddManyFeatures(doc, doc.GetConcepts().front());
+        app.SetFileNameAsker([&](QWidget*, bool bSave, const QString&) { return bSave ? path : QString(); });
+        const ProgressWatch watch;
+        bool bFired = false;
+        bool bFiredAfterTheDialog = false;
+        // (A timer of 0 ms is no timer but a call queued at once.)
+        QTimer::singleShot(1, [&] {
+            bFired = true;
+            bFiredAfterTheDialog = watch.Over();
+        });
+        QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(watch.Shown());
+        QVERIFY(!doc.IsModified());
+        QTRY_VERIFY(bFired);
+        QVERIFY(bFiredAfterTheDialog);
     }
 
     void aStoppedOpenOpensNothing_data()
@@ -157,7 +219,7 @@ private slots:
         const std::vector<uint8_t> before = open.SaveToBytes();
         app.SetFileNameAsker([&](QWidget*, bool bSave, const QString&) { return bSave ? QString() : path; });
         const MessageBoxWatch boxes(QMessageBox::Ok);
-        const ProgressStopper stopper(false);
+        ProgressStopper stopper(false);
         QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(!stopper.step.isEmpty());
         QVERIFY(stopper.step.endsWith(QStringLiteral(" large")));
