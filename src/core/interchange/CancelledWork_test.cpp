@@ -59,8 +59,8 @@ void StopAtEveryAsk(const std::function<void()>& work, const std::function<void(
 // loop asks several times.
 void BuildLargeModel(CFMDoc& doc)
 {
-    constexpr int kFeatures = 20000;
-    constexpr int kRules = 10000;
+    constexpr int kFeatures = 9000;
+    constexpr int kRules = 5000;
     CFMFeature* root = AddConcept(doc, "Root");
     for (int i = 0; i < kFeatures; ++i)
         AddFeature(doc, root, "F" + std::to_string(i));

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBarSteps = 1000;
@@ -62,6 +64,7 @@ bool CProgressDialog::Cancelled()
         if (m_total == 0) {
             m_dialog.setRange(0, 0);
         } else {
+            // Never the minimum, which the dialog takes for a new start.
             m_dialog.setRange(0, kBarSteps);
             m_dialog.setValue(int(double(std::min(m_done, m_total)) / double(m_total) * (kBarSteps - 1)) + 1);
         }
