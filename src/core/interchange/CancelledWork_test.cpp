@@ -56,7 +56,7 @@ void StopAtEveryAsk(const std::function<void()>& work, const std::function<void(
 }
 
 // A concept of many features, a set of many rules: long enough that every
-// loop asks several times.
+// loop asks, most of them several times.
 void BuildLargeModel(CFMDoc& doc)
 {
     constexpr int kFeatures = 9000;
