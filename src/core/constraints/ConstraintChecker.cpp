@@ -7,6 +7,7 @@
 #include "core/constraints/MessageFormat.h"
 #include "core/constraints/ReportSink.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/Progress.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/text/NumberFormat.h"
 
@@ -66,6 +67,7 @@ void CConstraintChecker::ForEachRule(const std::string& text, const std::functio
     int number = 0;
     std::size_t start = 0;
     for (;;) {
+        ProgressTick(start, text.size());
         const std::size_t feed = text.find('\n', start);
         std::string line = text.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
         std::erase(line, '\r');

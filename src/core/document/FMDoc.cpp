@@ -10,6 +10,7 @@
 #include "core/document/FMDocUpdateContext.h"
 #include "core/document/LoadedStructureCheck.h"
 #include "core/framework/Archive.h"
+#include "core/framework/Progress.h"
 #include "core/history/EditChanges.h"
 #include "core/instances/IsInSpecializationAIItem.h"
 #include "core/model/FMElementCommonProxy.h"
@@ -646,6 +647,9 @@ void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
         DiscardFailedLoad(ar.GetCreatedObjects());
         if (foreign)
             throw CForeignFileException(e.what());
+        throw;
+    } catch (const COperationCancelled&) {
+        DiscardFailedLoad(ar.GetCreatedObjects());
         throw;
     }
     FinishLoad(ar);

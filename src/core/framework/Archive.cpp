@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 
 static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
 
@@ -200,6 +201,7 @@ void CArchive::WriteObject(const CObject* object)
     if (m_depth >= kMaxNesting)
         throw CArchiveException("objects nested more than " + std::to_string(kMaxNesting) +
                                 " deep, which could not be read again");
+    ProgressTick();
     object->m_storingArchive = m_storingId;
     object->m_storedIndex = m_nextIndex++;
     ++m_depth;
@@ -253,6 +255,7 @@ CObject* CArchive::ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* ex
     if (!object)
         FailAt("class " + QuotedForMessage(c->m_lpszClassName) + " cannot be read", at);
     m_created.push_back(object);
+    ProgressTick(m_pos, m_in.size());
     ++m_createdPerClass[c];
     m_loaded.push_back(Entry{nullptr, object});
     ++m_depth;

@@ -46,6 +46,8 @@ public:
     virtual bool OnOpenDocument(const std::string& path);
     // Writes the document to `path` without ever losing the file that was
     // there; clears the modified flag only when the save succeeded.
+    // Work that the user stops (COperationCancelled, core/framework/Progress)
+    // leaves both the way a failure does, and goes on to the caller.
     virtual bool OnSaveDocument(const std::string& path);
     // In UTF-8, with texts from outside quoted by QuotedForMessage.
     const std::string& GetFileError() const { return m_fileError; }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 
 namespace {
 
@@ -130,11 +132,15 @@ bool CheckTarget(const std::string& path, const std::string& target, Inherited& 
     return true;
 }
 
+// In pieces, so that the user may stop a long write; ECANCELED then.
 int WriteAll(int fd, const std::vector<uint8_t>& bytes)
 {
+    constexpr std::size_t kPiece = std::size_t(1) << 22;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (ProgressCancelled(done, bytes.size()))
+            return ECANCELED;
+        const ssize_t n = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, kPiece));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -302,6 +308,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         kind == SaveFile::Unnamed ? SaveUnnamed(folder.Get(), name, exists, bytes, inherited) : kUnnamedUnsupported;
     if (err == kUnnamedUnsupported)
         err = SaveNamed(folder.Get(), name, bytes, inherited);
+    if (err == ECANCELED)
+        throw COperationCancelled();
     if (err) {
         error = Reason("save", path, err);
         return false;

@@ -26,6 +26,7 @@ enum class SaveFile {
 // are followed, so the file they name is replaced (or made, for a link to a
 // name that does not exist), not the link. Only a regular file that may be
 // written is replaced. A failure leaves whatever was at `path` as it was and
-// says why in `error`.
+// says why in `error`; so does a write that the user stops, which then
+// throws COperationCancelled once the new file is gone.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
                          SaveFile kind = SaveFile::Unnamed);

@@ -5,6 +5,7 @@
 #include "core/aiitems/AIItemKinds.h"
 #include "core/constraints/Constraint.h"
 #include "core/document/FMDoc.h"
+#include "core/framework/Progress.h"
 #include "core/interchange/RuleNames.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
@@ -177,6 +178,7 @@ private:
     void AddChildren(CFMElement* parent, const CImportedElement& e)
     {
         for (auto it = e.children.rbegin(); it != e.children.rend(); ++it) {
+            ProgressTick();
             CFMElement* child = Insert(parent, *it);
             SetValues(child, *it);
             AddChildren(child, *it);

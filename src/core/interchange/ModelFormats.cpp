@@ -13,6 +13,7 @@
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 #include "core/interchange/ExportFiles.h"
 #include "core/interchange/featureide/FeatureIdeFormat.h"
 #include "core/interchange/json/DocumentJson.h"
@@ -193,5 +194,9 @@ void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& repor
         if (IsDocumentFile(chosen))
             throw;
         throw CInterchangeError("cannot read " + QuotedForMessage(path, kWholeText) + ": " + e.what());
+    } catch (const COperationCancelled&) {
+        doc.DiscardStep();
+        doc.DeleteContents();
+        throw;
     }
 }

@@ -21,7 +21,8 @@ struct CModelFormat {
     // Null for a format that is written only.
     void (*import)(const std::string& path, CFMDoc& doc, CInterchangeReport& report);
     // Writes the model to `path`; throws CInterchangeError with a message
-    // that names the file, and leaves a file that was there as it was.
+    // that names the file, and leaves a file that was there as it was, also
+    // when the user stops the writing (COperationCancelled).
     void (*exportTo)(CFMDoc& doc, const std::string& path, CInterchangeReport& report);
     // The whole output as one text, for standard output; null for a format
     // that writes several files.
@@ -42,6 +43,7 @@ const CModelFormat& FormatOfFile(const std::string& path);
 // Reads the file at `path` into `doc` (whose contents it replaces), in the
 // format its content shows unless `format` names one. Throws
 // CInterchangeError with a message that names the file; the document is left
-// empty then.
+// empty then, as it is when the user stops the reading (COperationCancelled
+// goes on to the caller).
 void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& report,
                  const CModelFormat* format = nullptr);

@@ -21,6 +21,7 @@
 #include "ui/diagrams/FDPrintSupport.h"
 #include "ui/framework/ChildFrame.h"
 #include "ui/framework/Cp1252Text.h"
+#include "ui/framework/LastFolder.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
@@ -32,7 +33,7 @@ constexpr int32_t kScrollMargin = 20;
 
 QString AskExportFileName(QWidget* parent, const QString& filters)
 {
-    QFileDialog dialog(parent, CFDMainView::tr("Export diagram"), QString(), filters);
+    QFileDialog dialog(parent, CFDMainView::tr("Export diagram"), LastFolder(), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
@@ -591,6 +592,7 @@ void CFDMainView::OnExportDiagram()
     const QString path = m_askFileName(this, CFDDiagramExport::FileFilters());
     if (path.isEmpty())
         return;
+    RememberFolderOf(path);
     QString error;
     if (!CFDDiagramExport::Export(*m_pDiagram, path, NameFont(), FontDpi(), error))
         m_showMessage(this, error);

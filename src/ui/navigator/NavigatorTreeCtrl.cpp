@@ -16,6 +16,7 @@
 #include "core/interchange/configurations/FeatureIdeConfiguration.h"
 #include "ui/aiitems/RunAIItemPropertySheet.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/LastFolder.h"
 #include "ui/navigator/NavigatorTreeItem.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
@@ -57,8 +58,8 @@ CNavigatorTreeCtrl::CNavigatorTreeCtrl(QWidget* parent)
     , m_showPopup([](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); })
     , m_runSheet(&ExecPropertySheet)
     , m_askFileName([](QWidget* owner, bool bSave, const QString& filter) {
-        return bSave ? QFileDialog::getSaveFileName(owner, tr("Export Configuration"), QString(), filter)
-                     : QFileDialog::getOpenFileName(owner, tr("Import Configuration"), QString(), filter);
+        return bSave ? QFileDialog::getSaveFileName(owner, tr("Export Configuration"), LastFolder(), filter)
+                     : QFileDialog::getOpenFileName(owner, tr("Import Configuration"), LastFolder(), filter);
     })
     , m_showMessage([](QWidget* owner, const QString& text) {
         QMessageBox::warning(owner, QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
@@ -297,7 +298,7 @@ void CNavigatorTreeCtrl::OnCheckInstance()
 
 namespace {
 
-const QString kConfigurationFilter = QStringLiteral("FeatureIDE configuration (*.xml)");
+const QString kConfigurationFilter = QStringLiteral("FeatureIDE configuration (*.xml);;All files (*)");
 
 CIsInSpecializationAIItem* AsInstance(CAIItem* item)
 {
@@ -313,6 +314,7 @@ void CNavigatorTreeCtrl::OnImportConfiguration()
         const QString path = instance ? m_askFileName(this, false, kConfigurationFilter) : QString();
         if (path.isEmpty())
             return;
+        RememberFolderOf(path);
         CInterchangeReport report;
         try {
             ImportFeatureIdeConfiguration(path.toStdString(), *instance, doc, report);
@@ -332,6 +334,7 @@ void CNavigatorTreeCtrl::OnExportConfiguration()
         const QString path = instance ? m_askFileName(this, true, kConfigurationFilter) : QString();
         if (path.isEmpty())
             return;
+        RememberFolderOf(path);
         try {
             ExportFeatureIdeConfiguration(*instance, path.toStdString());
         } catch (const CInterchangeError& e) {

@@ -232,7 +232,7 @@ private slots:
 
         answer.clear();
         f.Run(sedan, ID_NAVIGATOR_IMPORT_CONFIGURATION);
-        const QString filter = QStringLiteral("FeatureIDE configuration (*.xml)");
+        const QString filter = QStringLiteral("FeatureIDE configuration (*.xml);;All files (*)");
         QCOMPARE(asked, (QStringList{"open " + filter, "save " + filter, "open " + filter, "open " + filter}));
         QCOMPARE(messages.size(), 1);
     }

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QStringList>
 #include <QTextBlock>
@@ -28,6 +29,7 @@
 #include "ui/constraints/ParserOutputView.h"
 #include "ui/diagrams/FDMainView.h"
 #include "ui/framework/Cp1252Text.h"
+#include "ui/framework/LastFolder.h"
 #include "ui/instances/FMMainInstanceView.h"
 #include "ui/modeltree/AnalysisMarks.h"
 #include "ui/modeltree/FMMainView.h"
@@ -37,7 +39,9 @@
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/shell/EditStepCommand.h"
+#include "ui/shell/FileDialogFilters.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/shell/ProgressDialog.h"
 
 namespace {
 
@@ -121,42 +125,59 @@ CFMElement* ElementOfPath(const CFMDoc& doc, const std::string& path)
     return nullptr;
 }
 
-QString AskFileName(QWidget* parent, bool bSave, const QString& suggested)
+// A suggested bare name goes into the folder last used.
+QString StartingPoint(const QString& suggested)
 {
-    if (bSave)
-        return QFileDialog::getSaveFileName(parent, CFMApp::tr("Save As"), suggested);
-    return QFileDialog::getOpenFileName(parent, CFMApp::tr("Open"));
+    if (!suggested.isEmpty() && QFileInfo(suggested).isAbsolute())
+        return suggested;
+    return suggested.isEmpty() ? LastFolder() : QDir(LastFolder()).filePath(suggested);
+}
+
+QString AskFileName(QWidget* parent, CFMApp::FileDialogKind kind, const QString& suggested)
+{
+    switch (kind) {
+    case CFMApp::kOpenFileDialog:
+        return QFileDialog::getOpenFileName(parent, CFMApp::tr("Open"), StartingPoint(suggested), OpenFilters());
+    case CFMApp::kSaveDocumentDialog:
+        return QFileDialog::getSaveFileName(parent, CFMApp::tr("Save As"), StartingPoint(suggested),
+                                            DocumentSaveFilters());
+    case CFMApp::kSaveReportDialog:
+        break;
+    }
+    return QFileDialog::getSaveFileName(parent, CFMApp::tr("Save Report"), StartingPoint(suggested), ReportFilters());
 }
 
 QString AskExportName(QWidget* parent, const QString& suggested, const QString& filters)
 {
-    return QFileDialog::getSaveFileName(parent, CFMApp::tr("Export Model"), suggested, filters);
+    return QFileDialog::getSaveFileName(parent, CFMApp::tr("Export Model"), StartingPoint(suggested), filters);
 }
 
-QString FromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+// While work walks a document on the window thread and lets the event loop
+// run, the document's windows keep the picture they have: one that painted
+// could list mirrors into the model halfway through the walk.
+class CFrozenWindows {
+public:
+    explicit CFrozenWindows(const std::vector<CChildFrame*>& frames) : m_frames(frames.begin(), frames.end())
+    {
+        for (CChildFrame* frame : frames)
+            frame->setUpdatesEnabled(false);
+    }
+    ~CFrozenWindows()
+    {
+        for (const QPointer<CChildFrame>& frame : m_frames)
+            if (frame)
+                frame->setUpdatesEnabled(true);
+    }
+    CFrozenWindows(const CFrozenWindows&) = delete;
+    CFrozenWindows& operator=(const CFrozenWindows&) = delete;
 
-// "UVL (*.uvl);;..." for every format but the document file.
-QString ExportFilters()
-{
-    QStringList filters;
-    for (const CModelFormat& format : ModelFormats())
-        if (!format.extension.empty())
-            filters << QStringLiteral("%1 (*%2)").arg(FromView(format.description), FromView(format.extension));
-    return filters.join(QStringLiteral(";;"));
-}
+private:
+    std::vector<QPointer<CChildFrame>> m_frames;
+};
 
-// ".uvl, .xml or .json"
-QString ExportExtensions()
+QString FileNameOf(const QString& path)
 {
-    QStringList extensions;
-    for (const CModelFormat& format : ModelFormats())
-        if (!format.extension.empty())
-            extensions << FromView(format.extension);
-    const QString last = extensions.takeLast();
-    return extensions.isEmpty() ? last : extensions.join(QStringLiteral(", ")) + CFMApp::tr(" or ") + last;
+    return QFileInfo(path).fileName();
 }
 
 QString ReportText(const QString& head, const CInterchangeReport& report)
@@ -258,9 +279,10 @@ void CFMApp::GoToElement(CFMDoc& doc, const std::string& path)
 
 void CFMApp::SaveReport(const CParserOutputView& report)
 {
-    const QString path = m_askFileName(m_mainFrame.get(), true, QString());
+    const QString path = m_askFileName(m_mainFrame.get(), kSaveReportDialog, QString());
     if (path.isEmpty())
         return;
+    RememberFolderOf(path);
     QString error;
     if (!report.SaveAs(path, error))
         QMessageBox::warning(m_mainFrame.get(), tr("Save Report"), error);
@@ -426,7 +448,11 @@ CFMDoc* CFMApp::OpenDocumentFile(const QString& path)
         return ImportModelFile(path, format);
     auto doc = std::make_unique<CFMDoc>();
     doc->SetHost(this);
-    if (!doc->OnOpenDocument(path.toStdString())) {
+    bool bOpened = false;
+    if (!RunWithProgress(m_mainFrame.get(), tr("Opening %1").arg(FileNameOf(path)),
+                         [&] { bOpened = doc->OnOpenDocument(path.toStdString()); }))
+        return nullptr;
+    if (!bOpened) {
         ShowError(QString::fromStdString(doc->GetFileError()));
         return nullptr;
     }
@@ -443,7 +469,9 @@ CFMDoc* CFMApp::ImportModelFile(const QString& path, const CModelFormat& format)
     doc->SetHost(this);
     CInterchangeReport report;
     try {
-        ImportModel(path.toStdString(), *doc, report, &format);
+        if (!RunWithProgress(m_mainFrame.get(), tr("Reading %1").arg(FileNameOf(path)),
+                             [&] { ImportModel(path.toStdString(), *doc, report, &format); }))
+            return nullptr;
     } catch (const CInterchangeError& e) {
         ShowError(QString::fromStdString(e.what()));
         return nullptr;
@@ -463,6 +491,7 @@ void CFMApp::ExportModel(CFMDoc& doc)
     const QString path = m_askExportName(m_mainFrame.get(), FromModelText(doc.GetTitle()), ExportFilters());
     if (path.isEmpty())
         return;
+    RememberFolderOf(path);
     const CModelFormat& format = FormatForPath(path.toStdString());
     if (&format == &DocumentFileFormat()) {
         ShowError(tr("Export Model writes files ending in %1; %2 ends in none of them.")
@@ -471,7 +500,10 @@ void CFMApp::ExportModel(CFMDoc& doc)
     }
     CInterchangeReport report;
     try {
-        format.exportTo(doc, path.toStdString(), report);
+        const CFrozenWindows frozen(FramesOf(doc));
+        if (!RunWithProgress(m_mainFrame.get(), tr("Writing %1").arg(FileNameOf(path)),
+                             [&] { format.exportTo(doc, path.toStdString(), report); }))
+            return;
     } catch (const CInterchangeError& e) {
         ShowError(tr("The model could not be exported.\n%1").arg(QString::fromStdString(e.what())));
         return;
@@ -482,9 +514,11 @@ void CFMApp::ExportModel(CFMDoc& doc)
 
 void CFMApp::OnFileOpen()
 {
-    const QString path = m_askFileName(m_mainFrame.get(), false, QString());
-    if (!path.isEmpty())
-        OpenDocumentFile(path);
+    const QString path = m_askFileName(m_mainFrame.get(), kOpenFileDialog, QString());
+    if (path.isEmpty())
+        return;
+    RememberFolderOf(path);
+    OpenDocumentFile(path);
 }
 
 bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
@@ -493,16 +527,24 @@ bool CFMApp::SaveDocument(CFMDoc& doc, bool bAskForName)
     QString path = QString::fromStdString(doc.GetPathName());
     if (bAskForName || path.isEmpty()) {
         const QString suggested = path.isEmpty() ? FromModelText(doc.GetTitle()) : path;
-        path = m_askFileName(m_mainFrame.get(), true, suggested);
+        path = m_askFileName(m_mainFrame.get(), kSaveDocumentDialog, suggested);
         if (path.isEmpty())
             return false;
+        RememberFolderOf(path);
     }
     if (const CFMDoc* other = FindDocumentOfFile(path); other && other != &doc) {
         ShowError(tr("%1 is open in another window. Close it first, or save under another name.")
                       .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
         return false;
     }
-    if (!doc.OnSaveDocument(path.toStdString())) {
+    bool bSaved = false;
+    {
+        const CFrozenWindows frozen(FramesOf(doc));
+        if (!RunWithProgress(m_mainFrame.get(), tr("Saving %1").arg(FileNameOf(path)),
+                             [&] { bSaved = doc.OnSaveDocument(path.toStdString()); }))
+            return false;
+    }
+    if (!bSaved) {
         ShowError(tr("The document could not be saved.\n%1").arg(QString::fromStdString(doc.GetFileError())));
         return false;
     }
@@ -734,17 +776,25 @@ void CFMApp::OpenConstraintSet(CFMDoc& doc, CConstraint* set)
 
 void CFMApp::CheckConstraintSetSyntax(CFMDoc& doc, CConstraint* set)
 {
-    WriteBackEditors(doc);
-    CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
-    static_cast<CParserOutputView*>(frame->GetViewWidget())->RunSyntaxCheck(doc, set);
-    RetitleFrames(doc);
+    RunCheck(doc, tr("Checking the syntax"),
+             [&doc, set](CParserOutputView& report) { report.RunSyntaxCheck(doc, set); });
 }
 
 void CFMApp::CheckInstance(CFMDoc& doc, int instanceId)
 {
+    RunCheck(doc, tr("Checking the instance"),
+             [&doc, instanceId](CParserOutputView& report) { report.RunInstanceCheck(doc, instanceId); });
+}
+
+// A check the user stops takes its report window with it.
+void CFMApp::RunCheck(CFMDoc& doc, const QString& step, const std::function<void(CParserOutputView&)>& check)
+{
     WriteBackEditors(doc);
+    const CFrozenWindows frozen(FramesOf(doc));
     CChildFrame* frame = OpenFrame(m_reportTemplate, doc);
-    static_cast<CParserOutputView*>(frame->GetViewWidget())->RunInstanceCheck(doc, instanceId);
+    auto* report = static_cast<CParserOutputView*>(frame->GetViewWidget());
+    if (!RunWithProgress(m_mainFrame.get(), step, [&] { check(*report); }))
+        delete frame;
     RetitleFrames(doc);
 }
 

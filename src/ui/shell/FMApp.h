@@ -121,9 +121,12 @@ public:
     void UndoActive();
     void RedoActive();
 
+    // The file dialogs of documents and reports, each with its filters; a
+    // kind other than the first saves.
+    enum FileDialogKind { kOpenFileDialog, kSaveDocumentDialog, kSaveReportDialog };
     // Replaces the open and save file dialogs, for tests; an empty name
     // cancels.
-    using FileNameAsker = std::function<QString(QWidget* parent, bool bSave, const QString& suggested)>;
+    using FileNameAsker = std::function<QString(QWidget* parent, FileDialogKind kind, const QString& suggested)>;
     void SetFileNameAsker(FileNameAsker ask);
     // Replaces Export Model's file dialog, which offers `filters`.
     using ExportNameAsker = std::function<QString(QWidget* parent, const QString& suggested, const QString& filters)>;
@@ -146,6 +149,7 @@ private:
     void GoToRule(CFMDoc& doc, const std::string& setName, int rule);
     void GoToElement(CFMDoc& doc, const std::string& path);
     void ShowError(const QString& text) const;
+    void RunCheck(CFMDoc& doc, const QString& step, const std::function<void(CParserOutputView&)>& check);
     CFMDoc* ImportModelFile(const QString& path, const CModelFormat& format);
     // Every constraint editor of the document puts its text into its set, so
     // that what is saved or checked is what the user sees.

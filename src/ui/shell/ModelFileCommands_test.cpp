@@ -115,7 +115,7 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(answer));
         QCOMPARE(ReadFile(answer), QByteArray::fromStdString(DocumentToJson(doc)));
         QCOMPARE(filters, QStringList{"Tessel1 JSON form of the document (*.json);;UVL model (*.uvl);;FeatureIDE XML "
-                                      "model (*.xml);;DIMACS CNF of the model (*.dimacs)"});
+                                      "model (*.xml);;DIMACS CNF of the model (*.dimacs);;All files (*)"});
         QVERIFY(doc.GetPathName().empty());
         QCOMPARE(QString::fromStdString(doc.GetTitle()), QStringLiteral("Tessel1"));
 

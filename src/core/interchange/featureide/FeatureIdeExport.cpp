@@ -8,6 +8,7 @@
 #include "core/constraints/FeaturePathIndex.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 #include "core/interchange/ExportFiles.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ImportedModel.h"
@@ -114,6 +115,7 @@ private:
         }
         if (e->GetChildren().empty())
             kind = "feature";
+        ProgressTick();
         pugi::xml_node n = parent.append_child(kind);
         if (mandatory)
             n.append_attribute("mandatory") = "true";

@@ -8,6 +8,7 @@
 #include "core/aiitems/AIItem.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ModelAssembly.h"
 #include "core/interchange/RuleNames.h"
@@ -105,6 +106,7 @@ private:
     void Element(pugi::xml_node n, CImportedElement& e, bool mandatory)
     {
         const CDepth depth(*this, n);
+        ProgressTick();
         const std::string kind = n.name();
         if (kind != "and" && kind != "or" && kind != "alt" && kind != "feature")
             Fail("<" + kind + "> is no feature; <and>, <or>, <alt> or <feature> expected", n.offset_debug());

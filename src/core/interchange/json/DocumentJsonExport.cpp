@@ -10,6 +10,7 @@
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 #include "core/interchange/json/DocumentNode.h"
 #include "core/interchange/json/JsonWriter.h"
 #include "core/text/Windows1252.h"
@@ -110,7 +111,7 @@ std::vector<std::unique_ptr<CDocumentNode>> ReadNodes(const std::vector<uint8_t>
     std::vector<std::unique_ptr<CDocumentNode>> nodes;
     try {
         top.Serialize(ar);
-    } catch (const CArchiveException&) {
+    } catch (...) {
         for (CObject* object : ar.GetCreatedObjects())
             delete object;
         throw;
@@ -152,6 +153,7 @@ std::string DocumentToJson(CFMDoc& doc)
     writer.Key("objects");
     writer.BeginArray();
     for (const auto& node : nodes) {
+        ProgressTick();
         writer.BeginObject(IsOneLine(*node->GetSpec()));
         writer.Key("id");
         writer.Integer(node->m_id);

@@ -13,6 +13,7 @@
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 #include "core/interchange/json/DocumentNode.h"
 #include "core/interchange/json/JsonReader.h"
 #include "core/text/Windows1252.h"
@@ -109,8 +110,10 @@ void CDocumentJsonParser::ReadTop()
 void CDocumentJsonParser::ReadObjects()
 {
     m_reader.BeginArray();
-    while (m_reader.NextItem())
+    while (m_reader.NextItem()) {
+        ProgressTick();
         ReadObject();
+    }
 }
 
 // "id" and "class" come first: the class says what the other members are.

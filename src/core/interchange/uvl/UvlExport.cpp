@@ -8,6 +8,7 @@
 #include "core/document/FMDoc.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/Progress.h"
 #include "core/interchange/ExportFiles.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ImportedModel.h"
@@ -208,6 +209,7 @@ private:
     void AddGroups(CFMElement* e, CFMElement* pConcept, CUvlFeature& f)
     {
         for (CFMElement* child : e->GetChildren()) {
+            ProgressTick();
             if (child->GetElementType() == kElementGroup) {
                 AddGroup(child, pConcept, f);
                 continue;
@@ -475,8 +477,13 @@ void ExportUvl(CFMDoc& doc, const std::string& path, CInterchangeReport& report)
             throw CInterchangeError("the file " + QuotedForMessage(files[i].second) +
                                     " for an imported concept is there already and is no UVL file; nothing written");
     }
+    // Every text is made before the first file is written, so that work the
+    // user stops writes none of them.
+    std::vector<std::string> texts;
     for (const auto& [c, filePath] : files)
-        WriteExportedText(filePath, WriteUvl(exporter.Model(c)));
+        texts.push_back(WriteUvl(exporter.Model(c)));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        WriteExportedText(files[i].second, texts[i]);
     ReportUncarriedParts(doc, "UVL", report);
     if (files.size() < doc.GetConcepts().size())
         report.warnings.push_back(std::to_string(doc.GetConcepts().size() - files.size()) +

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/framework/Progress.h"
 #include "core/interchange/InterchangeError.h"
 
 namespace {
@@ -43,6 +44,7 @@ CUvlToken CUvlLexer::Next()
 
 void CUvlLexer::Step()
 {
+    ProgressTick(m_pos, m_text.size());
     if (m_pos >= m_text.size()) {
         Finish();
     } else if (m_atLineStart && m_depth == 0) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The filters of the file dialogs, made from the table of formats
+// (core/interchange/ModelFormats), each list ending in "All files (*)"; the
+// document file has no extension, so its filter shows every file.
+
+// What File > Open reads.
+QString OpenFilters();
+// The document file, for Save As.
+QString DocumentSaveFilters();
+// What Export Model writes, told by the extension.
+QString ExportFilters();
+// ".uvl, .xml or .json": the extensions Export Model knows.
+QString ExportExtensions();
+// A saved report: plain text.
+QString ReportFilters();
