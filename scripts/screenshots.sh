@@ -32,8 +32,9 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM
 
-# A display of our own, a settings folder of our own (the window starts at
-# its first-run size and place), and the program's texts in English.
+# A display of our own, a home and settings folder of our own (the window
+# starts at its first-run size and place, the first file dialog in the
+# home folder), and the program's texts in English.
 exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -41,7 +42,7 @@ exec 3>&-
 for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
-export XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8 LC_ALL=C.UTF-8
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM
 
 # ---- driving --------------------------------------------------------------
@@ -86,6 +87,34 @@ shot_dialog() {
     shot "$1" "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
+# open_dialog_filters: clicks the "Files of type" list of the file dialog
+# that has the focus open (it reaches below the dialog), and sets DIALOG_X, DIALOG_Y, DIALOG_WIDTH and
+# DIALOG_HEIGHT to the dialog's place.
+open_dialog_filters() {
+    # shellcheck disable=SC2034
+    local WIDTH HEIGHT X Y WINDOW SCREEN
+    eval "$(xdotool getwindowfocus getwindowgeometry --shell)"
+    DIALOG_X=$X DIALOG_Y=$Y DIALOG_WIDTH=$WIDTH DIALOG_HEIGHT=$HEIGHT
+    click $((X + 310)) $((Y + HEIGHT - 24))
+    pause 0.5
+}
+
+# wait_for_progress: until the progress dialog shows (titled as the program
+# alone), for at most ten seconds, then sets PROGRESS_CANCEL_X and _Y to the
+# middle of its Cancel button. Windows that come and go meanwhile can make a
+# search fail.
+wait_for_progress() {
+    # shellcheck disable=SC2034
+    local WIDTH HEIGHT X Y WINDOW SCREEN geometry=""
+    for _ in $(seq 100); do
+        geometry="$(xdotool search --onlyvisible --name '^TesselMDI$' getwindowgeometry --shell 2> /dev/null)" && break
+        sleep 0.1
+    done
+    eval "$geometry"
+    PROGRESS_CANCEL_X=$((X + WIDTH - 52)) PROGRESS_CANCEL_Y=$((Y + HEIGHT - 22))
+    pause 0.3
+}
+
 start_program() {
     "$tessel" "$@" > "$work/tessel.log" 2>&1 &
     pids+=($!)
@@ -94,7 +123,7 @@ start_program() {
 
 # ---- the car model --------------------------------------------------------
 
-models="$work/models"
+models="$HOME/models"
 mkdir -p "$models" "$out"
 cat > "$models/car.uvl" << 'EOF'
 features
@@ -124,7 +153,15 @@ EOF
 "$cli" convert "$models/car.uvl" "$models/car"
 gunzip -c "$data/feature-models/linux-2.6.33.3.uvl.gz" > "$models/linux-2.6.33.3.uvl"
 cp "$data/uvl-models/Feature_Models/Database/BerkeleyDB/berkeleydb.uvl" "$models/"
-# The file dialogs start in the program's folder.
+# A model large enough that reading it takes a few seconds: 500,000
+# optional features in 1,000 parts.
+awk 'BEGIN {
+    print "features\n    Big\n        optional"
+    for (part = 1; part <= 1000; part++) {
+        printf "            Part%d\n                optional\n", part
+        for (leaf = 1; leaf <= 500; leaf++) printf "                    Part%d_%d\n", part, leaf
+    }
+}' > "$models/big.uvl"
 cd "$models"
 
 # The places below are those of the main window at 1024x720 in the top left
@@ -239,13 +276,16 @@ click 159 8
 pick 2 # Analyze
 pause 2
 shot analysis-car
+keys alt+w 1 # the model tree, where Analyze turned the marks on
+pause 1
+shot analysis-marks
 
-# Import and export: a UVL model of the collection opened with File > Open.
+# Import and export: a UVL model of the collection opened with File > Open,
+# whose dialog starts in the home folder the first time.
 click 600 400
 keys ctrl+o
 pause 1
-shot_dialog import-open-dialog
-type_text "berkeleydb.uvl"
+type_text "models/berkeleydb.uvl"
 keys Return
 pause 2
 keys alt+v e
@@ -253,8 +293,26 @@ shot import-uvl-model
 click 36 8 # File
 pick 6     # Export Model...
 pause 1
-shot_dialog import-export-dialog
+open_dialog_filters
+shot import-export-dialog "${DIALOG_WIDTH}x$((DIALOG_HEIGHT + 110))+${DIALOG_X}+${DIALOG_Y}"
+keys Escape Escape
+
+# Progress: the open dialog starts in the models' folder now (its list of
+# file types, open); reading the big model takes long enough for the
+# progress dialog to show, and its Cancel stops the reading.
+click 600 400
+keys ctrl+o
+pause 1
+open_dialog_filters
+shot import-open-dialog "${DIALOG_WIDTH}x$((DIALOG_HEIGHT + 90))+${DIALOG_X}+${DIALOG_Y}"
 keys Escape
+click $((DIALOG_X + 310)) $((DIALOG_Y + DIALOG_HEIGHT - 54)) # File name
+type_text "big.uvl"
+xdotool key Return
+wait_for_progress
+shot import-progress
+click "$PROGRESS_CANCEL_X" "$PROGRESS_CANCEL_Y"
+pause 1
 
 # Large models: the Linux kernel's model, found in and filtered.
 click 600 400
