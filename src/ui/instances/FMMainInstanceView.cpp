@@ -213,7 +213,7 @@ void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
         }
     }
     doc->ValuesEdited(this);
-    Repaint();
+    Propagate();
 }
 
 QVariant CFMMainInstanceView::GetItemData(CFMElement* e, int column, int role) const
