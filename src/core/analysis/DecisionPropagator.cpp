@@ -1,5 +1,6 @@
 #include "core/analysis/DecisionPropagator.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/analysis/ModelEncoding.h"
@@ -72,30 +73,142 @@ void CDecisionPropagator::TakeWitness()
 
 std::vector<bool> CDecisionPropagator::CurrentModel() const
 {
-    std::vector<bool> model(m_occurrenceOf.size(), false);
+    std::vector<bool> model(static_cast<std::size_t>(m_encoding.GetVariableCount()) + 1, false);
     for (std::size_t v = 1; v < model.size(); ++v)
         model[v] = m_solver.IsTrue(static_cast<int>(v));
     return model;
 }
 
+bool CDecisionPropagator::IsTrueIn(const std::vector<bool>& model, int literal)
+{
+    return model[static_cast<std::size_t>(std::abs(literal))] == (literal > 0);
+}
+
 bool CDecisionPropagator::Satisfies(const std::vector<bool>& model, const std::vector<int>& literals) const
 {
     for (int l : literals)
-        if (model[static_cast<std::size_t>(std::abs(l))] != (l > 0))
+        if (!IsTrueIn(model, l))
             return false;
     return true;
 }
 
-// Models of earlier steps that have every current decision refute without
-// a call.
-void CDecisionPropagator::RecallWitnesses(const std::vector<int>& literals)
+// A kept model with every decision shows them possible without a call.
+bool CDecisionPropagator::IsPossible(const std::vector<int>& literals)
 {
-    m_seen.assign(m_seen.size(), 0);
     for (const std::vector<bool>& model : m_models)
         if (Satisfies(model, literals))
-            for (int i : m_candidates)
-                m_seen[static_cast<std::size_t>(i)] |=
-                    model[static_cast<std::size_t>(m_encoding.LiteralOf(i))] ? kSeenTrue : kSeenFalse;
+            return true;
+    return m_search.Solve({}) == CSatSolver::kSatisfiable;
+}
+
+// The clauses that propagation leaves open (none of their literals true),
+// in parts that share no open variable: with the decisions possible, each
+// part can be satisfied on its own, so a model of any earlier step that
+// satisfies a part shows the values it gives that part's variables possible.
+CDecisionPropagator::OpenParts CDecisionPropagator::SplitOpenClauses() const
+{
+    const std::vector<CModelEncoding::Clause>& clauses = m_encoding.Clauses();
+    std::vector<int> root(static_cast<std::size_t>(m_encoding.GetVariableCount()) + 1);
+    for (std::size_t v = 0; v < root.size(); ++v)
+        root[v] = static_cast<int>(v);
+    auto find = [&](int v) {
+        while (root[static_cast<std::size_t>(v)] != v)
+            v = root[static_cast<std::size_t>(v)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(v)])];
+        return v;
+    };
+    std::vector<std::size_t> open;
+    for (std::size_t c = 0; c < clauses.size(); ++c) {
+        int first = 0;
+        bool satisfied = false;
+        for (int l : clauses[c].literals) {
+            const int value = m_propagator.ValueOf(l);
+            satisfied = satisfied || value > 0;
+            if (value == 0 && first == 0)
+                first = std::abs(l);
+            else if (value == 0)
+                root[static_cast<std::size_t>(find(std::abs(l)))] = find(first);
+        }
+        if (!satisfied)
+            open.push_back(c);
+    }
+    OpenParts parts;
+    parts.partOf.assign(root.size(), -1);
+    auto partOf = [&](int v) {
+        int& part = parts.partOf[static_cast<std::size_t>(find(v))];
+        if (part < 0) {
+            part = static_cast<int>(parts.clauses.size());
+            parts.clauses.emplace_back();
+        }
+        return part;
+    };
+    for (std::size_t c : open) {
+        std::vector<int>* literals = nullptr;
+        for (int l : clauses[c].literals)
+            if (m_propagator.ValueOf(l) == 0) {
+                if (!literals)
+                    literals = &parts.clauses[static_cast<std::size_t>(partOf(std::abs(l)))];
+                literals->push_back(l);
+            }
+        literals->push_back(0);
+    }
+    for (std::size_t v = 1; v < root.size(); ++v)
+        parts.partOf[v] = partOf(static_cast<int>(v));
+    return parts;
+}
+
+bool CDecisionPropagator::HoldsIn(const std::vector<bool>& model, const std::vector<int>& clauses)
+{
+    bool satisfied = false;
+    for (int l : clauses) {
+        if (l == 0) {
+            if (!satisfied)
+                return false;
+            satisfied = false;
+        } else {
+            satisfied = satisfied || IsTrueIn(model, l);
+        }
+    }
+    return true;
+}
+
+// Models of earlier steps refute, part by part, the open candidates of each
+// part they satisfy; a candidate in no open clause can take either value.
+void CDecisionPropagator::RecallWitnesses(const std::vector<int>& open)
+{
+    const OpenParts parts = SplitOpenClauses();
+    std::vector<std::vector<int>> candidatesOf(parts.clauses.size());
+    for (int i : open)
+        candidatesOf[static_cast<std::size_t>(parts.partOf[static_cast<std::size_t>(m_encoding.LiteralOf(i))])]
+            .push_back(i);
+    for (std::size_t part = 0; part < candidatesOf.size(); ++part)
+        if (!candidatesOf[part].empty())
+            RecallIn(parts.clauses[part], candidatesOf[part]);
+}
+
+// For each value a candidate has not shown yet, the models that give it are
+// tried until one satisfies the part; whether a model does is found once.
+void CDecisionPropagator::RecallIn(const std::vector<int>& clauses, const std::vector<int>& candidates)
+{
+    std::vector<signed char> holds(m_models.size(), -1);
+    auto take = [&](std::size_t m) {
+        if (holds[m] < 0)
+            holds[m] = HoldsIn(m_models[m], clauses) ? 1 : 0;
+        if (holds[m] == 0)
+            return false;
+        for (int i : candidates)
+            m_seen[static_cast<std::size_t>(i)] |=
+                IsTrueIn(m_models[m], m_encoding.LiteralOf(i)) ? kSeenTrue : kSeenFalse;
+        return true;
+    };
+    for (int i : candidates)
+        for (const bool value : {true, false}) {
+            if ((m_seen[static_cast<std::size_t>(i)] & (value ? kSeenTrue : kSeenFalse)) != 0)
+                continue;
+            const int literal = value ? m_encoding.LiteralOf(i) : -m_encoding.LiteralOf(i);
+            for (std::size_t m = 0; m < m_models.size(); ++m)
+                if (IsTrueIn(m_models[m], literal) && take(m))
+                    break;
+        }
 }
 
 // What every valid configuration has becomes part of the solver and of the
@@ -142,8 +255,8 @@ CPropagation CDecisionPropagator::Propagate(const std::vector<CDecision>& decisi
     result.forced.assign(static_cast<std::size_t>(m_encoding.Occurrences().Size()), 0);
     const std::vector<int> literals = LiteralsOf(decisions);
     m_search.SetBase(literals);
-    RecallWitnesses(literals);
-    if (!AssumeDecisions(literals) || m_search.Solve({}) == CSatSolver::kUnsatisfiable) {
+    m_seen.assign(m_seen.size(), 0);
+    if (!AssumeDecisions(literals) || !IsPossible(literals)) {
         result.state = CPropagation::kInvalid;
         result.conflict = Named(m_why.ExplainUnder(literals, {}));
         m_propagator.UndoTo(m_rootLevel);
@@ -156,6 +269,7 @@ CPropagation CDecisionPropagator::Propagate(const std::vector<CDecision>& decisi
     for (int i : m_candidates)
         if (!decided[static_cast<std::size_t>(i)] && m_propagator.ValueOf(m_encoding.LiteralOf(i)) == 0)
             open.push_back(i);
+    RecallWitnesses(open);
     FindForced(open);
     bool undecided = false;
     for (int i : m_candidates) {

@@ -43,9 +43,12 @@ struct CPropagation {
 // The consequences of a user's decisions on one concept's encoding, step
 // after step on one incremental solver: what they force in or out (all of
 // it, not only what unit propagation sees), whether they conflict, and why.
-// The backbone of the model itself is found once, when it is made; a step
-// after that asks the solver about the occurrences that propagation leaves
-// open and that no model seen under the current decisions refutes.
+// The backbone of the model itself is found once, when it is made. A step
+// after that asks the solver only about the occurrences that propagation
+// leaves open and that no kept model refutes: the clauses propagation leaves
+// open fall apart into parts that share no open variable, and a model of an
+// earlier step, even one against the new decisions, still shows possible
+// the values it gives a part that it satisfies.
 class CDecisionPropagator {
 public:
     explicit CDecisionPropagator(const CModelEncoding& encoding);
@@ -69,7 +72,7 @@ public:
 
 private:
     enum Seen : unsigned char { kSeenFalse = 1, kSeenTrue = 2 };
-    static constexpr std::size_t kKeptModels = 16;
+    static constexpr std::size_t kKeptModels = 512;
 
     int LiteralOf(const CDecision& d) const;
     std::vector<int> LiteralsOf(const std::vector<CDecision>& decisions) const;
@@ -79,8 +82,19 @@ private:
     void FindModelBackbone();
     void FindForced(const std::vector<int>& candidates);
     void TakeWitness();
-    void RecallWitnesses(const std::vector<int>& literals);
+    struct OpenParts {
+        std::vector<int> partOf;  // per variable
+        // Per part: each open clause's literals that propagation leaves
+        // open, each clause ended by a 0.
+        std::vector<std::vector<int>> clauses;
+    };
+    static bool IsTrueIn(const std::vector<bool>& model, int literal);
     bool Satisfies(const std::vector<bool>& model, const std::vector<int>& literals) const;
+    bool IsPossible(const std::vector<int>& literals);
+    OpenParts SplitOpenClauses() const;
+    static bool HoldsIn(const std::vector<bool>& model, const std::vector<int>& clauses);
+    void RecallWitnesses(const std::vector<int>& open);
+    void RecallIn(const std::vector<int>& clauses, const std::vector<int>& candidates);
     int KeptLiteral(int occurrence) const;
     bool IsRefuted(int occurrence) const;
     std::vector<bool> CurrentModel() const;
