@@ -188,7 +188,8 @@ void BM_CountTree(benchmark::State& state)
 // that the last step left open, included or not at random, and propagates;
 // a decision that conflicts is taken back at the next step. The first step
 // (loading the solver and the model's own backbone) is made before timing
-// and reported as first_step_ms, with the heap the propagator holds.
+// and reported as first_step_ms, with the heap the propagator holds then
+// and after the steps (with the models it keeps).
 void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding)
 {
     HeapCounter::ResetPeak();
@@ -224,6 +225,7 @@ void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding
     }
     state.counters["solver_calls_per_step"] =
         static_cast<double>(propagator.GetSolverCalls() - callsBefore) / static_cast<double>(std::max(steps, 1L));
+    state.counters["heap_after_steps_MB"] = static_cast<double>(HeapCounter::InUse() - before) / 1e6;
     state.counters["conflicts"] = static_cast<double>(conflicts);
     state.counters["decisions"] = static_cast<double>(decisions.size());
 }
@@ -252,11 +254,14 @@ void RunCompletion(benchmark::State& state, const CModelEncoding& encoding)
             decisions.pop_back();
     }
     std::size_t included = 0;
+    const long callsBefore = propagator.GetSolverCalls();
     for (auto _ : state) {
         const std::optional<std::vector<bool>> completion = propagator.Complete(decisions);
         included = completion ? static_cast<std::size_t>(std::count(completion->begin(), completion->end(), true)) : 0;
     }
     state.counters["included"] = static_cast<double>(included);
+    state.counters["solver_calls"] = static_cast<double>(propagator.GetSolverCalls() - callsBefore) /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_Completion(benchmark::State& state)

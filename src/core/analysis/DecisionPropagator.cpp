@@ -27,6 +27,13 @@ CDecisionPropagator::CDecisionPropagator(const CModelEncoding& encoding)
             m_candidates.push_back(i);
             m_occurrenceOf[static_cast<std::size_t>(encoding.LiteralOf(i))] = i;
         }
+    for (std::vector<int> pending{0}; !pending.empty();) {
+        const int i = pending.back();
+        pending.pop_back();
+        if (!occurrences.IsGroup(i))
+            m_completionOrder.push_back(i);
+        pending.insert(pending.end(), occurrences[i].children.begin(), occurrences[i].children.end());
+    }
     m_seen.assign(static_cast<std::size_t>(occurrences.Size()), 0);
     m_byModel.assign(static_cast<std::size_t>(occurrences.Size()), false);
     encoding.AddTo(m_solver, Hard);
@@ -300,6 +307,42 @@ CDecisionCause CDecisionPropagator::ExplainForced(const std::vector<CDecision>& 
     return known->second;
 }
 
+// Propagation refutes some of what must stay in without a call. The solver
+// is asked first with everything later that the model leaves out kept out,
+// so that the models shrink as the completion goes on; only when that is
+// impossible, without. A model found replaces `model`.
+bool CDecisionPropagator::CanLeaveOut(std::vector<int>& assumptions, int literal, const std::vector<int>& keptOut,
+                                      std::vector<bool>& model)
+{
+    const std::size_t level = m_propagator.GetLevel();
+    if (!m_propagator.Assume(-literal))
+        return false;
+    m_propagator.UndoTo(level);
+    assumptions.push_back(-literal);
+    std::vector<int> strict = assumptions;
+    strict.insert(strict.end(), keptOut.begin(), keptOut.end());
+    const bool possible =
+        m_search.Solve(strict) == CSatSolver::kSatisfiable || m_search.Solve(assumptions) == CSatSolver::kSatisfiable;
+    assumptions.pop_back();
+    if (possible)
+        model = CurrentModel();
+    return possible;
+}
+
+std::vector<int> CDecisionPropagator::LaterLeftOut(std::size_t position, const std::vector<bool>& decided,
+                                                   const std::vector<bool>& model) const
+{
+    std::vector<int> literals;
+    for (std::size_t k = position + 1; k < m_completionOrder.size(); ++k) {
+        const int i = m_completionOrder[k];
+        const int literal = m_encoding.LiteralOf(i);
+        if (!decided[static_cast<std::size_t>(i)] && m_propagator.ValueOf(literal) == 0 &&
+            !model[static_cast<std::size_t>(literal)])
+            literals.push_back(-literal);
+    }
+    return literals;
+}
+
 CDecisionCause CDecisionPropagator::Named(const CMinimalCause::Cause& cause) const
 {
     CDecisionCause named{cause.facts, {}};
@@ -308,13 +351,18 @@ CDecisionCause CDecisionPropagator::Named(const CMinimalCause::Cause& cause) con
     return named;
 }
 
-// Left out in preorder: an occurrence the last model leaves out, or that
-// propagation settles, costs no call; one the model includes is tried out
-// and kept in only when that leaves no valid configuration.
+// Left out parent before child, the search steered towards leaving out: an
+// occurrence the last model leaves out, or that propagation settles, costs
+// no call; one the model includes is tried out and kept in only when that
+// leaves no valid configuration. Siblings go last first: the member of a
+// group that the model includes then comes after the others are out, when
+// propagation alone keeps it in.
 std::optional<std::vector<bool>> CDecisionPropagator::Complete(const std::vector<CDecision>& decisions)
 {
     std::vector<int> assumptions = LiteralsOf(decisions);
     m_search.SetBase({});
+    for (int i : m_candidates)
+        m_solver.PreferTrue(-m_encoding.LiteralOf(i));
     if (!AssumeDecisions(assumptions) || m_search.Solve(assumptions) == CSatSolver::kUnsatisfiable) {
         m_propagator.UndoTo(m_rootLevel);
         return std::nullopt;
@@ -323,18 +371,13 @@ std::optional<std::vector<bool>> CDecisionPropagator::Complete(const std::vector
     std::vector<bool> decided(static_cast<std::size_t>(m_encoding.Occurrences().Size()), false);
     for (const CDecision& d : decisions)
         decided[static_cast<std::size_t>(d.occurrence)] = true;
-    for (int i : m_candidates) {
+    for (std::size_t k = 0; k < m_completionOrder.size(); ++k) {
+        const int i = m_completionOrder[k];
         const int literal = m_encoding.LiteralOf(i);
         if (decided[static_cast<std::size_t>(i)] || m_propagator.ValueOf(literal) != 0)
             continue;
-        bool out = !model[static_cast<std::size_t>(literal)];
-        if (!out) {
-            assumptions.push_back(-literal);
-            out = m_search.Solve(assumptions) == CSatSolver::kSatisfiable;
-            assumptions.pop_back();
-            if (out)
-                model = CurrentModel();
-        }
+        const bool out = !model[static_cast<std::size_t>(literal)] ||
+                         CanLeaveOut(assumptions, literal, LaterLeftOut(k, decided, model), model);
         assumptions.push_back(out ? -literal : literal);
         m_propagator.Assume(out ? -literal : literal);
     }

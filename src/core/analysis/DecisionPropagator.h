@@ -63,10 +63,10 @@ public:
     bool IsForcedByModel(int occurrence) const { return m_byModel[static_cast<std::size_t>(occurrence)]; }
     // A valid configuration with the decisions (per occurrence: included;
     // a group as its owner) that includes as little beyond them as it can:
-    // the undecided occurrences are left out in preorder while a valid
-    // configuration remains, so no valid configuration with the decisions
-    // includes a proper subset of the undecided ones it includes. None when
-    // the decisions conflict.
+    // the undecided occurrences are left out one by one, parents before
+    // children, while a valid configuration remains, so no valid
+    // configuration with the decisions includes a proper subset of the
+    // undecided ones it includes. None when the decisions conflict.
     std::optional<std::vector<bool>> Complete(const std::vector<CDecision>& decisions);
     long GetSolverCalls() const { return m_solver.GetCalls(); }
 
@@ -99,6 +99,10 @@ private:
     bool IsRefuted(int occurrence) const;
     std::vector<bool> CurrentModel() const;
     CDecisionCause Named(const CMinimalCause::Cause& cause) const;
+    bool CanLeaveOut(std::vector<int>& assumptions, int literal, const std::vector<int>& keptOut,
+                     std::vector<bool>& model);
+    std::vector<int> LaterLeftOut(std::size_t position, const std::vector<bool>& decided,
+                                  const std::vector<bool>& model) const;
 
     const CModelEncoding& m_encoding;
     CSatSolver m_solver;
@@ -107,6 +111,8 @@ private:
     CMinimalCause m_why;
     std::vector<int> m_occurrenceOf;  // per variable of an occurrence
     std::vector<int> m_candidates;    // the occurrences that are no group
+    // Those again, parents before children and siblings last first.
+    std::vector<int> m_completionOrder;
     std::size_t m_rootLevel = 0;
     bool m_void = false;
     std::vector<unsigned char> m_seen;       // per occurrence, in this step's models
