@@ -205,6 +205,7 @@ void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding
     const long callsBefore = propagator.GetSolverCalls();
     long steps = 0;
     long conflicts = 0;
+    std::vector<double> stepTimes;
     for (auto _ : state) {
         if (last.state == CPropagation::kInvalid) {
             decisions.pop_back();
@@ -216,7 +217,11 @@ void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding
             if (!open.empty())
                 decisions.push_back({open[random() % open.size()], random() % 2 == 0});
         }
+        const auto stepStart = std::chrono::steady_clock::now();
         last = propagator.Propagate(decisions);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+        stepTimes.push_back(ms);
         // Decided occurrences show 0 too: they are not offered again.
         for (const CDecision& d : decisions)
             last.forced[static_cast<std::size_t>(d.occurrence)] = 2;
@@ -227,6 +232,11 @@ void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding
         static_cast<double>(propagator.GetSolverCalls() - callsBefore) / static_cast<double>(std::max(steps, 1L));
     state.counters["heap_after_steps_MB"] = static_cast<double>(HeapCounter::InUse() - before) / 1e6;
     state.counters["conflicts"] = static_cast<double>(conflicts);
+    std::sort(stepTimes.begin(), stepTimes.end());
+    if (!stepTimes.empty()) {
+        state.counters["median_step_ms"] = stepTimes[stepTimes.size() / 2];
+        state.counters["worst_step_ms"] = stepTimes.back();
+    }
     state.counters["decisions"] = static_cast<double>(decisions.size());
 }
 

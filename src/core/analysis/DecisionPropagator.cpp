@@ -163,17 +163,30 @@ CDecisionPropagator::OpenParts CDecisionPropagator::SplitOpenClauses() const
     return parts;
 }
 
-bool CDecisionPropagator::HoldsIn(const std::vector<bool>& model, const std::vector<int>& clauses)
+bool CDecisionPropagator::ClauseHolds(const std::vector<bool>& model, const std::vector<int>& clauses,
+                                      std::size_t start)
 {
-    bool satisfied = false;
-    for (int l : clauses) {
-        if (l == 0) {
-            if (!satisfied)
-                return false;
-            satisfied = false;
-        } else {
-            satisfied = satisfied || IsTrueIn(model, l);
+    for (std::size_t at = start; clauses[at] != 0; ++at)
+        if (IsTrueIn(model, clauses[at]))
+            return true;
+    return false;
+}
+
+// Models that miss a part mostly miss it at the same clause, which is
+// looked at first.
+bool CDecisionPropagator::HoldsIn(const std::vector<bool>& model, const std::vector<int>& clauses,
+                                  std::size_t& lastMissed)
+{
+    if (!ClauseHolds(model, clauses, lastMissed))
+        return false;
+    for (std::size_t start = 0; start < clauses.size();) {
+        if (!ClauseHolds(model, clauses, start)) {
+            lastMissed = start;
+            return false;
         }
+        while (clauses[start] != 0)
+            ++start;
+        ++start;
     }
     return true;
 }
@@ -196,10 +209,16 @@ void CDecisionPropagator::RecallWitnesses(const std::vector<int>& open)
 // tried until one satisfies the part; whether a model does is found once.
 void CDecisionPropagator::RecallIn(const std::vector<int>& clauses, const std::vector<int>& candidates)
 {
+    if (clauses.empty()) {
+        for (int i : candidates)
+            m_seen[static_cast<std::size_t>(i)] = kSeenTrue | kSeenFalse;
+        return;
+    }
     std::vector<signed char> holds(m_models.size(), -1);
+    std::size_t lastMissed = 0;
     auto take = [&](std::size_t m) {
         if (holds[m] < 0)
-            holds[m] = HoldsIn(m_models[m], clauses) ? 1 : 0;
+            holds[m] = HoldsIn(m_models[m], clauses, lastMissed) ? 1 : 0;
         if (holds[m] == 0)
             return false;
         for (int i : candidates)

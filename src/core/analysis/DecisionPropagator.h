@@ -92,7 +92,9 @@ private:
     bool Satisfies(const std::vector<bool>& model, const std::vector<int>& literals) const;
     bool IsPossible(const std::vector<int>& literals);
     OpenParts SplitOpenClauses() const;
-    static bool HoldsIn(const std::vector<bool>& model, const std::vector<int>& clauses);
+    // The clause of `clauses` that starts at `start`.
+    static bool ClauseHolds(const std::vector<bool>& model, const std::vector<int>& clauses, std::size_t start);
+    static bool HoldsIn(const std::vector<bool>& model, const std::vector<int>& clauses, std::size_t& lastMissed);
     void RecallWitnesses(const std::vector<int>& open);
     void RecallIn(const std::vector<int>& clauses, const std::vector<int>& candidates);
     int KeptLiteral(int occurrence) const;
