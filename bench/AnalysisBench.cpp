@@ -247,6 +247,35 @@ void BM_PropagationStep(benchmark::State& state)
     RunPropagationSteps(state, encoding);
 }
 
+// A decision against what the model forces, with the minimal cause of the
+// conflict: the first feature forced in, decided out.
+void RunConflict(benchmark::State& state, const CModelEncoding& encoding)
+{
+    CDecisionPropagator propagator(encoding);
+    const CPropagation first = propagator.Propagate({});
+    int against = -1;
+    for (int i = 1; i < static_cast<int>(first.forced.size()) && against < 0; ++i)
+        if (first.forced[static_cast<std::size_t>(i)] > 0 && encoding.Occurrences().IsListed(i))
+            against = i;
+    if (against < 0) {
+        state.SkipWithError("nothing forced in");
+        return;
+    }
+    std::size_t parts = 0;
+    for (auto _ : state) {
+        const CPropagation result = propagator.Propagate({{against, false}});
+        parts = result.conflict.facts.size() + result.conflict.decisions.size();
+    }
+    state.counters["cause_parts"] = static_cast<double>(parts);
+}
+
+void BM_ConflictStep(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CModelEncoding encoding(analysed.doc, analysed.main);
+    RunConflict(state, encoding);
+}
+
 // Completing after a few random decisions that hold together.
 void RunCompletion(benchmark::State& state, const CModelEncoding& encoding)
 {
@@ -291,6 +320,7 @@ BENCHMARK(BM_ExplainDead) TESSEL_ANALYSIS_SIZES;
 BENCHMARK(BM_CountTree)->Arg(6'500)->Arg(18'600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PropagationStep) TESSEL_ANALYSIS_SIZES->Iterations(40);
 BENCHMARK(BM_Completion) TESSEL_ANALYSIS_SIZES;
+BENCHMARK(BM_ConflictStep) TESSEL_ANALYSIS_SIZES;
 
 // A real model's first concept, imported by the file's name.
 struct RealModel {
@@ -369,6 +399,13 @@ void BM_RealModelPropagationStep(benchmark::State& state, const std::string& pat
     RunPropagationSteps(state, encoding);
 }
 
+void BM_RealModelConflictStep(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    RunConflict(state, encoding);
+}
+
 void BM_RealModelCompletion(benchmark::State& state, const std::string& path)
 {
     RealModel model(path);
@@ -407,6 +444,8 @@ const bool kRealModelsRegistered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(40);
         benchmark::RegisterBenchmark(("BM_RealModelCompletion/" + name).c_str(), BM_RealModelCompletion, path)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RealModelConflictStep/" + name).c_str(), BM_RealModelConflictStep, path)
             ->Unit(benchmark::kMillisecond);
     }
     return true;
