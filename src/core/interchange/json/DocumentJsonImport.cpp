@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -51,16 +52,19 @@ private:
     std::string ReadText();
     void Resolve();
     CDocumentNode* FindNode(uint32_t id) const;
+    CDocumentNode* Target(uint32_t id, const CFieldSpec& spec, const CRuntimeClass* expected, std::size_t offset) const;
 
     CJsonReader m_reader;
     CDocumentNode m_top{DocumentFields()};
-    std::vector<std::unique_ptr<CDocumentNode>> m_nodes;
+    // In blocks rather than one allocation each: a document has hundreds of
+    // thousands of them.
+    std::deque<CDocumentNode> m_nodes;
     std::unordered_map<uint32_t, CDocumentNode*> m_byId;
     // By id, when the ids are dense (as the writer makes them).
     std::vector<CDocumentNode*> m_byDenseId;
     std::vector<PendingRefs> m_pending;
     std::vector<uint32_t> m_pendingIds;
-    std::string m_key;
+    std::string_view m_key;
     const CClassSpec* m_lastSpec = nullptr;
 };
 
@@ -77,7 +81,7 @@ void CDocumentJsonParser::ReadTop()
 {
     m_reader.BeginObject();
     bool seen[4] = {};
-    std::string key;
+    std::string_view key;
     while (m_reader.NextMember(key)) {
         const std::size_t at = m_reader.Offset();
         int which = key == "format" ? 0 : key == "version" ? 1 : key == "document" ? 2 : key == "objects" ? 3 : -1;
@@ -118,25 +122,24 @@ void CDocumentJsonParser::ReadObject()
 {
     const std::size_t at = m_reader.Offset();
     m_reader.BeginObject();
-    std::string key;
+    std::string_view key;
     if (!m_reader.NextMember(key) || key != "id")
         m_reader.FailAt("an object starts with its \"id\"", at);
     const auto id = static_cast<uint32_t>(m_reader.Integer(1, kMaxId));
     if (!m_reader.NextMember(key) || key != "class")
         m_reader.FailAt("an object's \"id\" is followed by its \"class\"", at);
     const std::size_t classAt = m_reader.Offset();
-    m_reader.StringInto(m_key);
+    m_key = m_reader.String();
     // Objects of one class often follow each other (an element's values).
     if (!m_lastSpec || m_lastSpec->name != m_key)
         m_lastSpec = FindClassSpec(m_key);
     const CClassSpec* spec = m_lastSpec;
     if (!spec || !spec->bStored)
         m_reader.FailAt("unknown class " + QuotedForMessage(m_key), classAt);
-    auto node = std::make_unique<CDocumentNode>(*spec);
-    node->m_id = id;
-    node->m_textOffset = at;
-    CDocumentNode& added = *m_nodes.emplace_back(std::move(node));
-    ReadFields(added, at, id, {});
+    CDocumentNode& node = m_nodes.emplace_back(*spec);
+    node.m_id = id;
+    node.m_textOffset = at;
+    ReadFields(node, at, id, {});
 }
 
 void CDocumentJsonParser::ReadFields(CDocumentNode& node, std::size_t objectOffset, uint32_t id, std::string_view place)
@@ -227,7 +230,7 @@ double CDocumentJsonParser::ReadDouble()
             m_reader.FailAt(QuotedForMessage(text) + " is beyond the numbers a value can hold", at);
         return value;
     }
-    const std::string text = m_reader.String();
+    const std::string_view text = m_reader.String();
     if (text == "Infinity")
         return std::numeric_limits<double>::infinity();
     if (text == "-Infinity")
@@ -251,9 +254,9 @@ double CDocumentJsonParser::ReadDouble()
 std::string CDocumentJsonParser::ReadText()
 {
     const std::size_t at = m_reader.Offset();
-    std::string utf8 = m_reader.String();
+    const std::string_view utf8 = m_reader.String();
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return utf8;
+        return std::string(utf8);
     char32_t unmappable = 0;
     std::optional<std::string> text = Utf8ToCp1252(utf8, &unmappable);
     if (!text) {
@@ -278,41 +281,47 @@ CDocumentNode* CDocumentJsonParser::FindNode(uint32_t id) const
 void CDocumentJsonParser::Resolve()
 {
     uint32_t maxId = 0;
-    for (const auto& node : m_nodes)
-        maxId = std::max(maxId, node->m_id);
+    for (const CDocumentNode& node : m_nodes)
+        maxId = std::max(maxId, node.m_id);
     const bool bDense = maxId <= 2 * m_nodes.size() + 1024;
     if (bDense)
         m_byDenseId.assign(std::size_t(maxId) + 1, nullptr);
-    for (const auto& node : m_nodes) {
-        CDocumentNode*& slot = bDense ? m_byDenseId[node->m_id] : m_byId[node->m_id];
+    for (CDocumentNode& node : m_nodes) {
+        CDocumentNode*& slot = bDense ? m_byDenseId[node.m_id] : m_byId[node.m_id];
         if (slot)
-            m_reader.FailAt("two objects have the id " + std::to_string(node->m_id), node->m_textOffset);
-        slot = node.get();
+            m_reader.FailAt("two objects have the id " + std::to_string(node.m_id), node.m_textOffset);
+        slot = &node;
     }
     for (const PendingRefs& pending : m_pending) {
         const CFieldSpec& spec = pending.node->GetFieldSpecs()[pending.field];
         const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
+        CDocumentNode::Field& field = pending.node->Fields()[pending.field];
+        if (spec.kind == FieldKind::Object) {
+            field = Target(m_pendingIds[pending.first], spec, expected, pending.offset);
+            continue;
+        }
         CDocumentNode::Refs refs;
         refs.reserve(pending.count);
-        for (std::size_t k = 0; k < pending.count; ++k) {
-            const uint32_t id = m_pendingIds[pending.first + k];
-            CDocumentNode* target = nullptr;
-            if (id != 0) {
-                target = FindNode(id);
-                if (!target)
-                    m_reader.FailAt("no object has the id " + std::to_string(id), pending.offset);
-                if (!target->GetRuntimeClass()->IsDerivedFrom(expected))
-                    m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target->GetSpec()->name) +
-                                        " where " + std::string(spec.objectClass) + " is expected",
-                                    pending.offset);
-            }
-            refs.push_back(target);
-        }
-        if (spec.kind == FieldKind::Object)
-            pending.node->Fields()[pending.field] = refs.front();
-        else
-            pending.node->Fields()[pending.field] = std::move(refs);
+        for (std::size_t k = 0; k < pending.count; ++k)
+            refs.push_back(Target(m_pendingIds[pending.first + k], spec, expected, pending.offset));
+        field = std::move(refs);
     }
+}
+
+// The object a reference names, null for the id 0.
+CDocumentNode* CDocumentJsonParser::Target(uint32_t id, const CFieldSpec& spec, const CRuntimeClass* expected,
+                                           std::size_t offset) const
+{
+    if (id == 0)
+        return nullptr;
+    CDocumentNode* target = FindNode(id);
+    if (!target)
+        m_reader.FailAt("no object has the id " + std::to_string(id), offset);
+    if (!target->GetRuntimeClass()->IsDerivedFrom(expected))
+        m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target->GetSpec()->name) + " where " +
+                            std::string(spec.objectClass) + " is expected",
+                        offset);
+    return target;
 }
 
 std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
@@ -326,11 +335,11 @@ std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
     } catch (const CArchiveException& e) {
         throw CInterchangeError(e.what());
     }
-    for (const auto& node : m_nodes)
-        if (!node->m_bWritten)
+    for (const CDocumentNode& node : m_nodes)
+        if (!node.m_bWritten)
             m_reader.FailAt(
-                "object " + std::to_string(node->m_id) + " is not part of the document (nothing refers to it)",
-                node->m_textOffset);
+                "object " + std::to_string(node.m_id) + " is not part of the document (nothing refers to it)",
+                node.m_textOffset);
     return bytes;
 }
 
@@ -345,9 +354,9 @@ void CDocumentJsonParser::FailLoad(const CArchiveException& e) const
     message.resize(mark);
     // The innermost object whose bytes hold the place.
     const CDocumentNode* at = nullptr;
-    for (const auto& node : m_nodes)
-        if (node->m_byteOffset <= offset && offset < node->m_byteEnd && (!at || node->m_byteOffset > at->m_byteOffset))
-            at = node.get();
+    for (const CDocumentNode& node : m_nodes)
+        if (node.m_byteOffset <= offset && offset < node.m_byteEnd && (!at || node.m_byteOffset > at->m_byteOffset))
+            at = &node;
     if (!at)
         throw CInterchangeError(message);
     m_reader.FailAt("object " + std::to_string(at->m_id) + ": " + message, at->m_textOffset);

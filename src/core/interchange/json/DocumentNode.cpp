@@ -61,16 +61,13 @@ void CDocumentNode::SerializeField(CArchive& ar, const CFieldSpec& spec, Field& 
         ar.String(std::get<std::string>(field));
         return;
     }
-    case FieldKind::Object: {
-        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
+    case FieldKind::Object:
         if (ar.IsStoring())
             ar.WriteObject(std::get<Ref>(field));
         else
-            field = static_cast<Ref>(ar.ReadObject(expected));
+            field = static_cast<Ref>(ar.ReadObject(FindClassSpec(spec.objectClass)->standIn));
         return;
-    }
     case FieldKind::ObjectList: {
-        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
         if (ar.IsStoring()) {
             const Refs& refs = std::get<Refs>(field);
             ar.Count(refs.size());
@@ -78,6 +75,7 @@ void CDocumentNode::SerializeField(CArchive& ar, const CFieldSpec& spec, Field& 
                 ar.WriteObject(ref);
             return;
         }
+        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
         Refs refs;
         const std::size_t n = ar.Count(0);
         refs.reserve(n);

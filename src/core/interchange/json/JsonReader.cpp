@@ -7,22 +7,6 @@
 
 CJsonReader::CJsonReader(std::string_view text) : m_text(text) {}
 
-void CJsonReader::SkipSpace()
-{
-    while (m_pos < m_text.size()) {
-        const char c = m_text[m_pos];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            return;
-        ++m_pos;
-    }
-}
-
-char CJsonReader::Peek()
-{
-    SkipSpace();
-    return m_pos < m_text.size() ? m_text[m_pos] : '\0';
-}
-
 std::size_t CJsonReader::Offset()
 {
     SkipSpace();
@@ -66,26 +50,28 @@ void CJsonReader::Expect(char c, const char* what)
 
 void CJsonReader::Open()
 {
-    if (m_atFirst.size() == kMaxNesting)
+    if (m_depth == kMaxNesting)
         Fail("nested more than " + std::to_string(kMaxNesting) + " deep");
-    m_atFirst.push_back(true);
+    m_atFirst[m_depth++] = true;
 }
 
 // After an entry: a comma, or the container's end.
 bool CJsonReader::CloseOrComma(char close)
 {
-    if (m_atFirst.back()) {
-        m_atFirst.back() = false;
-        if (Peek() != close)
+    const char c = Peek();
+    bool& atFirst = m_atFirst[m_depth - 1];
+    if (atFirst) {
+        atFirst = false;
+        if (c != close)
             return true;
-    } else if (Peek() == ',') {
+    } else if (c == ',') {
         ++m_pos;
         return true;
-    } else if (Peek() != close) {
+    } else if (c != close) {
         Fail(std::string("expected ',' or '") + close + "', found " + Found());
     }
     ++m_pos;
-    m_atFirst.pop_back();
+    --m_depth;
     return false;
 }
 
@@ -95,13 +81,13 @@ void CJsonReader::BeginObject()
     Open();
 }
 
-bool CJsonReader::NextMember(std::string& key)
+bool CJsonReader::NextMember(std::string_view& key)
 {
     if (!CloseOrComma('}'))
         return false;
     if (!IsStringNext())
         Fail("expected a member's name, found " + Found());
-    StringInto(key);
+    key = String();
     Expect(':', "':'");
     return true;
 }
@@ -287,39 +273,43 @@ void CJsonReader::AppendEscape(std::string& out)
     AppendUtf8(out, code);
 }
 
-std::string CJsonReader::String()
-{
-    std::string out;
-    StringInto(out);
-    return out;
-}
-
-void CJsonReader::StringInto(std::string& out)
+std::string_view CJsonReader::String()
 {
     Expect('"', "a string");
-    const std::size_t start = m_pos - 1;
-    // Most strings hold no escape: taken whole.
-    std::size_t end = m_pos;
-    while (end < m_text.size() && m_text[end] != '"' && m_text[end] != '\\' &&
-           static_cast<unsigned char>(m_text[end]) >= 0x20)
-        ++end;
-    out.assign(m_text.substr(m_pos, end - m_pos));
+    const std::size_t start = m_pos;
+    // Most strings hold no escape: taken as they stand in the text.
+    const char* p = m_text.data() + start;
+    const char* const last = m_text.data() + m_text.size();
+    while (p != last && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+        ++p;
+    const std::size_t end = std::size_t(p - m_text.data());
+    if (p != last && *p == '"') {
+        m_pos = end + 1;
+        return m_text.substr(start, end - start);
+    }
+    return Unescaped(start, end);
+}
+
+// The rest of a string whose plain start runs from `start` to `end`.
+std::string_view CJsonReader::Unescaped(std::size_t start, std::size_t end)
+{
+    m_unescaped.assign(m_text.substr(start, end - start));
     m_pos = end;
     for (;;) {
         if (m_pos == m_text.size())
-            FailAt("a string that does not end", start);
+            FailAt("a string that does not end", start - 1);
         const char c = m_text[m_pos];
         if (c == '"') {
             ++m_pos;
-            return;
+            return m_unescaped;
         }
         if (static_cast<unsigned char>(c) < 0x20)
             FailAt("a control character in a string (write it as an escape)", m_pos);
         ++m_pos;
         if (c == '\\')
-            AppendEscape(out);
+            AppendEscape(m_unescaped);
         else
-            out += c;
+            m_unescaped += c;
     }
 }
 

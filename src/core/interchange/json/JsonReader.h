@@ -1,10 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Reads JSON text token by token, for a reader that knows what it expects at
 // each place: it asks for an object, a member, a number, and the reader
@@ -26,8 +26,9 @@ public:
     explicit CJsonReader(std::string_view text);
 
     void BeginObject();
-    // The next member's key; false (and the object closed) at its "}".
-    bool NextMember(std::string& key);
+    // The next member's key, valid until the next string is read; false (and
+    // the object closed) at its "}".
+    bool NextMember(std::string_view& key);
     void BeginArray();
     // Whether another value follows; false (and the array closed) at its "]".
     bool NextItem();
@@ -41,9 +42,10 @@ public:
     int64_t Integer(int64_t minimum, int64_t maximum);
     // The text of a number, as written.
     std::string_view NumberText();
-    // A string's contents, in UTF-8 with the escapes resolved.
-    std::string String();
-    void StringInto(std::string& out);
+    // A string's contents, in UTF-8 with the escapes resolved: a view into
+    // the text, or (for a string with escapes) into the reader's buffer, valid
+    // until the next string is read.
+    std::string_view String();
     // Nothing but white space follows.
     void Finish();
 
@@ -53,8 +55,22 @@ public:
     [[noreturn]] void FailAt(const std::string& message, std::size_t offset) const;
 
 private:
-    void SkipSpace();
-    char Peek();
+    void SkipSpace()
+    {
+        // On locals: through the members the loop would reload them at each
+        // character.
+        const char* p = m_text.data() + m_pos;
+        const char* const end = m_text.data() + m_text.size();
+        while (p != end && IsSpace(*p))
+            ++p;
+        m_pos = std::size_t(p - m_text.data());
+    }
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+    char Peek()
+    {
+        SkipSpace();
+        return m_pos < m_text.size() ? m_text[m_pos] : '\0';
+    }
     void Expect(char c, const char* what);
     std::string Found();
     void Open();
@@ -62,9 +78,13 @@ private:
     void Literal(std::string_view word);
     uint32_t HexQuad();
     void AppendEscape(std::string& out);
+    std::string_view Unescaped(std::size_t start, std::size_t end);
 
     std::string_view m_text;
     std::size_t m_pos = 0;
     // Per open container: whether its first entry is still to come.
-    std::vector<bool> m_atFirst;
+    std::array<bool, kMaxNesting> m_atFirst{};
+    std::size_t m_depth = 0;
+    // The last string that held escapes, resolved.
+    std::string m_unescaped;
 };
