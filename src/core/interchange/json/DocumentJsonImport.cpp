@@ -14,6 +14,7 @@
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/PointerMap.h"
 #include "core/interchange/json/DocumentNode.h"
 #include "core/interchange/json/JsonReader.h"
 #include "core/text/Windows1252.h"
@@ -23,11 +24,46 @@ namespace {
 // References as the text gives them (0 for null), until every object is
 // read: `count` ids from `first` in the parser's list of ids.
 struct PendingRefs {
-    CDocumentNode* node;
-    std::size_t field;
+    CDocumentNode::Field* field;
+    const CFieldSpec* spec;
+    const CRuntimeClass* expected;
     std::size_t first;
     std::size_t count;
     std::size_t offset;
+};
+
+// An object as the references find it: resolving them looks at this table
+// alone, not at the scattered nodes.
+struct ObjectSlot {
+    CDocumentNode* node = nullptr;
+    const CClassSpec* spec = nullptr;
+};
+
+struct ReadObjectEntry {
+    uint32_t id;
+    ObjectSlot slot;
+};
+
+// The fields of the nodes, many to a block: one allocation for thousands of
+// fields rather than one for each node.
+class CFieldBlocks {
+public:
+    std::span<CDocumentNode::Field> Take(std::size_t n)
+    {
+        if (m_blocks.empty() || kBlockSize - m_used < n) {
+            m_blocks.push_back(std::make_unique<CDocumentNode::Field[]>(kBlockSize));
+            m_used = 0;
+        }
+        const std::span<CDocumentNode::Field> fields(m_blocks.back().get() + m_used, n);
+        m_used += n;
+        return fields;
+    }
+
+private:
+    // Below the size that the allocator maps pages for.
+    static constexpr std::size_t kBlockSize = 2048;
+    std::vector<std::unique_ptr<CDocumentNode::Field[]>> m_blocks;
+    std::size_t m_used = 0;
 };
 
 class CDocumentJsonParser {
@@ -50,19 +86,24 @@ private:
     void ReadField(CDocumentNode& node, std::size_t index);
     double ReadDouble();
     std::string ReadText();
+    const CRuntimeClass* ExpectedClass(const CFieldSpec& spec);
     void Resolve();
-    CDocumentNode* FindNode(uint32_t id) const;
-    CDocumentNode* Target(uint32_t id, const CFieldSpec& spec, const CRuntimeClass* expected, std::size_t offset) const;
+    ObjectSlot FindObject(uint32_t id) const;
+    CDocumentNode* Target(uint32_t id, const PendingRefs& pending) const;
 
     CJsonReader m_reader;
     CDocumentNode m_top{DocumentFields()};
+    CFieldBlocks m_fieldBlocks;
     // In blocks rather than one allocation each: a document has hundreds of
     // thousands of them.
     std::deque<CDocumentNode> m_nodes;
-    std::unordered_map<uint32_t, CDocumentNode*> m_byId;
+    std::vector<ReadObjectEntry> m_read;
+    std::unordered_map<uint32_t, ObjectSlot> m_byId;
     // By id, when the ids are dense (as the writer makes them).
-    std::vector<CDocumentNode*> m_byDenseId;
+    std::vector<ObjectSlot> m_byDenseId;
     std::vector<PendingRefs> m_pending;
+    // The class each field of references expects, by field.
+    PointerMap<const CRuntimeClass*> m_expected;
     std::vector<uint32_t> m_pendingIds;
     std::string_view m_key;
     const CClassSpec* m_lastSpec = nullptr;
@@ -136,16 +177,16 @@ void CDocumentJsonParser::ReadObject()
     const CClassSpec* spec = m_lastSpec;
     if (!spec || !spec->bStored)
         m_reader.FailAt("unknown class " + QuotedForMessage(m_key), classAt);
-    CDocumentNode& node = m_nodes.emplace_back(*spec);
+    CDocumentNode& node = m_nodes.emplace_back(*spec, m_fieldBlocks.Take(spec->fields.size()));
     node.m_id = id;
     node.m_textOffset = at;
+    m_read.push_back(ReadObjectEntry{id, ObjectSlot{&node, spec}});
     ReadFields(node, at, id, {});
 }
 
 void CDocumentJsonParser::ReadFields(CDocumentNode& node, std::size_t objectOffset, uint32_t id, std::string_view place)
 {
     const auto specs = node.GetFieldSpecs();
-    node.Fields().resize(specs.size());
     auto what = [&] { return id ? "object " + std::to_string(id) : std::string(place); };
     uint32_t seen = 0;
     std::size_t next = 0;
@@ -193,7 +234,7 @@ void CDocumentJsonParser::ReadField(CDocumentNode& node, std::size_t index)
         const std::size_t first = m_pendingIds.size();
         m_pendingIds.push_back(m_reader.TakeNull() ? 0 : uint32_t(m_reader.Integer(1, kMaxId)));
         field = CDocumentNode::Ref();
-        m_pending.push_back(PendingRefs{&node, index, first, 1, at});
+        m_pending.push_back(PendingRefs{&field, &spec, ExpectedClass(spec), first, 1, at});
         return;
     }
     case FieldKind::ObjectList: {
@@ -206,7 +247,7 @@ void CDocumentJsonParser::ReadField(CDocumentNode& node, std::size_t index)
             m_pendingIds.push_back(uint32_t(m_reader.Integer(1, kMaxId)));
         }
         field = CDocumentNode::Refs();
-        m_pending.push_back(PendingRefs{&node, index, first, m_pendingIds.size() - first, at});
+        m_pending.push_back(PendingRefs{&field, &spec, ExpectedClass(spec), first, m_pendingIds.size() - first, at});
         return;
     }
     case FieldKind::ElementBody: {
@@ -270,58 +311,63 @@ std::string CDocumentJsonParser::ReadText()
     return std::move(*text);
 }
 
-CDocumentNode* CDocumentJsonParser::FindNode(uint32_t id) const
+const CRuntimeClass* CDocumentJsonParser::ExpectedClass(const CFieldSpec& spec)
+{
+    const CRuntimeClass*& expected = m_expected[&spec];
+    if (!expected)
+        expected = FindClassSpec(spec.objectClass)->standIn;
+    return expected;
+}
+
+ObjectSlot CDocumentJsonParser::FindObject(uint32_t id) const
 {
     if (!m_byDenseId.empty())
-        return id < m_byDenseId.size() ? m_byDenseId[id] : nullptr;
+        return id < m_byDenseId.size() ? m_byDenseId[id] : ObjectSlot();
     const auto found = m_byId.find(id);
-    return found == m_byId.end() ? nullptr : found->second;
+    return found == m_byId.end() ? ObjectSlot() : found->second;
 }
 
 void CDocumentJsonParser::Resolve()
 {
     uint32_t maxId = 0;
-    for (const CDocumentNode& node : m_nodes)
-        maxId = std::max(maxId, node.m_id);
-    const bool bDense = maxId <= 2 * m_nodes.size() + 1024;
+    for (const ReadObjectEntry& entry : m_read)
+        maxId = std::max(maxId, entry.id);
+    const bool bDense = maxId <= 2 * m_read.size() + 1024;
     if (bDense)
-        m_byDenseId.assign(std::size_t(maxId) + 1, nullptr);
-    for (CDocumentNode& node : m_nodes) {
-        CDocumentNode*& slot = bDense ? m_byDenseId[node.m_id] : m_byId[node.m_id];
-        if (slot)
-            m_reader.FailAt("two objects have the id " + std::to_string(node.m_id), node.m_textOffset);
-        slot = &node;
+        m_byDenseId.assign(std::size_t(maxId) + 1, ObjectSlot());
+    for (const ReadObjectEntry& entry : m_read) {
+        ObjectSlot& slot = bDense ? m_byDenseId[entry.id] : m_byId[entry.id];
+        if (slot.node)
+            m_reader.FailAt("two objects have the id " + std::to_string(entry.id), entry.slot.node->m_textOffset);
+        slot = entry.slot;
     }
     for (const PendingRefs& pending : m_pending) {
-        const CFieldSpec& spec = pending.node->GetFieldSpecs()[pending.field];
-        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
-        CDocumentNode::Field& field = pending.node->Fields()[pending.field];
-        if (spec.kind == FieldKind::Object) {
-            field = Target(m_pendingIds[pending.first], spec, expected, pending.offset);
+        CDocumentNode::Field& field = *pending.field;
+        if (pending.spec->kind == FieldKind::Object) {
+            field = Target(m_pendingIds[pending.first], pending);
             continue;
         }
         CDocumentNode::Refs refs;
         refs.reserve(pending.count);
         for (std::size_t k = 0; k < pending.count; ++k)
-            refs.push_back(Target(m_pendingIds[pending.first + k], spec, expected, pending.offset));
+            refs.push_back(Target(m_pendingIds[pending.first + k], pending));
         field = std::move(refs);
     }
 }
 
 // The object a reference names, null for the id 0.
-CDocumentNode* CDocumentJsonParser::Target(uint32_t id, const CFieldSpec& spec, const CRuntimeClass* expected,
-                                           std::size_t offset) const
+CDocumentNode* CDocumentJsonParser::Target(uint32_t id, const PendingRefs& pending) const
 {
     if (id == 0)
         return nullptr;
-    CDocumentNode* target = FindNode(id);
-    if (!target)
-        m_reader.FailAt("no object has the id " + std::to_string(id), offset);
-    if (!target->GetRuntimeClass()->IsDerivedFrom(expected))
-        m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target->GetSpec()->name) + " where " +
-                            std::string(spec.objectClass) + " is expected",
-                        offset);
-    return target;
+    const ObjectSlot target = FindObject(id);
+    if (!target.node)
+        m_reader.FailAt("no object has the id " + std::to_string(id), pending.offset);
+    if (!target.spec->standIn->IsDerivedFrom(pending.expected))
+        m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target.spec->name) + " where " +
+                            std::string(pending.spec->objectClass) + " is expected",
+                        pending.offset);
+    return target.node;
 }
 
 std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)

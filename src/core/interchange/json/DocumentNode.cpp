@@ -2,9 +2,27 @@
 
 #include "core/framework/Archive.h"
 
-CDocumentNode::CDocumentNode(const CClassSpec& spec) : m_spec(&spec), m_fieldSpecs(spec.fields) {}
+CDocumentNode::CDocumentNode(const CClassSpec& spec)
+    : m_spec(&spec)
+    , m_fieldSpecs(spec.fields)
+    , m_ownFields(spec.fields.size())
+    , m_fields(m_ownFields)
+{
+}
 
-CDocumentNode::CDocumentNode(std::span<const CFieldSpec> fields) : m_fieldSpecs(fields) {}
+CDocumentNode::CDocumentNode(const CClassSpec& spec, std::span<Field> storage)
+    : m_spec(&spec)
+    , m_fieldSpecs(spec.fields)
+    , m_fields(storage)
+{
+}
+
+CDocumentNode::CDocumentNode(std::span<const CFieldSpec> fields)
+    : m_fieldSpecs(fields)
+    , m_ownFields(fields.size())
+    , m_fields(m_ownFields)
+{
+}
 
 const CRuntimeClass* CDocumentNode::GetRuntimeClass() const
 {
@@ -13,9 +31,7 @@ const CRuntimeClass* CDocumentNode::GetRuntimeClass() const
 
 void CDocumentNode::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading()) {
-        m_fields.resize(m_fieldSpecs.size());
-    } else {
+    if (ar.IsStoring()) {
         m_byteOffset = ar.Offset();
         m_bWritten = true;
     }
@@ -71,8 +87,15 @@ void CDocumentNode::SerializeField(CArchive& ar, const CFieldSpec& spec, Field& 
         if (ar.IsStoring()) {
             const Refs& refs = std::get<Refs>(field);
             ar.Count(refs.size());
-            for (Ref ref : refs)
-                ar.WriteObject(ref);
+            // The archive looks at every object it is given, and those of a
+            // long list (an AI item's values) lie far apart: they are fetched
+            // a few entries ahead.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < refs.size(); ++i) {
+                if (i + kAhead < refs.size())
+                    __builtin_prefetch(refs[i + kAhead]);
+                ar.WriteObject(refs[i]);
+            }
             return;
         }
         const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;

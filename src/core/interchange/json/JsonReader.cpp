@@ -7,12 +7,6 @@
 
 CJsonReader::CJsonReader(std::string_view text) : m_text(text) {}
 
-std::size_t CJsonReader::Offset()
-{
-    SkipSpace();
-    return m_pos;
-}
-
 void CJsonReader::FailAt(const std::string& message, std::size_t offset) const
 {
     int line = 1;
@@ -41,86 +35,11 @@ std::string CJsonReader::Found()
     return QuotedForMessage(m_text.substr(m_pos, 1));
 }
 
-void CJsonReader::Expect(char c, const char* what)
-{
-    if (Peek() != c || m_pos == m_text.size())
-        Fail(std::string("expected ") + what + ", found " + Found());
-    ++m_pos;
-}
-
-void CJsonReader::Open()
-{
-    if (m_depth == kMaxNesting)
-        Fail("nested more than " + std::to_string(kMaxNesting) + " deep");
-    m_atFirst[m_depth++] = true;
-}
-
-// After an entry: a comma, or the container's end.
-bool CJsonReader::CloseOrComma(char close)
-{
-    const char c = Peek();
-    bool& atFirst = m_atFirst[m_depth - 1];
-    if (atFirst) {
-        atFirst = false;
-        if (c != close)
-            return true;
-    } else if (c == ',') {
-        ++m_pos;
-        return true;
-    } else if (c != close) {
-        Fail(std::string("expected ',' or '") + close + "', found " + Found());
-    }
-    ++m_pos;
-    --m_depth;
-    return false;
-}
-
-void CJsonReader::BeginObject()
-{
-    Expect('{', "an object");
-    Open();
-}
-
-bool CJsonReader::NextMember(std::string_view& key)
-{
-    if (!CloseOrComma('}'))
-        return false;
-    if (!IsStringNext())
-        Fail("expected a member's name, found " + Found());
-    key = String();
-    Expect(':', "':'");
-    return true;
-}
-
-void CJsonReader::BeginArray()
-{
-    Expect('[', "an array");
-    Open();
-}
-
-bool CJsonReader::NextItem()
-{
-    return CloseOrComma(']');
-}
-
 void CJsonReader::Literal(std::string_view word)
 {
     if (m_text.substr(m_pos, word.size()) != word)
         Fail("expected " + std::string(word) + ", found " + Found());
     m_pos += word.size();
-}
-
-bool CJsonReader::TakeNull()
-{
-    if (Peek() != 'n')
-        return false;
-    Literal("null");
-    return true;
-}
-
-bool CJsonReader::IsStringNext()
-{
-    return Peek() == '"';
 }
 
 bool CJsonReader::Boolean()
@@ -169,7 +88,9 @@ std::string_view CJsonReader::NumberText()
     return m_text.substr(start, m_pos - start);
 }
 
-int64_t CJsonReader::Integer(int64_t minimum, int64_t maximum)
+// Every integer that is not plain digits within the range, and every one
+// that is not a whole number or out of range (for the message).
+int64_t CJsonReader::CheckedInteger(int64_t minimum, int64_t maximum)
 {
     const std::size_t start = Offset();
     const std::string_view text = NumberText();
@@ -273,23 +194,6 @@ void CJsonReader::AppendEscape(std::string& out)
     AppendUtf8(out, code);
 }
 
-std::string_view CJsonReader::String()
-{
-    Expect('"', "a string");
-    const std::size_t start = m_pos;
-    // Most strings hold no escape: taken as they stand in the text.
-    const char* p = m_text.data() + start;
-    const char* const last = m_text.data() + m_text.size();
-    while (p != last && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
-        ++p;
-    const std::size_t end = std::size_t(p - m_text.data());
-    if (p != last && *p == '"') {
-        m_pos = end + 1;
-        return m_text.substr(start, end - start);
-    }
-    return Unescaped(start, end);
-}
-
 // The rest of a string whose plain start runs from `start` to `end`.
 std::string_view CJsonReader::Unescaped(std::size_t start, std::size_t end)
 {
@@ -311,6 +215,21 @@ std::string_view CJsonReader::Unescaped(std::size_t start, std::size_t end)
         else
             m_unescaped += c;
     }
+}
+
+void CJsonReader::ExpectFailed(const char* what)
+{
+    Fail(std::string("expected ") + what + ", found " + Found());
+}
+
+void CJsonReader::CloseFailed(char close)
+{
+    Fail(std::string("expected ',' or '") + close + "', found " + Found());
+}
+
+void CJsonReader::NestingFailed()
+{
+    Fail("nested more than " + std::to_string(kMaxNesting) + " deep");
 }
 
 void CJsonReader::Finish()

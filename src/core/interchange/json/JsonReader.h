@@ -55,6 +55,10 @@ public:
     [[noreturn]] void FailAt(const std::string& message, std::size_t offset) const;
 
 private:
+    int64_t CheckedInteger(int64_t minimum, int64_t maximum);
+    [[noreturn]] void ExpectFailed(const char* what);
+    [[noreturn]] void CloseFailed(char close);
+    [[noreturn]] void NestingFailed();
     void SkipSpace()
     {
         // On locals: through the members the loop would reload them at each
@@ -71,9 +75,19 @@ private:
         SkipSpace();
         return m_pos < m_text.size() ? m_text[m_pos] : '\0';
     }
-    void Expect(char c, const char* what);
+    void Expect(char c, const char* what)
+    {
+        if (Peek() != c)
+            ExpectFailed(what);
+        ++m_pos;
+    }
     std::string Found();
-    void Open();
+    void Open()
+    {
+        if (m_depth == kMaxNesting)
+            NestingFailed();
+        m_atFirst[m_depth++] = true;
+    }
     bool CloseOrComma(char close);
     void Literal(std::string_view word);
     uint32_t HexQuad();
@@ -88,3 +102,113 @@ private:
     // The last string that held escapes, resolved.
     std::string m_unescaped;
 };
+
+// The calls a reader makes at every token are defined here, so that they
+// are compiled into the reader's loops.
+
+inline std::size_t CJsonReader::Offset()
+{
+    SkipSpace();
+    return m_pos;
+}
+
+// After an entry: a comma, or the container's end.
+inline bool CJsonReader::CloseOrComma(char close)
+{
+    const char c = Peek();
+    bool& atFirst = m_atFirst[m_depth - 1];
+    if (atFirst) {
+        atFirst = false;
+        if (c != close)
+            return true;
+    } else if (c == ',') {
+        ++m_pos;
+        return true;
+    } else if (c != close) {
+        CloseFailed(close);
+    }
+    ++m_pos;
+    --m_depth;
+    return false;
+}
+
+inline void CJsonReader::BeginObject()
+{
+    Expect('{', "an object");
+    Open();
+}
+
+inline bool CJsonReader::NextMember(std::string_view& key)
+{
+    if (!CloseOrComma('}'))
+        return false;
+    if (!IsStringNext())
+        ExpectFailed("a member's name");
+    key = String();
+    Expect(':', "':'");
+    return true;
+}
+
+inline void CJsonReader::BeginArray()
+{
+    Expect('[', "an array");
+    Open();
+}
+
+inline bool CJsonReader::NextItem()
+{
+    return CloseOrComma(']');
+}
+
+inline bool CJsonReader::TakeNull()
+{
+    if (Peek() != 'n')
+        return false;
+    Literal("null");
+    return true;
+}
+
+inline bool CJsonReader::IsStringNext()
+{
+    return Peek() == '"';
+}
+
+inline std::string_view CJsonReader::String()
+{
+    Expect('"', "a string");
+    const std::size_t start = m_pos;
+    // Most strings hold no escape: taken as they stand in the text.
+    const char* p = m_text.data() + start;
+    const char* const last = m_text.data() + m_text.size();
+    while (p != last && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+        ++p;
+    const std::size_t end = std::size_t(p - m_text.data());
+    if (p != last && *p == '"') {
+        m_pos = end + 1;
+        return m_text.substr(start, end - start);
+    }
+    return Unescaped(start, end);
+}
+
+inline int64_t CJsonReader::Integer(int64_t minimum, int64_t maximum)
+{
+    // Plain digits, as the writer makes them, are read here; the checked
+    // reading takes the rest and words the errors.
+    SkipSpace();
+    const char* p = m_text.data() + m_pos;
+    const char* const last = m_text.data() + m_text.size();
+    const bool negative = p != last && *p == '-';
+    p += negative;
+    const char* const digits = p;
+    uint64_t magnitude = 0;
+    while (p != last && p - digits < 18 && static_cast<unsigned char>(*p - '0') < 10)
+        magnitude = magnitude * 10 + uint64_t(*p++ - '0');
+    const bool plain =
+        p != digits && (p - digits == 1 || *digits != '0') &&
+        (p == last || (*p != '.' && *p != 'e' && *p != 'E' && static_cast<unsigned char>(*p - '0') >= 10));
+    const int64_t value = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    if (!plain || value < minimum || value > maximum)
+        return CheckedInteger(minimum, maximum);
+    m_pos = std::size_t(p - m_text.data());
+    return value;
+}
