@@ -177,7 +177,9 @@ void CDocumentJsonParser::ReadObject()
     const CClassSpec* spec = m_lastSpec;
     if (!spec || !spec->bStored)
         m_reader.FailAt("unknown class " + QuotedForMessage(m_key), classAt);
-    CDocumentNode& node = m_nodes.emplace_back(*spec, m_fieldBlocks.Take(spec->fields.size()));
+    const std::size_t fields = spec->fields.size();
+    CDocumentNode& node =
+        fields <= 1 ? m_nodes.emplace_back(*spec) : m_nodes.emplace_back(*spec, m_fieldBlocks.Take(fields));
     node.m_id = id;
     node.m_textOffset = at;
     m_read.push_back(ReadObjectEntry{id, ObjectSlot{&node, spec}});

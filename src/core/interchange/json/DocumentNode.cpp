@@ -5,8 +5,7 @@
 CDocumentNode::CDocumentNode(const CClassSpec& spec)
     : m_spec(&spec)
     , m_fieldSpecs(spec.fields)
-    , m_ownFields(spec.fields.size())
-    , m_fields(m_ownFields)
+    , m_fields(OwnFields(spec.fields.size()))
 {
 }
 
@@ -19,9 +18,16 @@ CDocumentNode::CDocumentNode(const CClassSpec& spec, std::span<Field> storage)
 
 CDocumentNode::CDocumentNode(std::span<const CFieldSpec> fields)
     : m_fieldSpecs(fields)
-    , m_ownFields(fields.size())
-    , m_fields(m_ownFields)
+    , m_fields(OwnFields(fields.size()))
 {
+}
+
+std::span<CDocumentNode::Field> CDocumentNode::OwnFields(std::size_t count)
+{
+    if (count <= 1)
+        return {&m_oneField, count};
+    m_manyFields = std::make_unique<Field[]>(count);
+    return {m_manyFields.get(), count};
 }
 
 const CRuntimeClass* CDocumentNode::GetRuntimeClass() const

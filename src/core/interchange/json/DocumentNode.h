@@ -25,10 +25,10 @@ public:
     using Body = std::unique_ptr<CDocumentNode>;
     using Field = std::variant<int64_t, double, std::string, Ref, Refs, Body>;
 
-    // An object of the class `spec`, with a list of fields of its own.
+    // An object of the class `spec`, with fields of its own.
     explicit CDocumentNode(const CClassSpec& spec);
-    // ... whose fields are `storage` (as many as the class has), which the
-    // caller keeps.
+    // ... whose fields are `storage` (as many as the class has, more than
+    // one), which the caller keeps.
     CDocumentNode(const CClassSpec& spec, std::span<Field> storage);
     // The fields `fields` without a class of their own: the document, an
     // element's body in place.
@@ -53,9 +53,13 @@ public:
 
 private:
     void SerializeField(CArchive& ar, const CFieldSpec& spec, Field& field);
+    std::span<Field> OwnFields(std::size_t count);
 
     const CClassSpec* m_spec = nullptr;
     std::span<const CFieldSpec> m_fieldSpecs;
-    std::vector<Field> m_ownFields;
+    // Most objects (the values) have one field, kept here without an
+    // allocation of its own.
+    Field m_oneField;
+    std::unique_ptr<Field[]> m_manyFields;
     std::span<Field> m_fields;
 };
