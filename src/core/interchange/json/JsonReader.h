@@ -69,7 +69,22 @@ private:
             ++p;
         m_pos = std::size_t(p - m_text.data());
     }
-    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+    // By table, as the loops over the text test every character: white
+    // space, and what ends a string's plain run (a quote, a backslash or a
+    // control character; tab, line feed and carriage return are both).
+    enum : uint8_t { kSpace = 1, kStringEnd = 2 };
+    static constexpr std::array<uint8_t, 256> kCharacterKinds = [] {
+        std::array<uint8_t, 256> kinds{};
+        for (int c = 0; c < 0x20; ++c)
+            kinds[std::size_t(c)] = kStringEnd;
+        for (const char c : {' ', '\n', '\t', '\r'})
+            kinds[std::size_t(c)] |= kSpace;
+        kinds[std::size_t('"')] = kStringEnd;
+        kinds[std::size_t('\\')] = kStringEnd;
+        return kinds;
+    }();
+    static bool IsSpace(char c) { return kCharacterKinds[static_cast<unsigned char>(c)] & kSpace; }
+    static bool EndsPlainString(char c) { return kCharacterKinds[static_cast<unsigned char>(c)] & kStringEnd; }
     char Peek()
     {
         SkipSpace();
@@ -180,7 +195,7 @@ inline std::string_view CJsonReader::String()
     // Most strings hold no escape: taken as they stand in the text.
     const char* p = m_text.data() + start;
     const char* const last = m_text.data() + m_text.size();
-    while (p != last && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+    while (p != last && !EndsPlainString(*p))
         ++p;
     const std::size_t end = std::size_t(p - m_text.data());
     if (p != last && *p == '"') {
