@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "HeapCounter.h"
 #include "core/analysis/AnalysisFindings.h"
 #include "core/analysis/ConfigurationCount.h"
+#include "core/analysis/DecisionPropagator.h"
 #include "core/analysis/MinimalCause.h"
 #include "core/analysis/ModelAnalysis.h"
 #include "core/analysis/ModelEncoding.h"
@@ -188,6 +190,132 @@ void BM_CountTree(benchmark::State& state)
     state.counters["digits"] = static_cast<double>(digits);
 }
 
+// A user's session in the instance window: each step decides one occurrence
+// that the last step left open, included or not at random, and propagates;
+// a decision that conflicts is taken back at the next step. The first step
+// (loading the solver and the model's own backbone) is made before timing
+// and reported as first_step_ms, with the heap the propagator holds then
+// and after the steps (with the models it keeps).
+void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding)
+{
+    HeapCounter::ResetPeak();
+    const std::size_t before = HeapCounter::InUse();
+    const auto start = std::chrono::steady_clock::now();
+    CDecisionPropagator propagator(encoding);
+    std::vector<CDecision> decisions;
+    CPropagation last = propagator.Propagate(decisions);
+    state.counters["first_step_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["propagator_heap_MB"] = static_cast<double>(HeapCounter::InUse() - before) / 1e6;
+    std::mt19937 random(11);
+    const long callsBefore = propagator.GetSolverCalls();
+    long steps = 0;
+    long conflicts = 0;
+    std::vector<double> stepTimes;
+    for (auto _ : state) {
+        if (last.state == CPropagation::kInvalid) {
+            decisions.pop_back();
+        } else {
+            std::vector<int> open;
+            for (int i = 0; i < static_cast<int>(last.forced.size()); ++i)
+                if (last.forced[static_cast<std::size_t>(i)] == 0 && !encoding.Occurrences().IsGroup(i))
+                    open.push_back(i);
+            if (!open.empty())
+                decisions.push_back({open[random() % open.size()], random() % 2 == 0});
+        }
+        const auto stepStart = std::chrono::steady_clock::now();
+        last = propagator.Propagate(decisions);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+        stepTimes.push_back(ms);
+        // Decided occurrences show 0 too: they are not offered again.
+        for (const CDecision& d : decisions)
+            last.forced[static_cast<std::size_t>(d.occurrence)] = 2;
+        conflicts += last.state == CPropagation::kInvalid ? 1 : 0;
+        ++steps;
+    }
+    state.counters["solver_calls_per_step"] =
+        static_cast<double>(propagator.GetSolverCalls() - callsBefore) / static_cast<double>(std::max(steps, 1L));
+    state.counters["heap_after_steps_MB"] = static_cast<double>(HeapCounter::InUse() - before) / 1e6;
+    state.counters["conflicts"] = static_cast<double>(conflicts);
+    std::sort(stepTimes.begin(), stepTimes.end());
+    if (!stepTimes.empty()) {
+        state.counters["median_step_ms"] = stepTimes[stepTimes.size() / 2];
+        state.counters["worst_step_ms"] = stepTimes.back();
+    }
+    state.counters["decisions"] = static_cast<double>(decisions.size());
+}
+
+void BM_PropagationStep(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CModelEncoding encoding(analysed.doc, analysed.main);
+    RunPropagationSteps(state, encoding);
+}
+
+// A decision against what the model forces, with the minimal cause of the
+// conflict: the first feature forced in, decided out.
+void RunConflict(benchmark::State& state, const CModelEncoding& encoding)
+{
+    CDecisionPropagator propagator(encoding);
+    const CPropagation first = propagator.Propagate({});
+    int against = -1;
+    for (int i = 1; i < static_cast<int>(first.forced.size()) && against < 0; ++i)
+        if (first.forced[static_cast<std::size_t>(i)] > 0 && encoding.Occurrences().IsListed(i))
+            against = i;
+    if (against < 0) {
+        state.SkipWithError("nothing forced in");
+        return;
+    }
+    std::size_t parts = 0;
+    for (auto _ : state) {
+        const CPropagation result = propagator.Propagate({{against, false}});
+        parts = result.conflict.facts.size() + result.conflict.decisions.size();
+    }
+    state.counters["cause_parts"] = static_cast<double>(parts);
+}
+
+void BM_ConflictStep(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CModelEncoding encoding(analysed.doc, analysed.main);
+    RunConflict(state, encoding);
+}
+
+// Completing after a few random decisions that hold together.
+void RunCompletion(benchmark::State& state, const CModelEncoding& encoding)
+{
+    CDecisionPropagator propagator(encoding);
+    std::vector<CDecision> decisions;
+    std::mt19937 random(5);
+    for (int made = 0; made < 10; ++made) {
+        const CPropagation last = propagator.Propagate(decisions);
+        std::vector<int> open;
+        for (int i = 0; i < static_cast<int>(last.forced.size()); ++i)
+            if (last.forced[static_cast<std::size_t>(i)] == 0 && !encoding.Occurrences().IsGroup(i))
+                open.push_back(i);
+        decisions.push_back({open[random() % open.size()], true});
+        if (propagator.Propagate(decisions).state == CPropagation::kInvalid)
+            decisions.pop_back();
+    }
+    std::size_t included = 0;
+    const long callsBefore = propagator.GetSolverCalls();
+    for (auto _ : state) {
+        const std::optional<std::vector<bool>> completion = propagator.Complete(decisions);
+        included = completion ? static_cast<std::size_t>(std::count(completion->begin(), completion->end(), true)) : 0;
+    }
+    state.counters["included"] = static_cast<double>(included);
+    state.counters["solver_calls"] = static_cast<double>(propagator.GetSolverCalls() - callsBefore) /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+void BM_Completion(benchmark::State& state)
+{
+    AnalysedDocument analysed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CModelEncoding encoding(analysed.doc, analysed.main);
+    RunCompletion(state, encoding);
+}
+
 // About the sizes of the Linux kernel's model (6,467 features, 3,545 rules)
 // and of Automotive02 (18,616 features, 1,369 rules).
 #define TESSEL_ANALYSIS_SIZES ->Args({6'500, 3'500})->Args({18'600, 1'400})->Unit(benchmark::kMillisecond)
@@ -196,6 +324,9 @@ BENCHMARK(BM_VoidCoreDeadFalseOptional) TESSEL_ANALYSIS_SIZES->Iterations(3);
 BENCHMARK(BM_RedundantRules) TESSEL_ANALYSIS_SIZES->Iterations(1);
 BENCHMARK(BM_ExplainDead) TESSEL_ANALYSIS_SIZES;
 BENCHMARK(BM_CountTree)->Arg(6'500)->Arg(18'600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PropagationStep) TESSEL_ANALYSIS_SIZES->Iterations(40);
+BENCHMARK(BM_Completion) TESSEL_ANALYSIS_SIZES;
+BENCHMARK(BM_ConflictStep) TESSEL_ANALYSIS_SIZES;
 
 // A real model's first concept, imported by the file's name.
 struct RealModel {
@@ -257,6 +388,37 @@ void BM_RealModelExplainDead(benchmark::State& state, const std::string& path)
     }
 }
 
+// Encoding alone: the instance window makes it on its own thread.
+void BM_RealModelEncode(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    for (auto _ : state) {
+        const CModelEncoding encoding(model.doc, model.main);
+        Describe(state, encoding);
+    }
+}
+
+void BM_RealModelPropagationStep(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    RunPropagationSteps(state, encoding);
+}
+
+void BM_RealModelConflictStep(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    RunConflict(state, encoding);
+}
+
+void BM_RealModelCompletion(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    RunCompletion(state, encoding);
+}
+
 void BM_RealModelCountTree(benchmark::State& state, const std::string& path)
 {
     RealModel model(path);
@@ -281,6 +443,15 @@ const bool kRealModelsRegistered = [] {
         benchmark::RegisterBenchmark(("BM_RealModelExplainDead/" + name).c_str(), BM_RealModelExplainDead, path)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_RealModelCountTree/" + name).c_str(), BM_RealModelCountTree, path)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RealModelEncode/" + name).c_str(), BM_RealModelEncode, path)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RealModelPropagationStep/" + name).c_str(), BM_RealModelPropagationStep, path)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+        benchmark::RegisterBenchmark(("BM_RealModelCompletion/" + name).c_str(), BM_RealModelCompletion, path)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RealModelConflictStep/" + name).c_str(), BM_RealModelConflictStep, path)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -23,35 +23,39 @@ std::vector<int> CMinimalCause::ExplainFalseOptional(int occurrence)
     return Explain({m_encoding.LiteralOf(owner), -m_encoding.LiteralOf(occurrence)});
 }
 
-bool CMinimalCause::IsImpossible(const std::vector<int>& facts, const std::vector<int>& literals)
-{
-    std::vector<int> assumptions = literals;
-    for (int f : facts)
-        assumptions.push_back(SelectorOf(f));
-    return m_solver.Solve(assumptions) == CSatSolver::kUnsatisfiable;
-}
-
-std::vector<int> CMinimalCause::FailedAmong(const std::vector<int>& facts) const
-{
-    std::vector<int> failed;
-    for (int f : facts)
-        if (m_solver.Failed(SelectorOf(f)))
-            failed.push_back(f);
-    return failed;
-}
-
-// Deletion: a fact whose removal leaves the rest impossible goes, and so do
-// the others that the solver's reason then does without; a fact whose
-// removal makes it possible stays. A fact found needed stays needed in every
-// smaller set, so each is tried once.
-std::vector<int> CMinimalCause::Explain(const std::vector<int>& literals)
+std::vector<int> CMinimalCause::EveryFactSelector() const
 {
     std::vector<int> all(m_encoding.Facts().size());
     for (std::size_t f = 0; f < all.size(); ++f)
-        all[f] = static_cast<int>(f);
-    if (!IsImpossible(all, literals))
+        all[f] = SelectorOf(static_cast<int>(f));
+    return all;
+}
+
+bool CMinimalCause::IsImpossible(const std::vector<int>& parts, const std::vector<int>& literals)
+{
+    std::vector<int> assumptions = literals;
+    assumptions.insert(assumptions.end(), parts.begin(), parts.end());
+    return m_solver.Solve(assumptions) == CSatSolver::kUnsatisfiable;
+}
+
+std::vector<int> CMinimalCause::FailedAmong(const std::vector<int>& parts) const
+{
+    std::vector<int> failed;
+    for (int p : parts)
+        if (m_solver.Failed(p))
+            failed.push_back(p);
+    return failed;
+}
+
+// Deletion: a part whose removal leaves the rest impossible goes, and so do
+// the others that the solver's reason then does without; a part whose
+// removal makes it possible stays. A part found needed stays needed in every
+// smaller set, so each is tried once.
+std::vector<int> CMinimalCause::Shrink(const std::vector<int>& parts, const std::vector<int>& literals)
+{
+    if (!IsImpossible(parts, literals))
         return {};
-    std::vector<int> cause = FailedAmong(all);
+    std::vector<int> cause = FailedAmong(parts);
     std::size_t i = 0;
     while (i < cause.size()) {
         std::vector<int> trial = cause;
@@ -60,6 +64,27 @@ std::vector<int> CMinimalCause::Explain(const std::vector<int>& literals)
             cause = FailedAmong(trial);
         else
             ++i;
+    }
+    return cause;
+}
+
+std::vector<int> CMinimalCause::Explain(const std::vector<int>& literals)
+{
+    return ExplainUnder({}, literals).facts;
+}
+
+// Selectors come after every variable of the encoding, decisions are
+// literals of occurrences: the two never meet.
+CMinimalCause::Cause CMinimalCause::ExplainUnder(const std::vector<int>& decisions, const std::vector<int>& literals)
+{
+    std::vector<int> parts = EveryFactSelector();
+    parts.insert(parts.end(), decisions.begin(), decisions.end());
+    Cause cause;
+    for (int p : Shrink(parts, literals)) {
+        if (p >= m_firstSelector)
+            cause.facts.push_back(p - m_firstSelector);
+        else
+            cause.decisions.push_back(p);
     }
     return cause;
 }

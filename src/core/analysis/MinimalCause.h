@@ -22,10 +22,23 @@ public:
     std::vector<int> ExplainDead(int occurrence);
     std::vector<int> ExplainFalseOptional(int occurrence);
 
+    // Facts, and literals among `decisions`, that together make `literals`
+    // impossible; both shrunk, so that dropping any one fact or decision
+    // makes it possible. Empty when it is possible with every decision.
+    struct Cause {
+        std::vector<int> facts;
+        std::vector<int> decisions;
+    };
+    Cause ExplainUnder(const std::vector<int>& decisions, const std::vector<int>& literals);
+
 private:
     int SelectorOf(int fact) const { return m_firstSelector + fact; }
-    bool IsImpossible(const std::vector<int>& facts, const std::vector<int>& literals);
-    std::vector<int> FailedAmong(const std::vector<int>& facts) const;
+    std::vector<int> EveryFactSelector() const;
+    // The parts (assumed literals: selectors and decisions) shrunk to a
+    // minimal set that rules out `literals`; empty when all of them do not.
+    std::vector<int> Shrink(const std::vector<int>& parts, const std::vector<int>& literals);
+    bool IsImpossible(const std::vector<int>& parts, const std::vector<int>& literals);
+    std::vector<int> FailedAmong(const std::vector<int>& parts) const;
 
     const CModelEncoding& m_encoding;
     int m_firstSelector;

@@ -21,6 +21,7 @@ CModelAnalysis::CModelAnalysis(const CModelEncoding& encoding, std::stop_token s
     , m_stop(std::move(stop))
     , m_solver(m_stop)
     , m_propagator(encoding)
+    , m_search(m_solver, m_propagator, [this] { TakeWitness(); })
 {
     const auto size = static_cast<std::size_t>(encoding.Occurrences().Size());
     m_seen.assign(size, 0);
@@ -35,10 +36,7 @@ CModelAnalysis::CModelAnalysis(const CModelEncoding& encoding, std::stop_token s
 
 CSatSolver::Result CModelAnalysis::Solve(const std::vector<int>& assumptions)
 {
-    const CSatSolver::Result result = m_solver.Solve(assumptions);
-    if (result == CSatSolver::kSatisfiable)
-        TakeWitness();
-    return result;
+    return m_search.Solve(assumptions);
 }
 
 // What the model just found shows possible.
@@ -76,8 +74,8 @@ void CModelAnalysis::FindBackbone()
             m_solver.PreferTrue(-KeptLiteral(i));
         }
     std::vector<bool> backbone(static_cast<std::size_t>(occurrences.Size()), false);
-    Settle(
-        candidates, [&](int i) { return std::vector<int>{-KeptLiteral(i)}; },
+    m_search.Settle(
+        occurrences.Size(), candidates, [&](int i) { return std::vector<int>{-KeptLiteral(i)}; },
         [&](int i) { return Seen(i, kSeenTrue) && Seen(i, kSeenFalse); },
         [&](int i) {
             backbone[static_cast<std::size_t>(i)] = true;
@@ -92,84 +90,6 @@ void CModelAnalysis::FindBackbone()
         else if (i > 0)
             m_core.push_back(i);
     }
-}
-
-// Rounds until every candidate is settled: a batch of the open candidates
-// whose queries propagation finds consistent together, asked at once; a
-// model refutes them all, a contradiction names the members to ask alone.
-void CModelAnalysis::Settle(const std::vector<int>& candidates, const Query& query, const Check& refuted,
-                            const Found& impossible)
-{
-    std::vector<bool> settled(static_cast<std::size_t>(m_encoding.Occurrences().Size()), false);
-    for (;;) {
-        std::vector<int> pending;
-        for (int c : candidates)
-            if (!settled[static_cast<std::size_t>(c)] && !refuted(c))
-                pending.push_back(c);
-        if (pending.empty())
-            return;
-        std::vector<int> members;
-        const std::vector<int> assumptions = Batch(
-            pending, query,
-            [&](int c) {
-                settled[static_cast<std::size_t>(c)] = true;
-                impossible(c);
-            },
-            members);
-        if (members.empty())
-            continue;
-        if (Solve(assumptions) == CSatSolver::kSatisfiable)
-            continue;
-        std::vector<int> failed;
-        for (int c : members) {
-            const std::vector<int> asked = query(c);
-            if (std::any_of(asked.begin(), asked.end(), [&](int l) { return m_solver.Failed(l); }))
-                failed.push_back(c);
-        }
-        SettleSingly(failed, query, [&](int c) { impossible(c); });
-        for (int c : failed)
-            settled[static_cast<std::size_t>(c)] = true;
-    }
-}
-
-// The first candidate whose query propagation refutes on its own is
-// impossible; later ones are left for the next round. Only literals that
-// propagation leaves open are assumed: a model of those has the rest.
-std::vector<int> CModelAnalysis::Batch(const std::vector<int>& pending, const Query& query, const Found& impossible,
-                                       std::vector<int>& members)
-{
-    const std::size_t root = m_propagator.GetLevel();
-    std::vector<int> assumptions;
-    for (int c : pending) {
-        const std::size_t before = m_propagator.GetLevel();
-        const std::size_t assumed = assumptions.size();
-        bool consistent = true;
-        for (int l : query(c)) {
-            if (m_propagator.ValueOf(l) == 0)
-                assumptions.push_back(l);
-            consistent = consistent && m_propagator.Assume(l);
-        }
-        if (!consistent) {
-            assumptions.resize(assumed);
-            m_propagator.UndoTo(before);
-            if (members.empty()) {
-                m_propagator.UndoTo(root);
-                impossible(c);
-                return {};
-            }
-            continue;
-        }
-        members.push_back(c);
-    }
-    m_propagator.UndoTo(root);
-    return assumptions;
-}
-
-void CModelAnalysis::SettleSingly(const std::vector<int>& members, const Query& query, const Found& impossible)
-{
-    for (int c : members)
-        if (Solve(query(c)) == CSatSolver::kUnsatisfiable)
-            impossible(c);
 }
 
 bool CModelAnalysis::IsFalseOptionalCandidate(int i) const
@@ -188,8 +108,8 @@ void CModelAnalysis::FindFalseOptional()
     for (int i = 1; i < occurrences.Size(); ++i)
         if (IsFalseOptionalCandidate(i))
             candidates.push_back(i);
-    Settle(
-        candidates,
+    m_search.Settle(
+        occurrences.Size(), candidates,
         [&](int i) {
             return std::vector<int>{m_encoding.LiteralOf(occurrences[i].owner), -m_encoding.LiteralOf(i)};
         },

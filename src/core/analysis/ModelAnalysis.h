@@ -4,6 +4,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "core/analysis/BackboneSearch.h"
 #include "core/analysis/SatSolver.h"
 #include "core/analysis/UnitPropagator.h"
 
@@ -11,10 +12,9 @@ class CModelEncoding;
 
 // The analyses of one concept on its encoding: void, dead, core and
 // false-optional features and redundant rules (docs/analyses.md). One
-// incremental solver answers all but the redundant rules. Candidates are
-// asked about in batches that unit propagation finds consistent, and every
-// model found refutes every candidate that it shows possible, so the solver
-// is called about once per core and dead feature, not once per feature.
+// incremental solver answers all but the redundant rules, through a
+// backbone search (CBackboneSearch), so the solver is called about once per
+// core and dead feature, not once per feature.
 // Once `stop` is requested, the analyses throw CAnalysisStopped soon.
 class CModelAnalysis {
 public:
@@ -34,19 +34,8 @@ public:
 private:
     enum Seen : unsigned char { kSeenFalse = 1, kSeenTrue = 2 };
 
-    // What a candidate's question assumes; impossible as a whole or refuted
-    // by a model.
-    using Query = std::function<std::vector<int>(int candidate)>;
-    using Check = std::function<bool(int candidate)>;
-    using Found = std::function<void(int candidate)>;
-
     CSatSolver::Result Solve(const std::vector<int>& assumptions);
     void TakeWitness();
-    // Calls `impossible` for each candidate whose query no model satisfies.
-    void Settle(const std::vector<int>& candidates, const Query& query, const Check& refuted, const Found& impossible);
-    std::vector<int> Batch(const std::vector<int>& pending, const Query& query, const Found& impossible,
-                           std::vector<int>& members);
-    void SettleSingly(const std::vector<int>& members, const Query& query, const Found& impossible);
     int KeptLiteral(int occurrence) const;
     void FindBackbone();
     void FindFalseOptional();
@@ -57,6 +46,7 @@ private:
     std::stop_token m_stop;
     CSatSolver m_solver;
     CUnitPropagator m_propagator;
+    CBackboneSearch m_search;
     bool m_void = false;
     // Per occurrence: the values it had in the models found so far, and
     // whether one of them had the owner without the occurrence.

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "core/analysis/DecisionPropagator.h"
 #include "ui/framework/TitledView.h"
 #include "ui/modeltree/FMMainView.h"
 
+class CDecisionWorker;
 class CIsInSpecializationAIItem;
+class CModelEncoding;
+class QLabel;
 
 // The window that edits one instance: the model tree of the instance's
 // concept, with the references opened up so that every occurrence below them
@@ -19,11 +29,20 @@ class CIsInSpecializationAIItem;
 // The frame runs the initial update, then SetInstance binds the window to its
 // instance for good. When the instance is deleted the window lets go of it
 // and asks its frame to close.
+//
+// The counts are the user's decisions (InstanceDecisions); after each change
+// a propagator on a thread of its own works out what they force, and the
+// window shows it: a forced-in row half ticked in green, a forced-out row
+// greyed, each with its cause as a tooltip, the decisions of a conflict in
+// red, and the status line under the tree says valid, incomplete or
+// invalid (with the conflict's cause). Complete Instance and Clear Decisions
+// are the window's commands, each one step of the history.
 class CFMMainInstanceView : public CFMMainView, public CTitledView {
     Q_OBJECT
 
 public:
     explicit CFMMainInstanceView(QWidget* parent = nullptr);
+    ~CFMMainInstanceView() override;
 
     // Binds the window to the document's instance of that id and fills it.
     // An id that names no instance leaves the tree empty and adds no column.
@@ -52,14 +71,53 @@ public:
     QVariant GetItemData(CFMElement* e, int column, int role) const override;
     Qt::ItemFlags GetItemFlags(CFMElement* e, int column) const override;
 
+    // Extends the decisions to a valid configuration that includes as
+    // little beyond them as it can, once the propagator has it; nothing when
+    // they conflict.
+    void CompleteInstance();
+    // Leaves every element undecided.
+    void ClearDecisions();
+    // Whether what the window shows follows the decisions as they stand.
+    bool IsPropagated() const { return m_bPropagated; }
+    QString GetStatusText() const;
+
 private:
+    using Reasons = std::vector<std::pair<int, CDecisionCause>>;
+
     bool IsElementChecked(CFMElement* e) const;
     // False when the instance has gone; the window then lets go of it.
     bool KeepsInstance();
+    void AddDecisionCommands();
+    void Encode();
+    // Reads the decisions and has the worker propagate them; what it shows
+    // until the answer comes is dropped.
+    void Propagate();
+    void ForgetPropagation();
+    void ShowPropagation(uint64_t generation, const CPropagation& result);
+    void ShowReasons(uint64_t generation, const Reasons& reasons);
+    void ApplyCompletion(uint64_t generation, const std::optional<std::vector<bool>>& completion);
+    void ShowStatus(const QString& text, bool bProblem);
+    QString CauseText(const CDecisionCause& cause) const;
+    signed char ForcedOf(const CFMElement* e) const;
 
     CIsInSpecializationAIItem* m_pInstance = nullptr;
     int32_t m_instanceId = 0;
     // The check marks as last set; each row shows one element, so the
     // element stands for its row. A row without an entry shows its count.
     std::unordered_map<const CFMElement*, bool> m_checked;
+
+    QLabel* m_pStatus = nullptr;
+    std::unique_ptr<CDecisionWorker> m_worker;
+    // The concept as the propagator sees it, made anew when the model
+    // changes; null without a concept.
+    std::shared_ptr<const CModelEncoding> m_encoding;
+    // The decisions the shown answer belongs to, numbered: the worker drops
+    // a job, and the window an answer, of an older number.
+    std::vector<CDecision> m_decisions;
+    uint64_t m_generation = 0;
+    std::shared_ptr<std::atomic<uint64_t>> m_latest;
+    bool m_bPropagated = false;
+    std::unordered_map<const CFMElement*, signed char> m_forced;
+    std::unordered_map<const CFMElement*, QString> m_reasons;
+    std::unordered_set<const CFMElement*> m_conflicting;
 };

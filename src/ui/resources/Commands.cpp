@@ -87,6 +87,10 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_VIEW_EXPAND_ALL, "&Expand All", "Show every row of the tree"},
     CCommandInfo{ID_VIEW_COLLAPSE_ALL, "&Collapse All", "Show the top rows of the tree alone"},
     CCommandInfo{ID_MODEL_EXPAND_SUBTREE, "Expand Subtree", "Show every row below the selected element"},
+    CCommandInfo{ID_INSTANCE_COMPLETE, "Co&mplete Instance\tCtrl+Shift+M",
+                 "Include as little as possible beyond your decisions to make the instance valid"},
+    CCommandInfo{ID_INSTANCE_CLEAR_DECISIONS, "C&lear Decisions\tCtrl+Shift+L",
+                 "Leave every element of the instance undecided"},
 };
 
 // The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's

@@ -81,6 +81,9 @@ enum CommandId : int {
     ID_VIEW_EXPAND_ALL = 32953,
     ID_VIEW_COLLAPSE_ALL = 32954,
     ID_MODEL_EXPAND_SUBTREE = 32955,
+    // The instance window's decisions.
+    ID_INSTANCE_COMPLETE = 32960,
+    ID_INSTANCE_CLEAR_DECISIONS = 32961,
     // The analyses' marks in the model-tree windows.
     ID_VIEW_ANALYSIS_MARKS = 32970,
     // Ctrl+Space in the constraint editor: the completion list.

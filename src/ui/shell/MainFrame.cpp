@@ -185,7 +185,8 @@ void CMainFrame::UpdateAnalysisMarksAction()
 
 void CMainFrame::CreateWindowCommandEntries()
 {
-    for (int id : {ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL}) {
+    for (int id : {ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL,
+                   ID_INSTANCE_COMPLETE, ID_INSTANCE_CLEAR_DECISIONS}) {
         QAction* entry = MakeAction(id);
         // The menu shows the keys; the window's own command answers them.
         entry->setShortcutContext(Qt::WidgetShortcut);
@@ -359,6 +360,9 @@ void CMainFrame::CreateMenus()
     auto* model = new QMenu(tr("Model"), this);
     model->addAction(Action(ID_MODEL_AI_ITEMS));
     model->addAction(Action(ID_MODEL_ANALYZE));
+    model->addSeparator();
+    model->addAction(Action(ID_INSTANCE_COMPLETE));
+    model->addAction(Action(ID_INSTANCE_CLEAR_DECISIONS));
     auto* diagram = new QMenu(tr("&Diagram"), this);
     for (int id : kDiagramCommands)
         diagram->addAction(Action(id));

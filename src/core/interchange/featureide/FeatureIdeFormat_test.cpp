@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <fstream>
-#include <functional>
 #include <map>
 #include <random>
 
@@ -41,50 +40,76 @@ std::string Canonical(pugi::xml_node n, bool belowAnd)
     return text + ")";
 }
 
-bool Evaluate(pugi::xml_node n, const std::function<bool(const std::string&)>& value)
+// A rule read once into a tree whose variables are numbers (in the order
+// they first appear), so that it is evaluated under a thousand assignments
+// without going through the XML and its names each time.
+struct RuleTerm {
+    enum Kind { kVar, kNot, kImp, kEq, kConj, kDisj, kAtMost1, kRule };
+    Kind kind = kRule;
+    std::size_t var = 0;
+    std::vector<RuleTerm> operands;
+};
+
+RuleTerm Compile(pugi::xml_node n, std::map<std::string, std::size_t>& vars)
 {
-    const std::string kind = n.name();
-    std::vector<bool> operands;
+    static const std::map<std::string, RuleTerm::Kind, std::less<>> kKinds = {
+        {"var", RuleTerm::kVar},   {"not", RuleTerm::kNot},   {"imp", RuleTerm::kImp},         {"eq", RuleTerm::kEq},
+        {"conj", RuleTerm::kConj}, {"disj", RuleTerm::kDisj}, {"atmost1", RuleTerm::kAtMost1},
+    };
+    RuleTerm term;
+    const auto kind = kKinds.find(std::string_view(n.name()));
+    term.kind = kind == kKinds.end() ? RuleTerm::kRule : kind->second;
+    if (term.kind == RuleTerm::kVar) {
+        term.var = vars.emplace(n.child_value(), vars.size()).first->second;
+        return term;
+    }
     for (pugi::xml_node child : n.children())
         if (child.type() == pugi::node_element)
-            operands.push_back(Evaluate(child, value));
-    if (kind == "var")
-        return value(n.child_value());
-    if (kind == "not")
-        return !operands[0];
-    if (kind == "imp")
-        return !operands[0] || operands[1];
-    if (kind == "eq")
-        return operands[0] == operands[1];
-    if (kind == "conj")
-        return std::all_of(operands.begin(), operands.end(), [](bool b) { return b; });
-    if (kind == "disj")
-        return std::any_of(operands.begin(), operands.end(), [](bool b) { return b; });
-    if (kind == "atmost1")
-        return std::count(operands.begin(), operands.end(), true) <= 1;
-    return operands.size() == 1 && operands[0];  // <rule>
+            term.operands.push_back(Compile(child, vars));
+    return term;
 }
 
-void CollectVars(pugi::xml_node n, std::map<std::string, std::size_t>& vars)
+// Variable i takes bit i % 64 of `bits`.
+bool Evaluate(const RuleTerm& t, uint64_t bits)
 {
-    if (std::string(n.name()) == "var")
-        vars.emplace(n.child_value(), vars.size());
-    for (pugi::xml_node child : n.children())
-        if (child.type() == pugi::node_element)
-            CollectVars(child, vars);
+    auto operand = [&](std::size_t i) { return Evaluate(t.operands[i], bits); };
+    auto count = [&] {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < t.operands.size(); ++i)
+            n += operand(i);
+        return n;
+    };
+    switch (t.kind) {
+    case RuleTerm::kVar:
+        return ((bits >> (t.var % 64)) & 1u) != 0;
+    case RuleTerm::kNot:
+        return !operand(0);
+    case RuleTerm::kImp:
+        return !operand(0) || operand(1);
+    case RuleTerm::kEq:
+        return operand(0) == operand(1);
+    case RuleTerm::kConj:
+        return count() == t.operands.size();
+    case RuleTerm::kDisj:
+        return count() > 0;
+    case RuleTerm::kAtMost1:
+        return count() <= 1;
+    case RuleTerm::kRule:
+        break;
+    }
+    return t.operands.size() == 1 && operand(0);
 }
 
 void ExpectSameRule(pugi::xml_node a, pugi::xml_node b)
 {
     std::map<std::string, std::size_t> vars;
-    CollectVars(a, vars);
-    CollectVars(b, vars);
+    const RuleTerm ta = Compile(a, vars);
+    const RuleTerm tb = Compile(b, vars);
     const bool all = vars.size() <= 10;
     std::mt19937_64 random(3);
     for (uint64_t round = 0; round < (all ? (1u << vars.size()) : 512u); ++round) {
         const uint64_t bits = all ? round : random();
-        auto value = [&](const std::string& name) { return ((bits >> (vars.at(name) % 64)) & 1u) != 0; };
-        ASSERT_EQ(Evaluate(a, value), Evaluate(b, value));
+        ASSERT_EQ(Evaluate(ta, bits), Evaluate(tb, bits));
     }
 }
 

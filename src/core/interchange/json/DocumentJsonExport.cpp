@@ -138,8 +138,11 @@ std::string DocumentToJson(CFMDoc& doc)
         throw CInterchangeError(e.what());
     }
     CJsonWriter writer;
-    // About six bytes of text to one of the document file.
-    writer.Reserve(saved * 7);
+    // Seven to eight bytes of text to one of the document file (more in a
+    // small document, whose references take fewer bytes). Too little would
+    // copy the whole text once more; pages reserved and not written cost
+    // nothing.
+    writer.Reserve(saved * 9);
     std::vector<int64_t> ids;
     writer.BeginObject();
     writer.Key("format");

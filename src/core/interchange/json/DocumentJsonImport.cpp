@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "core/framework/Archive.h"
 #include "core/framework/FileIO.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/PointerMap.h"
 #include "core/framework/Progress.h"
 #include "core/interchange/json/DocumentNode.h"
 #include "core/interchange/json/JsonReader.h"
@@ -23,11 +25,46 @@ namespace {
 // References as the text gives them (0 for null), until every object is
 // read: `count` ids from `first` in the parser's list of ids.
 struct PendingRefs {
-    CDocumentNode* node;
-    std::size_t field;
+    CDocumentNode::Field* field;
+    const CFieldSpec* spec;
+    const CRuntimeClass* expected;
     std::size_t first;
     std::size_t count;
     std::size_t offset;
+};
+
+// An object as the references find it: resolving them looks at this table
+// alone, not at the scattered nodes.
+struct ObjectSlot {
+    CDocumentNode* node = nullptr;
+    const CClassSpec* spec = nullptr;
+};
+
+struct ReadObjectEntry {
+    uint32_t id;
+    ObjectSlot slot;
+};
+
+// The fields of the nodes, many to a block: one allocation for thousands of
+// fields rather than one for each node.
+class CFieldBlocks {
+public:
+    std::span<CDocumentNode::Field> Take(std::size_t n)
+    {
+        if (m_blocks.empty() || kBlockSize - m_used < n) {
+            m_blocks.push_back(std::make_unique<CDocumentNode::Field[]>(kBlockSize));
+            m_used = 0;
+        }
+        const std::span<CDocumentNode::Field> fields(m_blocks.back().get() + m_used, n);
+        m_used += n;
+        return fields;
+    }
+
+private:
+    // Below the size that the allocator maps pages for.
+    static constexpr std::size_t kBlockSize = 2048;
+    std::vector<std::unique_ptr<CDocumentNode::Field[]>> m_blocks;
+    std::size_t m_used = 0;
 };
 
 class CDocumentJsonParser {
@@ -50,18 +87,26 @@ private:
     void ReadField(CDocumentNode& node, std::size_t index);
     double ReadDouble();
     std::string ReadText();
+    const CRuntimeClass* ExpectedClass(const CFieldSpec& spec);
     void Resolve();
-    CDocumentNode* FindNode(uint32_t id) const;
+    ObjectSlot FindObject(uint32_t id) const;
+    CDocumentNode* Target(uint32_t id, const PendingRefs& pending) const;
 
     CJsonReader m_reader;
     CDocumentNode m_top{DocumentFields()};
-    std::vector<std::unique_ptr<CDocumentNode>> m_nodes;
-    std::unordered_map<uint32_t, CDocumentNode*> m_byId;
+    CFieldBlocks m_fieldBlocks;
+    // In blocks rather than one allocation each: a document has hundreds of
+    // thousands of them.
+    std::deque<CDocumentNode> m_nodes;
+    std::vector<ReadObjectEntry> m_read;
+    std::unordered_map<uint32_t, ObjectSlot> m_byId;
     // By id, when the ids are dense (as the writer makes them).
-    std::vector<CDocumentNode*> m_byDenseId;
+    std::vector<ObjectSlot> m_byDenseId;
     std::vector<PendingRefs> m_pending;
+    // The class each field of references expects, by field.
+    PointerMap<const CRuntimeClass*> m_expected;
     std::vector<uint32_t> m_pendingIds;
-    std::string m_key;
+    std::string_view m_key;
     const CClassSpec* m_lastSpec = nullptr;
 };
 
@@ -78,7 +123,7 @@ void CDocumentJsonParser::ReadTop()
 {
     m_reader.BeginObject();
     bool seen[4] = {};
-    std::string key;
+    std::string_view key;
     while (m_reader.NextMember(key)) {
         const std::size_t at = m_reader.Offset();
         int which = key == "format" ? 0 : key == "version" ? 1 : key == "document" ? 2 : key == "objects" ? 3 : -1;
@@ -121,31 +166,32 @@ void CDocumentJsonParser::ReadObject()
 {
     const std::size_t at = m_reader.Offset();
     m_reader.BeginObject();
-    std::string key;
+    std::string_view key;
     if (!m_reader.NextMember(key) || key != "id")
         m_reader.FailAt("an object starts with its \"id\"", at);
     const auto id = static_cast<uint32_t>(m_reader.Integer(1, kMaxId));
     if (!m_reader.NextMember(key) || key != "class")
         m_reader.FailAt("an object's \"id\" is followed by its \"class\"", at);
     const std::size_t classAt = m_reader.Offset();
-    m_reader.StringInto(m_key);
+    m_key = m_reader.String();
     // Objects of one class often follow each other (an element's values).
     if (!m_lastSpec || m_lastSpec->name != m_key)
         m_lastSpec = FindClassSpec(m_key);
     const CClassSpec* spec = m_lastSpec;
     if (!spec || !spec->bStored)
         m_reader.FailAt("unknown class " + QuotedForMessage(m_key), classAt);
-    auto node = std::make_unique<CDocumentNode>(*spec);
-    node->m_id = id;
-    node->m_textOffset = at;
-    CDocumentNode& added = *m_nodes.emplace_back(std::move(node));
-    ReadFields(added, at, id, {});
+    const std::size_t fields = spec->fields.size();
+    CDocumentNode& node =
+        fields <= 1 ? m_nodes.emplace_back(*spec) : m_nodes.emplace_back(*spec, m_fieldBlocks.Take(fields));
+    node.m_id = id;
+    node.m_textOffset = at;
+    m_read.push_back(ReadObjectEntry{id, ObjectSlot{&node, spec}});
+    ReadFields(node, at, id, {});
 }
 
 void CDocumentJsonParser::ReadFields(CDocumentNode& node, std::size_t objectOffset, uint32_t id, std::string_view place)
 {
     const auto specs = node.GetFieldSpecs();
-    node.Fields().resize(specs.size());
     auto what = [&] { return id ? "object " + std::to_string(id) : std::string(place); };
     uint32_t seen = 0;
     std::size_t next = 0;
@@ -193,7 +239,7 @@ void CDocumentJsonParser::ReadField(CDocumentNode& node, std::size_t index)
         const std::size_t first = m_pendingIds.size();
         m_pendingIds.push_back(m_reader.TakeNull() ? 0 : uint32_t(m_reader.Integer(1, kMaxId)));
         field = CDocumentNode::Ref();
-        m_pending.push_back(PendingRefs{&node, index, first, 1, at});
+        m_pending.push_back(PendingRefs{&field, &spec, ExpectedClass(spec), first, 1, at});
         return;
     }
     case FieldKind::ObjectList: {
@@ -206,7 +252,7 @@ void CDocumentJsonParser::ReadField(CDocumentNode& node, std::size_t index)
             m_pendingIds.push_back(uint32_t(m_reader.Integer(1, kMaxId)));
         }
         field = CDocumentNode::Refs();
-        m_pending.push_back(PendingRefs{&node, index, first, m_pendingIds.size() - first, at});
+        m_pending.push_back(PendingRefs{&field, &spec, ExpectedClass(spec), first, m_pendingIds.size() - first, at});
         return;
     }
     case FieldKind::ElementBody: {
@@ -230,7 +276,7 @@ double CDocumentJsonParser::ReadDouble()
             m_reader.FailAt(QuotedForMessage(text) + " is beyond the numbers a value can hold", at);
         return value;
     }
-    const std::string text = m_reader.String();
+    const std::string_view text = m_reader.String();
     if (text == "Infinity")
         return std::numeric_limits<double>::infinity();
     if (text == "-Infinity")
@@ -254,9 +300,9 @@ double CDocumentJsonParser::ReadDouble()
 std::string CDocumentJsonParser::ReadText()
 {
     const std::size_t at = m_reader.Offset();
-    std::string utf8 = m_reader.String();
+    const std::string_view utf8 = m_reader.String();
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return utf8;
+        return std::string(utf8);
     char32_t unmappable = 0;
     std::optional<std::string> text = Utf8ToCp1252(utf8, &unmappable);
     if (!text) {
@@ -270,52 +316,63 @@ std::string CDocumentJsonParser::ReadText()
     return std::move(*text);
 }
 
-CDocumentNode* CDocumentJsonParser::FindNode(uint32_t id) const
+const CRuntimeClass* CDocumentJsonParser::ExpectedClass(const CFieldSpec& spec)
+{
+    const CRuntimeClass*& expected = m_expected[&spec];
+    if (!expected)
+        expected = FindClassSpec(spec.objectClass)->standIn;
+    return expected;
+}
+
+ObjectSlot CDocumentJsonParser::FindObject(uint32_t id) const
 {
     if (!m_byDenseId.empty())
-        return id < m_byDenseId.size() ? m_byDenseId[id] : nullptr;
+        return id < m_byDenseId.size() ? m_byDenseId[id] : ObjectSlot();
     const auto found = m_byId.find(id);
-    return found == m_byId.end() ? nullptr : found->second;
+    return found == m_byId.end() ? ObjectSlot() : found->second;
 }
 
 void CDocumentJsonParser::Resolve()
 {
     uint32_t maxId = 0;
-    for (const auto& node : m_nodes)
-        maxId = std::max(maxId, node->m_id);
-    const bool bDense = maxId <= 2 * m_nodes.size() + 1024;
+    for (const ReadObjectEntry& entry : m_read)
+        maxId = std::max(maxId, entry.id);
+    const bool bDense = maxId <= 2 * m_read.size() + 1024;
     if (bDense)
-        m_byDenseId.assign(std::size_t(maxId) + 1, nullptr);
-    for (const auto& node : m_nodes) {
-        CDocumentNode*& slot = bDense ? m_byDenseId[node->m_id] : m_byId[node->m_id];
-        if (slot)
-            m_reader.FailAt("two objects have the id " + std::to_string(node->m_id), node->m_textOffset);
-        slot = node.get();
+        m_byDenseId.assign(std::size_t(maxId) + 1, ObjectSlot());
+    for (const ReadObjectEntry& entry : m_read) {
+        ObjectSlot& slot = bDense ? m_byDenseId[entry.id] : m_byId[entry.id];
+        if (slot.node)
+            m_reader.FailAt("two objects have the id " + std::to_string(entry.id), entry.slot.node->m_textOffset);
+        slot = entry.slot;
     }
     for (const PendingRefs& pending : m_pending) {
-        const CFieldSpec& spec = pending.node->GetFieldSpecs()[pending.field];
-        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
+        CDocumentNode::Field& field = *pending.field;
+        if (pending.spec->kind == FieldKind::Object) {
+            field = Target(m_pendingIds[pending.first], pending);
+            continue;
+        }
         CDocumentNode::Refs refs;
         refs.reserve(pending.count);
-        for (std::size_t k = 0; k < pending.count; ++k) {
-            const uint32_t id = m_pendingIds[pending.first + k];
-            CDocumentNode* target = nullptr;
-            if (id != 0) {
-                target = FindNode(id);
-                if (!target)
-                    m_reader.FailAt("no object has the id " + std::to_string(id), pending.offset);
-                if (!target->GetRuntimeClass()->IsDerivedFrom(expected))
-                    m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target->GetSpec()->name) +
-                                        " where " + std::string(spec.objectClass) + " is expected",
-                                    pending.offset);
-            }
-            refs.push_back(target);
-        }
-        if (spec.kind == FieldKind::Object)
-            pending.node->Fields()[pending.field] = refs.front();
-        else
-            pending.node->Fields()[pending.field] = std::move(refs);
+        for (std::size_t k = 0; k < pending.count; ++k)
+            refs.push_back(Target(m_pendingIds[pending.first + k], pending));
+        field = std::move(refs);
     }
+}
+
+// The object a reference names, null for the id 0.
+CDocumentNode* CDocumentJsonParser::Target(uint32_t id, const PendingRefs& pending) const
+{
+    if (id == 0)
+        return nullptr;
+    const ObjectSlot target = FindObject(id);
+    if (!target.node)
+        m_reader.FailAt("no object has the id " + std::to_string(id), pending.offset);
+    if (!target.spec->standIn->IsDerivedFrom(pending.expected))
+        m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target.spec->name) + " where " +
+                            std::string(pending.spec->objectClass) + " is expected",
+                        pending.offset);
+    return target.node;
 }
 
 std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
@@ -329,11 +386,11 @@ std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
     } catch (const CArchiveException& e) {
         throw CInterchangeError(e.what());
     }
-    for (const auto& node : m_nodes)
-        if (!node->m_bWritten)
+    for (const CDocumentNode& node : m_nodes)
+        if (!node.m_bWritten)
             m_reader.FailAt(
-                "object " + std::to_string(node->m_id) + " is not part of the document (nothing refers to it)",
-                node->m_textOffset);
+                "object " + std::to_string(node.m_id) + " is not part of the document (nothing refers to it)",
+                node.m_textOffset);
     return bytes;
 }
 
@@ -348,9 +405,9 @@ void CDocumentJsonParser::FailLoad(const CArchiveException& e) const
     message.resize(mark);
     // The innermost object whose bytes hold the place.
     const CDocumentNode* at = nullptr;
-    for (const auto& node : m_nodes)
-        if (node->m_byteOffset <= offset && offset < node->m_byteEnd && (!at || node->m_byteOffset > at->m_byteOffset))
-            at = node.get();
+    for (const CDocumentNode& node : m_nodes)
+        if (node.m_byteOffset <= offset && offset < node.m_byteEnd && (!at || node.m_byteOffset > at->m_byteOffset))
+            at = &node;
     if (!at)
         throw CInterchangeError(message);
     m_reader.FailAt("object " + std::to_string(at->m_id) + ": " + message, at->m_textOffset);

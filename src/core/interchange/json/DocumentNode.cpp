@@ -2,9 +2,33 @@
 
 #include "core/framework/Archive.h"
 
-CDocumentNode::CDocumentNode(const CClassSpec& spec) : m_spec(&spec), m_fieldSpecs(spec.fields) {}
+CDocumentNode::CDocumentNode(const CClassSpec& spec)
+    : m_spec(&spec)
+    , m_fieldSpecs(spec.fields)
+    , m_fields(OwnFields(spec.fields.size()))
+{
+}
 
-CDocumentNode::CDocumentNode(std::span<const CFieldSpec> fields) : m_fieldSpecs(fields) {}
+CDocumentNode::CDocumentNode(const CClassSpec& spec, std::span<Field> storage)
+    : m_spec(&spec)
+    , m_fieldSpecs(spec.fields)
+    , m_fields(storage)
+{
+}
+
+CDocumentNode::CDocumentNode(std::span<const CFieldSpec> fields)
+    : m_fieldSpecs(fields)
+    , m_fields(OwnFields(fields.size()))
+{
+}
+
+std::span<CDocumentNode::Field> CDocumentNode::OwnFields(std::size_t count)
+{
+    if (count <= 1)
+        return {&m_oneField, count};
+    m_manyFields = std::make_unique<Field[]>(count);
+    return {m_manyFields.get(), count};
+}
 
 const CRuntimeClass* CDocumentNode::GetRuntimeClass() const
 {
@@ -13,9 +37,7 @@ const CRuntimeClass* CDocumentNode::GetRuntimeClass() const
 
 void CDocumentNode::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading()) {
-        m_fields.resize(m_fieldSpecs.size());
-    } else {
+    if (ar.IsStoring()) {
         m_byteOffset = ar.Offset();
         m_bWritten = true;
     }
@@ -61,23 +83,28 @@ void CDocumentNode::SerializeField(CArchive& ar, const CFieldSpec& spec, Field& 
         ar.String(std::get<std::string>(field));
         return;
     }
-    case FieldKind::Object: {
-        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
+    case FieldKind::Object:
         if (ar.IsStoring())
             ar.WriteObject(std::get<Ref>(field));
         else
-            field = static_cast<Ref>(ar.ReadObject(expected));
+            field = static_cast<Ref>(ar.ReadObject(FindClassSpec(spec.objectClass)->standIn));
         return;
-    }
     case FieldKind::ObjectList: {
-        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
         if (ar.IsStoring()) {
             const Refs& refs = std::get<Refs>(field);
             ar.Count(refs.size());
-            for (Ref ref : refs)
-                ar.WriteObject(ref);
+            // The archive looks at every object it is given, and those of a
+            // long list (an AI item's values) lie far apart: they are fetched
+            // a few entries ahead.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < refs.size(); ++i) {
+                if (i + kAhead < refs.size())
+                    __builtin_prefetch(refs[i + kAhead]);
+                ar.WriteObject(refs[i]);
+            }
             return;
         }
+        const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
         Refs refs;
         const std::size_t n = ar.Count(0);
         refs.reserve(n);

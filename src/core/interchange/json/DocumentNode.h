@@ -25,8 +25,11 @@ public:
     using Body = std::unique_ptr<CDocumentNode>;
     using Field = std::variant<int64_t, double, std::string, Ref, Refs, Body>;
 
-    // An object of the class `spec`.
+    // An object of the class `spec`, with fields of its own.
     explicit CDocumentNode(const CClassSpec& spec);
+    // ... whose fields are `storage` (as many as the class has, more than
+    // one), which the caller keeps.
+    CDocumentNode(const CClassSpec& spec, std::span<Field> storage);
     // The fields `fields` without a class of their own: the document, an
     // element's body in place.
     explicit CDocumentNode(std::span<const CFieldSpec> fields);
@@ -36,8 +39,8 @@ public:
 
     const CClassSpec* GetSpec() const { return m_spec; }
     std::span<const CFieldSpec> GetFieldSpecs() const { return m_fieldSpecs; }
-    std::vector<Field>& Fields() { return m_fields; }
-    const std::vector<Field>& Fields() const { return m_fields; }
+    std::span<Field> Fields() { return m_fields; }
+    std::span<const Field> Fields() const { return m_fields; }
 
     // Its number in the JSON form.
     uint32_t m_id = 0;
@@ -50,8 +53,13 @@ public:
 
 private:
     void SerializeField(CArchive& ar, const CFieldSpec& spec, Field& field);
+    std::span<Field> OwnFields(std::size_t count);
 
     const CClassSpec* m_spec = nullptr;
     std::span<const CFieldSpec> m_fieldSpecs;
-    std::vector<Field> m_fields;
+    // Most objects (the values) have one field, kept here without an
+    // allocation of its own.
+    Field m_oneField;
+    std::unique_ptr<Field[]> m_manyFields;
+    std::span<Field> m_fields;
 };

@@ -1,6 +1,7 @@
 #include "core/interchange/json/DocumentSchema.h"
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 #include "core/document/DocumentClasses.h"
@@ -117,6 +118,8 @@ constexpr std::size_t kClassCount = std::size(kRows);
 struct Tables {
     std::array<CRuntimeClass, kClassCount> standIns;
     std::array<CClassSpec, kClassCount> specs;
+    // The JSON reader looks up a class for every object and every reference.
+    std::unordered_map<std::string_view, const CClassSpec*> byName;
 };
 
 const Tables& GetTables();
@@ -153,6 +156,7 @@ void FillTables(Tables& tables)
             CRuntimeClass{row.name.data(), stored ? stored->m_wSchema : 0xFFFF,
                           base < kClassCount ? &tables.standIns[base] : nullptr, stored ? factories[i] : nullptr};
         tables.specs[i] = CClassSpec{row.name, row.base, row.fields, &tables.standIns[i], stored != nullptr};
+        tables.byName.emplace(row.name, &tables.specs[i]);
     }
 }
 
@@ -173,8 +177,9 @@ std::span<const CClassSpec> DocumentClassSpecs()
 
 const CClassSpec* FindClassSpec(std::string_view name)
 {
-    const std::size_t i = RowIndex(name);
-    return i < kClassCount ? &GetTables().specs[i] : nullptr;
+    const auto& byName = GetTables().byName;
+    const auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 const CClassSpec& SpecOfStandIn(const CRuntimeClass* standIn)

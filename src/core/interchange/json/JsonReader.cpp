@@ -7,28 +7,6 @@
 
 CJsonReader::CJsonReader(std::string_view text) : m_text(text) {}
 
-void CJsonReader::SkipSpace()
-{
-    while (m_pos < m_text.size()) {
-        const char c = m_text[m_pos];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            return;
-        ++m_pos;
-    }
-}
-
-char CJsonReader::Peek()
-{
-    SkipSpace();
-    return m_pos < m_text.size() ? m_text[m_pos] : '\0';
-}
-
-std::size_t CJsonReader::Offset()
-{
-    SkipSpace();
-    return m_pos;
-}
-
 void CJsonReader::FailAt(const std::string& message, std::size_t offset) const
 {
     int line = 1;
@@ -57,84 +35,11 @@ std::string CJsonReader::Found()
     return QuotedForMessage(m_text.substr(m_pos, 1));
 }
 
-void CJsonReader::Expect(char c, const char* what)
-{
-    if (Peek() != c || m_pos == m_text.size())
-        Fail(std::string("expected ") + what + ", found " + Found());
-    ++m_pos;
-}
-
-void CJsonReader::Open()
-{
-    if (m_atFirst.size() == kMaxNesting)
-        Fail("nested more than " + std::to_string(kMaxNesting) + " deep");
-    m_atFirst.push_back(true);
-}
-
-// After an entry: a comma, or the container's end.
-bool CJsonReader::CloseOrComma(char close)
-{
-    if (m_atFirst.back()) {
-        m_atFirst.back() = false;
-        if (Peek() != close)
-            return true;
-    } else if (Peek() == ',') {
-        ++m_pos;
-        return true;
-    } else if (Peek() != close) {
-        Fail(std::string("expected ',' or '") + close + "', found " + Found());
-    }
-    ++m_pos;
-    m_atFirst.pop_back();
-    return false;
-}
-
-void CJsonReader::BeginObject()
-{
-    Expect('{', "an object");
-    Open();
-}
-
-bool CJsonReader::NextMember(std::string& key)
-{
-    if (!CloseOrComma('}'))
-        return false;
-    if (!IsStringNext())
-        Fail("expected a member's name, found " + Found());
-    StringInto(key);
-    Expect(':', "':'");
-    return true;
-}
-
-void CJsonReader::BeginArray()
-{
-    Expect('[', "an array");
-    Open();
-}
-
-bool CJsonReader::NextItem()
-{
-    return CloseOrComma(']');
-}
-
 void CJsonReader::Literal(std::string_view word)
 {
     if (m_text.substr(m_pos, word.size()) != word)
         Fail("expected " + std::string(word) + ", found " + Found());
     m_pos += word.size();
-}
-
-bool CJsonReader::TakeNull()
-{
-    if (Peek() != 'n')
-        return false;
-    Literal("null");
-    return true;
-}
-
-bool CJsonReader::IsStringNext()
-{
-    return Peek() == '"';
 }
 
 bool CJsonReader::Boolean()
@@ -183,7 +88,9 @@ std::string_view CJsonReader::NumberText()
     return m_text.substr(start, m_pos - start);
 }
 
-int64_t CJsonReader::Integer(int64_t minimum, int64_t maximum)
+// Every integer that is not plain digits within the range, and every one
+// that is not a whole number or out of range (for the message).
+int64_t CJsonReader::CheckedInteger(int64_t minimum, int64_t maximum)
 {
     const std::size_t start = Offset();
     const std::string_view text = NumberText();
@@ -287,40 +194,42 @@ void CJsonReader::AppendEscape(std::string& out)
     AppendUtf8(out, code);
 }
 
-std::string CJsonReader::String()
+// The rest of a string whose plain start runs from `start` to `end`.
+std::string_view CJsonReader::Unescaped(std::size_t start, std::size_t end)
 {
-    std::string out;
-    StringInto(out);
-    return out;
-}
-
-void CJsonReader::StringInto(std::string& out)
-{
-    Expect('"', "a string");
-    const std::size_t start = m_pos - 1;
-    // Most strings hold no escape: taken whole.
-    std::size_t end = m_pos;
-    while (end < m_text.size() && m_text[end] != '"' && m_text[end] != '\\' &&
-           static_cast<unsigned char>(m_text[end]) >= 0x20)
-        ++end;
-    out.assign(m_text.substr(m_pos, end - m_pos));
+    m_unescaped.assign(m_text.substr(start, end - start));
     m_pos = end;
     for (;;) {
         if (m_pos == m_text.size())
-            FailAt("a string that does not end", start);
+            FailAt("a string that does not end", start - 1);
         const char c = m_text[m_pos];
         if (c == '"') {
             ++m_pos;
-            return;
+            return m_unescaped;
         }
         if (static_cast<unsigned char>(c) < 0x20)
             FailAt("a control character in a string (write it as an escape)", m_pos);
         ++m_pos;
         if (c == '\\')
-            AppendEscape(out);
+            AppendEscape(m_unescaped);
         else
-            out += c;
+            m_unescaped += c;
     }
+}
+
+void CJsonReader::ExpectFailed(const char* what)
+{
+    Fail(std::string("expected ") + what + ", found " + Found());
+}
+
+void CJsonReader::CloseFailed(char close)
+{
+    Fail(std::string("expected ',' or '") + close + "', found " + Found());
+}
+
+void CJsonReader::NestingFailed()
+{
+    Fail("nested more than " + std::to_string(kMaxNesting) + " deep");
 }
 
 void CJsonReader::Finish()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Reads JSON text token by token, for a reader that knows what it expects at
 // each place: it asks for an object, a member, a number, and the reader
@@ -26,8 +26,9 @@ public:
     explicit CJsonReader(std::string_view text);
 
     void BeginObject();
-    // The next member's key; false (and the object closed) at its "}".
-    bool NextMember(std::string& key);
+    // The next member's key, valid until the next string is read; false (and
+    // the object closed) at its "}".
+    bool NextMember(std::string_view& key);
     void BeginArray();
     // Whether another value follows; false (and the array closed) at its "]".
     bool NextItem();
@@ -41,9 +42,10 @@ public:
     int64_t Integer(int64_t minimum, int64_t maximum);
     // The text of a number, as written.
     std::string_view NumberText();
-    // A string's contents, in UTF-8 with the escapes resolved.
-    std::string String();
-    void StringInto(std::string& out);
+    // A string's contents, in UTF-8 with the escapes resolved: a view into
+    // the text, or (for a string with escapes) into the reader's buffer, valid
+    // until the next string is read.
+    std::string_view String();
     // Nothing but white space follows.
     void Finish();
 
@@ -53,18 +55,175 @@ public:
     [[noreturn]] void FailAt(const std::string& message, std::size_t offset) const;
 
 private:
-    void SkipSpace();
-    char Peek();
-    void Expect(char c, const char* what);
+    int64_t CheckedInteger(int64_t minimum, int64_t maximum);
+    [[noreturn]] void ExpectFailed(const char* what);
+    [[noreturn]] void CloseFailed(char close);
+    [[noreturn]] void NestingFailed();
+    void SkipSpace()
+    {
+        // On locals: through the members the loop would reload them at each
+        // character.
+        const char* p = m_text.data() + m_pos;
+        const char* const end = m_text.data() + m_text.size();
+        while (p != end && IsSpace(*p))
+            ++p;
+        m_pos = std::size_t(p - m_text.data());
+    }
+    // By table, as the loops over the text test every character: white
+    // space, and what ends a string's plain run (a quote, a backslash or a
+    // control character; tab, line feed and carriage return are both).
+    enum : uint8_t { kSpace = 1, kStringEnd = 2 };
+    static constexpr std::array<uint8_t, 256> kCharacterKinds = [] {
+        std::array<uint8_t, 256> kinds{};
+        for (int c = 0; c < 0x20; ++c)
+            kinds[std::size_t(c)] = kStringEnd;
+        for (const char c : {' ', '\n', '\t', '\r'})
+            kinds[std::size_t(c)] |= kSpace;
+        kinds[std::size_t('"')] = kStringEnd;
+        kinds[std::size_t('\\')] = kStringEnd;
+        return kinds;
+    }();
+    static bool IsSpace(char c) { return kCharacterKinds[static_cast<unsigned char>(c)] & kSpace; }
+    static bool EndsPlainString(char c) { return kCharacterKinds[static_cast<unsigned char>(c)] & kStringEnd; }
+    char Peek()
+    {
+        SkipSpace();
+        return m_pos < m_text.size() ? m_text[m_pos] : '\0';
+    }
+    void Expect(char c, const char* what)
+    {
+        if (Peek() != c)
+            ExpectFailed(what);
+        ++m_pos;
+    }
     std::string Found();
-    void Open();
+    void Open()
+    {
+        if (m_depth == kMaxNesting)
+            NestingFailed();
+        m_atFirst[m_depth++] = true;
+    }
     bool CloseOrComma(char close);
     void Literal(std::string_view word);
     uint32_t HexQuad();
     void AppendEscape(std::string& out);
+    std::string_view Unescaped(std::size_t start, std::size_t end);
 
     std::string_view m_text;
     std::size_t m_pos = 0;
     // Per open container: whether its first entry is still to come.
-    std::vector<bool> m_atFirst;
+    std::array<bool, kMaxNesting> m_atFirst{};
+    std::size_t m_depth = 0;
+    // The last string that held escapes, resolved.
+    std::string m_unescaped;
 };
+
+// The calls a reader makes at every token are defined here, so that they
+// are compiled into the reader's loops.
+
+inline std::size_t CJsonReader::Offset()
+{
+    SkipSpace();
+    return m_pos;
+}
+
+// After an entry: a comma, or the container's end.
+inline bool CJsonReader::CloseOrComma(char close)
+{
+    const char c = Peek();
+    bool& atFirst = m_atFirst[m_depth - 1];
+    if (atFirst) {
+        atFirst = false;
+        if (c != close)
+            return true;
+    } else if (c == ',') {
+        ++m_pos;
+        return true;
+    } else if (c != close) {
+        CloseFailed(close);
+    }
+    ++m_pos;
+    --m_depth;
+    return false;
+}
+
+inline void CJsonReader::BeginObject()
+{
+    Expect('{', "an object");
+    Open();
+}
+
+inline bool CJsonReader::NextMember(std::string_view& key)
+{
+    if (!CloseOrComma('}'))
+        return false;
+    if (!IsStringNext())
+        ExpectFailed("a member's name");
+    key = String();
+    Expect(':', "':'");
+    return true;
+}
+
+inline void CJsonReader::BeginArray()
+{
+    Expect('[', "an array");
+    Open();
+}
+
+inline bool CJsonReader::NextItem()
+{
+    return CloseOrComma(']');
+}
+
+inline bool CJsonReader::TakeNull()
+{
+    if (Peek() != 'n')
+        return false;
+    Literal("null");
+    return true;
+}
+
+inline bool CJsonReader::IsStringNext()
+{
+    return Peek() == '"';
+}
+
+inline std::string_view CJsonReader::String()
+{
+    Expect('"', "a string");
+    const std::size_t start = m_pos;
+    // Most strings hold no escape: taken as they stand in the text.
+    const char* p = m_text.data() + start;
+    const char* const last = m_text.data() + m_text.size();
+    while (p != last && !EndsPlainString(*p))
+        ++p;
+    const std::size_t end = std::size_t(p - m_text.data());
+    if (p != last && *p == '"') {
+        m_pos = end + 1;
+        return m_text.substr(start, end - start);
+    }
+    return Unescaped(start, end);
+}
+
+inline int64_t CJsonReader::Integer(int64_t minimum, int64_t maximum)
+{
+    // Plain digits, as the writer makes them, are read here; the checked
+    // reading takes the rest and words the errors.
+    SkipSpace();
+    const char* p = m_text.data() + m_pos;
+    const char* const last = m_text.data() + m_text.size();
+    const bool negative = p != last && *p == '-';
+    p += negative;
+    const char* const digits = p;
+    uint64_t magnitude = 0;
+    while (p != last && p - digits < 18 && static_cast<unsigned char>(*p - '0') < 10)
+        magnitude = magnitude * 10 + uint64_t(*p++ - '0');
+    const bool plain =
+        p != digits && (p - digits == 1 || *digits != '0') &&
+        (p == last || (*p != '.' && *p != 'e' && *p != 'E' && static_cast<unsigned char>(*p - '0') >= 10));
+    const int64_t value = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    if (!plain || value < minimum || value > maximum)
+        return CheckedInteger(minimum, maximum);
+    m_pos = std::size_t(p - m_text.data());
+    return value;
+}

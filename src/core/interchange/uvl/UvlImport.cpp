@@ -1,9 +1,9 @@
 #include <map>
-#include <unordered_map>
 
 #include "core/aiitems/AIItem.h"
 #include "core/document/FMDoc.h"
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/PointerMap.h"
 #include "core/interchange/Formula.h"
 #include "core/interchange/ModelAssembly.h"
 #include "core/interchange/RuleNames.h"
@@ -262,7 +262,7 @@ private:
         }
     }
 
-    const CImportedElement* ElementOf(const CUvlFeature* feature) const { return m_elementOf.at(feature); }
+    const CImportedElement* ElementOf(const CUvlFeature* feature) const { return *m_elementOf.Find(feature); }
 
     // Which imported element each feature line became, found along the same
     // groups as in the file.
@@ -282,12 +282,14 @@ private:
         }
     }
 
-    // Why a constraint is no rule of ours, or null when it can be one.
+    // Why a constraint is no rule of ours, or null when it can be one; then
+    // m_targets holds what its names stand for, in the order ToFormula meets
+    // them.
     const char* Untranslatable(int file, const CUvlExpr& e)
     {
         switch (e.kind) {
         case CUvlExpr::kReference: {
-            CUvlFileSet::Target target;
+            CUvlFileSet::Target& target = m_targets.emplace_back();
             m_files.Resolve(file, e.text, target);
             if (!target.attribute.empty())
                 return "they name attributes";
@@ -325,8 +327,7 @@ private:
         default:
             break;
         }
-        CUvlFileSet::Target target;
-        m_files.Resolve(file, e.text, target);
+        const CUvlFileSet::Target& target = m_targets[m_nextTarget++];
         if (target.through.empty())
             return CFormula::Var(RulePath(m_model, *ElementOf(target.feature)));
         std::vector<const CImportedElement*> chain;
@@ -339,9 +340,12 @@ private:
         return CFormula::Var(RulePath(m_model, m_conceptOf[static_cast<std::size_t>(file)], chain));
     }
 
+    // The operands in their order: the targets are taken in it.
     CFormula Binary(CFormula::Op op, int file, const CUvlExpr& e)
     {
-        return CFormula::Binary(op, ToFormula(file, e.operands[0]), ToFormula(file, e.operands[1]));
+        CFormula left = ToFormula(file, e.operands[0]);
+        CFormula right = ToFormula(file, e.operands[1]);
+        return CFormula::Binary(op, std::move(left), std::move(right));
     }
 
     void TranslateConstraints(int file)
@@ -350,6 +354,8 @@ private:
         CImportedConcept& c = m_model.concepts[static_cast<std::size_t>(m_conceptOf[static_cast<std::size_t>(file)])];
         std::map<std::string, int> kept;
         for (const CUvlConstraint& constraint : f.model.constraints) {
+            m_targets.clear();
+            m_nextTarget = 0;
             if (const char* why = Untranslatable(file, constraint.expr)) {
                 ++kept[why];
                 bool lossy = false;
@@ -369,7 +375,10 @@ private:
     CImportedModel m_model;
     std::map<std::string, CKeyKinds> m_kinds;
     std::vector<int> m_conceptOf;
-    std::unordered_map<const CUvlFeature*, const CImportedElement*> m_elementOf;
+    PointerMap<const CImportedElement*> m_elementOf;
+    // The names of the constraint being translated, resolved.
+    std::vector<CUvlFileSet::Target> m_targets;
+    std::size_t m_nextTarget = 0;
 };
 
 }  // namespace

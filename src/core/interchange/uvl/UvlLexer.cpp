@@ -1,5 +1,6 @@
 #include "core/interchange/uvl/UvlLexer.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/framework/Progress.h"
@@ -7,12 +8,12 @@
 
 namespace {
 
-bool IsAsciiLetter(char c)
+constexpr bool IsAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(char c)
+constexpr bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -166,14 +167,27 @@ void CUvlLexer::ReadToken()
     Symbol();
 }
 
+namespace {
+
+// The ASCII characters a name holds after its first letter.
+constexpr std::array<bool, 128> kNameCharacters = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[std::size_t(c)] = IsAsciiLetter(char(c)) || IsDigit(char(c));
+    for (const char c : std::string_view("_#%?\\';"))
+        table[std::size_t(c)] = true;
+    return table;
+}();
+
+}  // namespace
+
 // A name's characters after its first letter, UTF-8 sequences included.
 std::size_t CUvlLexer::NameCharacterLength(std::size_t p) const
 {
-    const char c = m_text[p];
-    if (IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '#' || c == '%' || c == '?' || c == '\\' || c == '\'' ||
-        c == ';')
-        return 1;
-    if (static_cast<unsigned char>(c) < 0xC2)
+    const auto c = static_cast<unsigned char>(m_text[p]);
+    if (c < 0x80)
+        return kNameCharacters[c];
+    if (c < 0xC2)
         return 0;
     static const char* const kLetters[] = {"\xC2\xA7", "\xC3\xA4", "\xC3\xBC", "\xC3\xB6", "\xC3\x9F"};
     for (const char* letter : kLetters)
@@ -187,7 +201,9 @@ void CUvlLexer::Name()
     const std::size_t start = m_pos;
     ++m_pos;
     while (m_pos < m_text.size()) {
-        const std::size_t n = NameCharacterLength(m_pos);
+        // Plain ASCII here, the rest through the full test.
+        const auto c = static_cast<unsigned char>(m_text[m_pos]);
+        const std::size_t n = c < 0x80 ? kNameCharacters[c] : NameCharacterLength(m_pos);
         if (n == 0)
             break;
         m_pos += n;

@@ -15,8 +15,11 @@ bool IsKeyword(std::string_view name)
         "cardinality", "mandatory", "optional", "or",     "alternative", "true",        "false",
         "Boolean",     "Integer",   "Real",     "String", "Arithmetic",  "Type",        "sum",
         "avg",         "len",       "floor",    "ceil"};
-    // Most names start with none of the words' first letters.
-    if (name.empty() || std::string_view("niafcmotBIRSATsl").find(name[0]) == std::string_view::npos)
+    // Most names are longer than the longest word or start with none of the
+    // words' first letters.
+    constexpr std::size_t kLongest = 11;
+    if (name.empty() || name.size() > kLongest ||
+        std::string_view("niafcmotBIRSATsl").find(name[0]) == std::string_view::npos)
         return false;
     return kKeywords.count(name) != 0;
 }
@@ -81,7 +84,7 @@ private:
         return token;
     }
     bool Sees(CUvlToken::Kind kind) const { return Peek().kind == kind; }
-    bool SeesKeyword(const char* word) const { return Peek().kind == CUvlToken::kName && Peek().text == word; }
+    bool SeesKeyword(std::string_view word) const { return Peek().kind == CUvlToken::kName && Peek().text == word; }
     bool SeesSymbol(std::string_view symbol, std::size_t ahead = 0) const
     {
         return Peek(ahead).kind == CUvlToken::kSymbol && Peek(ahead).text == symbol;
@@ -387,24 +390,24 @@ private:
 
     // A chain of one level's operators, grouped to the left.
     template <class Operand>
-    CUvlExpr LeftChain(Operand operand, std::initializer_list<const char*> ops, CUvlExpr::Kind kind, bool boolean)
+    CUvlExpr LeftChain(Operand operand, std::initializer_list<std::string_view> ops, CUvlExpr::Kind kind, bool boolean)
     {
         CUvlExpr left = operand();
         for (;;) {
             const CUvlToken& next = Peek();
             if (next.kind != CUvlToken::kSymbol)
                 return left;
-            const char* op = nullptr;
-            for (const char* candidate : ops)
+            std::string_view op;
+            for (const std::string_view candidate : ops)
                 if (next.text == candidate)
                     op = candidate;
-            if (!op)
+            if (op.empty())
                 return left;
             const CUvlToken& at = Next();
             CUvlExpr right = operand();
             CheckOperand(left, boolean, at);
             CheckOperand(right, boolean, at);
-            CUvlExpr e = Node(kind, op, at);
+            CUvlExpr e = Node(kind, std::string(op), at);
             e.operands.reserve(2);
             e.operands.push_back(std::move(left));
             e.operands.push_back(std::move(right));
