@@ -237,7 +237,24 @@ keys alt+v e
 for row in 113 167 203 275 365; do # Doors, Diesel, Petrol, Navigation, Manual
     click $((row == 113 ? 317 : 337)) "$row"
 done
+pause 1
 shot instance-ticked
+# Clear Decisions by its keys, then Diesel ticked: what that forces, with
+# the cause of Electric's state as its tooltip; Complete Instance from the
+# popup (its last entry but one). The three steps are undone, which brings
+# back the ticks above for the check.
+keys ctrl+shift+l
+click 337 167
+pause 1
+xdotool mousemove 395 185
+pause 2
+shot instance-forced
+right_click 395 185
+keys Up Up Return
+pause 1
+shot instance-completed
+keys ctrl+z ctrl+z ctrl+z
+pause 1
 
 # Rules and checks: the set the import made, a rule typed with completion,
 # and the check of the instance from the navigator.
