@@ -17,14 +17,15 @@ namespace {
     throw CArchiveException("invalid document: " + what);
 }
 
+enum VisitState : uint8_t { Unseen, Open, Done };
+
 // Whether following the children lists, and one further edge a node may have
-// (`extraOf`), from any of `nodes` can come back to a node on the way. Walks
-// with its own stack: a damaged file may be deep.
-template <class Node, class List, class ChildrenOf, class ExtraOf>
-bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraOf extraOf)
+// (`extraOf`), from any of `nodes` can come back to a node on the way; `stateOf`
+// keeps each node's VisitState. Walks with its own stack: a damaged file may
+// be deep.
+template <class Node, class List, class ChildrenOf, class ExtraOf, class StateOf>
+bool HasLoop(const List& nodes, ChildrenOf childrenOf, ExtraOf extraOf, StateOf stateOf)
 {
-    enum State : uint8_t { Unseen, Open, Done };
-    PointerMap<State> state(count);
     using Iterator = decltype(childrenOf(std::declval<Node*>()).begin());
     struct Frame {
         Node* node;
@@ -34,12 +35,12 @@ bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraO
     };
     std::vector<Frame> stack;
     auto enter = [&](Node* node) {
-        state[node] = Open;
+        stateOf(node) = Open;
         const auto& children = childrenOf(node);
         stack.push_back({node, children.begin(), children.end(), false});
     };
     for (Node* start : nodes) {
-        if (state[start] != Unseen)
+        if (stateOf(start) != Unseen)
             continue;
         enter(start);
         while (!stack.empty()) {
@@ -51,13 +52,13 @@ bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraO
                 top.extraTaken = true;
                 next = extraOf(top.node);
             } else {
-                state[top.node] = Done;
+                stateOf(top.node) = Done;
                 stack.pop_back();
                 continue;
             }
             if (!next)
                 continue;
-            const State seen = state[next];
+            const VisitState seen = stateOf(next);
             if (seen == Open)
                 return true;
             if (seen == Unseen)
@@ -101,13 +102,17 @@ void CheckChildrenLists(CFMDoc& doc)
 
 // Mirroring a proxy lists its target's children, so a loop through children
 // and targets would make it build proxies without end.
-void CheckElementLoops(CFMDoc& doc)
+void CheckElementLoops(CFMDoc& doc, const CArchive& ar)
 {
     auto childrenOf = [](CFMElement* e) -> const CFMElementList& { return e->GetOwnChildren(); };
     auto targetOf = [](CFMElement* e) {
         return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
     };
-    if (HasLoop<CFMElement>(doc.GetElements(), doc.GetElements().size(), childrenOf, targetOf))
+    // Every element in a list or a target was read, so the archive's index
+    // of each finds its state.
+    std::vector<VisitState> states(ar.IndexCount(), Unseen);
+    auto stateOf = [&](CFMElement* e) -> VisitState& { return states[ar.IndexOf(e)]; };
+    if (HasLoop<CFMElement>(doc.GetElements(), childrenOf, targetOf, stateOf))
         Refuse("children lists or reference targets form a loop");
 }
 
@@ -161,7 +166,9 @@ void CheckConceptUses(CFMDoc& doc)
         return list ? *list : kNone;
     };
     auto none = [](CFMElement*) -> CFMElement* { return nullptr; };
-    if (HasLoop<CFMElement>(users, users.size(), usesOf, none))
+    PointerMap<VisitState> states(users.size());
+    auto stateOf = [&](CFMElement* c) -> VisitState& { return states[c]; };
+    if (HasLoop<CFMElement>(users, usesOf, none, stateOf))
         Refuse("concepts refer to each other in a loop");
 }
 
@@ -186,7 +193,9 @@ void CheckDiagram(const CFDDiagram& diagram, PointerMap<const CFDDiagram*>& diag
     }
     auto childrenOf = [](CFDElement* e) -> const CFDElementList& { return e->GetChildElements(); };
     auto none = [](CFDElement*) -> CFDElement* { return nullptr; };
-    if (HasLoop<CFDElement>(diagram.GetElementList(), diagram.GetElementList().size(), childrenOf, none))
+    PointerMap<VisitState> states(diagram.GetElementList().size());
+    auto stateOf = [&](CFDElement* e) -> VisitState& { return states[e]; };
+    if (HasLoop<CFDElement>(diagram.GetElementList(), childrenOf, none, stateOf))
         Refuse("diagram elements form a loop");
 }
 
@@ -212,7 +221,7 @@ void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar)
     if (doc.GetElements().size() != ar.CountCreated(CFMElement::StaticClass()))
         Refuse("an element is missing from the document's element list");
     CheckChildrenLists(doc);
-    CheckElementLoops(doc);
+    CheckElementLoops(doc, ar);
     CheckConceptUses(doc);
     CheckDiagrams(doc, ar);
 }
