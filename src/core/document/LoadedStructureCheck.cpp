@@ -74,10 +74,14 @@ bool HasLoop(const List& nodes, ChildrenOf childrenOf, ExtraOf extraOf, StateOf 
 // can then stand in two lists.
 void CheckChildrenLists(CFMDoc& doc)
 {
-    auto checkList = [](CFMElement* holder, const CFMElement* expectedParent) {
+    // Entries of the lists below the hidden root, all with a parent.
+    std::size_t entries = 0;
+    auto checkList = [&entries](CFMElement* holder, const CFMElement* expectedParent) {
         for (CFMElement* child : holder->GetOwnChildren())
             if (child->GetParent() != expectedParent)
                 Refuse("an element's parent field names another element than the one listing it");
+        if (expectedParent)
+            entries += holder->GetOwnChildren().size();
     };
     // The hidden root and the holders of binding times stand outside the tree:
     // a parent named there would outlive its deletion, and the next save
@@ -85,8 +89,11 @@ void CheckChildrenLists(CFMDoc& doc)
     if (doc.GetRoot()->GetParent())
         Refuse("the hidden root has a parent");
     checkList(doc.GetRoot(), nullptr);
-    for (CFMElement* element : doc.GetElements())
+    std::size_t withParent = 0;
+    for (CFMElement* element : doc.GetElements()) {
         checkList(element, element);
+        withParent += element->GetParent() != nullptr;
+    }
     // A holder of binding times has no children: nothing can name it a parent.
     for (CAIItem* item : doc.GetAIItems())
         if (item->IsInstanceItem()) {
@@ -95,6 +102,11 @@ void CheckChildrenLists(CFMDoc& doc)
                 Refuse("an instance's binding-time holder has a parent");
             checkList(&holder, &holder);
         }
+    // Each entry now names the element listing it as its parent, and one
+    // element stands in one list at most: as many entries as elements with
+    // a parent means that each of those stands in its parent's list.
+    if (entries == withParent)
+        return;
     for (CFMElement* element : doc.GetElements())
         if (element->GetParent() && !element->GetParent()->HasChild(element))
             Refuse("an element's parent does not list it as a child");
