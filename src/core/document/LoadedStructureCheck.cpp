@@ -112,19 +112,43 @@ void CheckChildrenLists(CFMDoc& doc)
             Refuse("an element's parent does not list it as a child");
 }
 
-// Mirroring a proxy lists its target's children, so a loop through children
-// and targets would make it build proxies without end.
-void CheckElementLoops(CFMDoc& doc, const CArchive& ar)
+CFMElement* TargetOf(CFMElement* e)
 {
+    return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
+}
+
+bool HasTargets(CFMDoc& doc)
+{
+    for (CFMElement* element : doc.GetElements())
+        if (TargetOf(element))
+            return true;
+    return false;
+}
+
+// Whether each element was read after its parent. Runs after
+// CheckChildrenLists, so each listed element's parent is the one listing it:
+// a loop of children lists would then need an element read before itself.
+bool ParentsReadFirst(CFMDoc& doc, const CArchive& ar)
+{
+    for (CFMElement* element : doc.GetElements())
+        if (element->GetParent() && ar.IndexOf(element->GetParent()) >= ar.IndexOf(element))
+            return false;
+    return true;
+}
+
+// Mirroring a proxy lists its target's children, so a loop through children
+// and targets would make it build proxies without end. A model without
+// targets whose parents were read first has none: the walk is left out.
+void CheckElementLoops(CFMDoc& doc, const CArchive& ar, bool bTargets)
+{
+    if (!bTargets && ParentsReadFirst(doc, ar))
+        return;
     auto childrenOf = [](CFMElement* e) -> const CFMElementList& { return e->GetOwnChildren(); };
-    auto targetOf = [](CFMElement* e) {
-        return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
-    };
     // Every element in a list or a target was read, so the archive's index
     // of each finds its state.
     std::vector<VisitState> states(ar.IndexCount(), Unseen);
     auto stateOf = [&](CFMElement* e) -> VisitState& { return states[ar.IndexOf(e)]; };
-    if (HasLoop<CFMElement>(doc.GetElements(), childrenOf, targetOf, stateOf))
+    if (HasLoop<CFMElement>(doc.GetElements(), childrenOf, TargetOf, stateOf))
         Refuse("children lists or reference targets form a loop");
 }
 
@@ -160,7 +184,7 @@ void CheckConceptUses(CFMDoc& doc)
     PointerMap<std::vector<CFMElement*>> uses;
     std::vector<CFMElement*> users;
     for (CFMElement* element : doc.GetElements()) {
-        CFMElement* target = element->IsProxy() ? static_cast<CFMElementCommonProxy*>(element)->GetTarget() : nullptr;
+        CFMElement* target = TargetOf(element);
         if (!target)
             continue;
         CFMElement* user = conceptOf(element);
@@ -233,7 +257,9 @@ void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar)
     if (doc.GetElements().size() != ar.CountCreated(CFMElement::StaticClass()))
         Refuse("an element is missing from the document's element list");
     CheckChildrenLists(doc);
-    CheckElementLoops(doc, ar);
-    CheckConceptUses(doc);
+    const bool bTargets = HasTargets(doc);
+    CheckElementLoops(doc, ar, bTargets);
+    if (bTargets)
+        CheckConceptUses(doc);
     CheckDiagrams(doc, ar);
 }
