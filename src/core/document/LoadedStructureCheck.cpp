@@ -125,24 +125,41 @@ bool HasTargets(CFMDoc& doc)
     return false;
 }
 
-// Whether each element was read after its parent. Runs after
-// CheckChildrenLists, so each listed element's parent is the one listing it:
-// a loop of children lists would then need an element read before itself.
-bool ParentsReadFirst(CFMDoc& doc, const CArchive& ar)
+// Whether following the parent fields from an element comes back to one on
+// the way. Runs after CheckChildrenLists, so each listed element's parent is
+// the one listing it: the children lists loop exactly when the parents do.
+// Every parent was read, so the archive's index of each finds its state.
+bool ParentsLoop(CFMDoc& doc, const CArchive& ar)
 {
-    for (CFMElement* element : doc.GetElements())
-        if (element->GetParent() && ar.IndexOf(element->GetParent()) >= ar.IndexOf(element))
-            return false;
-    return true;
+    std::vector<VisitState> states(ar.IndexCount(), Unseen);
+    std::vector<std::size_t> path;
+    for (CFMElement* element : doc.GetElements()) {
+        for (CFMElement* e = element; e; e = e->GetParent()) {
+            const std::size_t index = ar.IndexOf(e);
+            if (states[index] == Open)
+                return true;
+            if (states[index] == Done)
+                break;
+            states[index] = Open;
+            path.push_back(index);
+        }
+        for (std::size_t index : path)
+            states[index] = Done;
+        path.clear();
+    }
+    return false;
 }
 
 // Mirroring a proxy lists its target's children, so a loop through children
-// and targets would make it build proxies without end. A model without
-// targets whose parents were read first has none: the walk is left out.
+// and targets would make it build proxies without end. Without targets the
+// parent fields tell it faster than the lists.
 void CheckElementLoops(CFMDoc& doc, const CArchive& ar, bool bTargets)
 {
-    if (!bTargets && ParentsReadFirst(doc, ar))
+    if (!bTargets) {
+        if (ParentsLoop(doc, ar))
+            Refuse("children lists or reference targets form a loop");
         return;
+    }
     auto childrenOf = [](CFMElement* e) -> const CFMElementList& { return e->GetOwnChildren(); };
     // Every element in a list or a target was read, so the archive's index
     // of each finds its state.
