@@ -643,7 +643,7 @@ void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
         // A document starts with the class record and body of its first
         // element; bytes that fail before any object is read from them do
         // not even start like one.
-        const bool foreign = ar.GetCreatedObjects().empty();
+        const bool foreign = !ar.HasCreatedObjects();
         DiscardFailedLoad(ar.GetCreatedObjects());
         if (foreign)
             throw CForeignFileException(e.what());
