@@ -51,9 +51,9 @@ void CArchive::FailAt(const std::string& message, std::size_t offset) const
 
 void CArchive::Put(const void* bytes, std::size_t n)
 {
-    const std::size_t end = m_pOut->size();
-    m_pOut->resize(end + n);
-    std::memcpy(m_pOut->data() + end, bytes, n);
+    // Appended, not resized and copied into: the bytes are not zeroed first.
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    m_pOut->insert(m_pOut->end(), first, first + n);
 }
 
 void CArchive::Need(std::size_t n) const
