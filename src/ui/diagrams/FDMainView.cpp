@@ -123,12 +123,16 @@ void CFDMainView::OnUpdate(CView*, long, CObject* hintObject)
 void CFDMainView::UpdateTitle()
 {
     CChildFrame* frame = GetFrame();
-    if (!frame || !m_pDiagram || !m_pDiagram->GetRootElement())
-        return;
+    if (const QString subject = Subject(); frame && !subject.isEmpty())
+        frame->SetViewTitle(subject);
+}
+
+QString CFDMainView::Subject() const
+{
+    if (!m_pDiagram || !m_pDiagram->GetRootElement())
+        return {};
     CFMElement* shown = m_pDiagram->GetRootElement()->GetModelElement();
-    if (!shown)
-        return;
-    frame->SetViewTitle(LoadString(kIdsDiagramTitle).arg(FromModelText(shown->FullName())));
+    return shown ? LoadString(kIdsDiagramTitle).arg(FromModelText(shown->FullName())) : QString();
 }
 
 QFont CFDMainView::NameFont() const

@@ -10,6 +10,7 @@
 #include "core/diagrams/FDGeometry.h"
 #include "core/framework/View.h"
 #include "ui/diagrams/FDTextCache.h"
+#include "ui/framework/TitledView.h"
 
 class CChildFrame;
 class CFDCanvas;
@@ -30,7 +31,7 @@ class QScrollBar;
 // The document's OpenDiagram makes the window, gives it its diagram and runs
 // the initial update once more; from then on it repaints on the hints that
 // can change what it draws and closes when its diagram is deleted.
-class CFDMainView : public QWidget, public CView {
+class CFDMainView : public QWidget, public CView, public CTitledView {
     Q_OBJECT
 
 public:
@@ -49,6 +50,9 @@ public:
     void OnDraw(CFDCanvas& canvas);
     // "Diagram for <path of the root's feature>" on the frame.
     void UpdateTitle();
+    // CTitledView: the same text, so that the document's other windows are
+    // not numbered as if they showed what this one shows.
+    QString Subject() const override;
 
     // The font names are drawn in, and the resolution diagram fonts are sized
     // for; printing and export draw with the same, so they lay out alike.

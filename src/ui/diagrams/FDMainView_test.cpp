@@ -503,6 +503,8 @@ private slots:
         QCOMPARE(area->subWindowList().size(), 2);
         CChildFrame* frame = app.GetActiveFrame();
         QCOMPARE(frame->windowTitle(), QStringLiteral("Diagram for Root"));
+        // The model tree shows something else, so it gets no number.
+        QCOMPARE(area->subWindowList().front()->windowTitle(), QStringLiteral("Tessel1"));
         auto* view = qobject_cast<CFDMainView*>(frame->GetViewWidget());
         QVERIFY(view);
         QCOMPARE(view->GetDiagram(), diagram);
