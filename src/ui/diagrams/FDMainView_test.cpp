@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -655,7 +656,7 @@ private slots:
     {
         QTemporaryDir folder;
         DiagramDoc d;
-        d.Show(d.f1, {300, 200, 0, 0});
+        CFDElement* box = d.Show(d.f1, {300, 200, 0, 0});
         QString asked;
         d.view.SetFileNameAsker([&](QWidget*, const QString&) { return asked; });
 
@@ -689,6 +690,22 @@ private slots:
         d.view.OnExportDiagram();
         QCOMPARE(d.messages.size(), 2);
         QVERIFY(d.messages.back().startsWith(QStringLiteral("The diagram could not be written")));
+
+        // A picture the image reader would refuse to open is not drawn at
+        // all; SVG and PDF have no such limit.
+        box->SetRect({900, 700, 0, 0});
+        const int readerLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        asked = folder.filePath(QStringLiteral("wide.png"));
+        d.view.OnExportDiagram();
+        asked = folder.filePath(QStringLiteral("wide.svg"));
+        d.view.OnExportDiagram();
+        QImageReader::setAllocationLimit(readerLimit);
+        QCOMPARE(d.messages.size(), 3);
+        QVERIFY2(d.messages.back().contains(QStringLiteral("too large for a PNG image")),
+                 qPrintable(d.messages.back()));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("wide.png"))));
+        QVERIFY(QFile::exists(asked));
     }
 };
 
