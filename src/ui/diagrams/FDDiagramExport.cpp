@@ -99,7 +99,7 @@ bool CFDDiagramExport::Export(CFDDiagram& diagram, const QString& path, const QF
     const QSize size = LayOut(diagram, nameFont, fontDpi);
     if (suffix == QLatin1String("png") && IsTooLargeToReadBack(size)) {
         error = tr("The diagram is %1 x %2 pixels, too large for a PNG image that can be opened again. Export it "
-                   "as SVG or PDF, or export a smaller part of it.")
+                   "as SVG or PDF.")
                     .arg(size.width())
                     .arg(size.height());
         return false;
