@@ -430,8 +430,14 @@ void CFDMainView::LayOutOffscreen()
     m_pDiagram->Draw(canvas);
 }
 
-void CFDMainView::EditWithMeasure(const std::function<void(CFDCanvas&)>& edit)
+void CFDMainView::EditWithMeasure(const CFDElement& kept, const std::function<void(CFDCanvas&)>& edit)
 {
+    const auto topLeft = [&kept] {
+        FDRect box;
+        kept.GetRect(box);
+        return FDPoint{box.left, box.top};
+    };
+    const QPoint shownAt = ToWindow(topLeft());
     {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter painter(&scratch);
@@ -440,7 +446,9 @@ void CFDMainView::EditWithMeasure(const std::function<void(CFDCanvas&)>& edit)
     }
     UpdateHidden();
     LayOutOffscreen();
-    UpdateScrollBars();
+    const FDPoint movedTo = topLeft();
+    ScrollTo(
+        QPoint(int(std::lround(movedTo.x * m_zoom)) - shownAt.x(), int(std::lround(movedTo.y * m_zoom)) - shownAt.y()));
     Repaint();
 }
 
@@ -531,7 +539,8 @@ void CFDMainView::OnAddChildren()
     CFDElement* selected = GetSingleSelection();
     if (!selected || !selected->GetModelElement())
         return;
-    EditWithMeasure([this, selected](CFDCanvas& measure) { m_pDiagram->AddChildrenOf(*selected, &measure); });
+    EditWithMeasure(*selected,
+                    [this, selected](CFDCanvas& measure) { m_pDiagram->AddChildrenOf(*selected, &measure); });
 }
 
 void CFDMainView::OnAddDescendants()
@@ -539,7 +548,8 @@ void CFDMainView::OnAddDescendants()
     CFDElement* selected = GetSingleSelection();
     if (!selected || !selected->GetModelElement())
         return;
-    EditWithMeasure([this, selected](CFDCanvas& measure) { m_pDiagram->AddDescendantsOf(*selected, measure); });
+    EditWithMeasure(*selected,
+                    [this, selected](CFDCanvas& measure) { m_pDiagram->AddDescendantsOf(*selected, measure); });
 }
 
 void CFDMainView::OnArrange()
@@ -560,7 +570,8 @@ void CFDMainView::Arrange(FDLayoutDirection direction)
     CFDElement* top = selected && !selected->IsGroup() ? selected : m_pDiagram->GetRootElement();
     if (!top)
         return;
-    EditWithMeasure([this, top, direction](CFDCanvas& measure) { m_pDiagram->Arrange(*top, direction, measure); });
+    EditWithMeasure(*top,
+                    [this, top, direction](CFDCanvas& measure) { m_pDiagram->Arrange(*top, direction, measure); });
 }
 
 // The root stays, with a message.

@@ -135,8 +135,9 @@ private:
     std::vector<FDRect> ElementBoxes() const;
     void Repaint() { update(); }
     // Runs an edit with a canvas that measures as this window draws, then
-    // brings the boxes and the scroll bars up to date.
-    void EditWithMeasure(const std::function<void(CFDCanvas&)>& edit);
+    // brings the boxes and the scroll bars up to date, scrolled so that
+    // `kept`, which the layout may have moved, stays where it was shown.
+    void EditWithMeasure(const CFDElement& kept, const std::function<void(CFDCanvas&)>& edit);
     void Arrange(FDLayoutDirection direction);
     void LayOutOffscreen();
     void UpdateScrollBars();

@@ -246,6 +246,33 @@ private slots:
         QVERIFY(!d.doc.IsModified());
     }
 
+    // The layout can move the element a command works on far away (a parent
+    // is centred over many children); the window follows it, so that it stays
+    // where the user saw it.
+    void addingBelowAnElementKeepsItWhereItWasInTheWindow()
+    {
+        const std::pair<const char*, void (CFDMainView::*)()> commands[] = {
+            {"Add Children", &CFDMainView::OnAddChildren},
+            {"Add Descendants", &CFDMainView::OnAddDescendants},
+        };
+        for (const auto& [name, command] : commands) {
+            DiagramDoc d;
+            for (int i = 0; i < 40; ++i)
+                d.AddFeature(d.root, "Wide " + std::to_string(i));
+            CFDElement* rootElement = d.diagram->GetRootElement();
+            d.Click(QPoint(101, 41));
+            QVERIFY(rootElement->IsSelected());
+            const auto shownAt = [&] { return d.view.ToWindow({BoxOf(rootElement).left, BoxOf(rootElement).top}); };
+            const QPoint before = shownAt();
+            (d.view.*command)();
+            QCOMPARE(d.diagram->GetElementList().size(), std::size_t(46));
+            QVERIFY2(BoxOf(rootElement).left > 100 + 640, name);  // moved beyond the window
+            // The diagram is as high as the window: nothing to scroll down there.
+            QCOMPARE(shownAt().x(), before.x());
+            QVERIFY(d.view.Viewport().contains(shownAt()));
+        }
+    }
+
     void deleteFromDiagramKeepsTheRootAndTakesTheRestWithItsSubtree()
     {
         DiagramDoc d;
