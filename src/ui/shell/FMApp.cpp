@@ -754,6 +754,7 @@ void CFMApp::OpenDiagram(CFMDoc& doc, CFDDiagram* diagram)
     auto* view = static_cast<CFDMainView*>(frame->GetViewWidget());
     view->SetDiagram(diagram);
     view->OnInitialUpdate();
+    RetitleFrames(doc);
 }
 
 // Every call opens a window of its own, also for an instance or a set that
