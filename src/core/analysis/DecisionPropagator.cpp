@@ -286,6 +286,27 @@ bool CDecisionPropagator::IsValidAsItStands(const std::vector<int>& literals, co
     return m_search.Solve(leftOut) == CSatSolver::kSatisfiable;
 }
 
+// Every valid configuration with the current ticks has one with the earlier
+// ticks too, so the literals hold and propagation cannot refute them.
+void CDecisionPropagator::AssumeForcedEarlier(const std::vector<int>& sorted)
+{
+    for (const Step& step : m_steps)
+        if (std::includes(sorted.begin(), sorted.end(), step.ticked.begin(), step.ticked.end()))
+            for (int l : step.forced)
+                m_propagator.Assume(l);
+}
+
+void CDecisionPropagator::KeepStep(std::vector<int> sorted, const CPropagation& result)
+{
+    Step step{std::move(sorted), {}};
+    for (int i : m_candidates)
+        if (const signed char forced = result.forced[static_cast<std::size_t>(i)])
+            step.forced.push_back(forced > 0 ? m_encoding.LiteralOf(i) : -m_encoding.LiteralOf(i));
+    m_steps.push_front(std::move(step));
+    if (m_steps.size() > kKeptSteps)
+        m_steps.pop_back();
+}
+
 CPropagation CDecisionPropagator::Propagate(const std::vector<int>& ticked)
 {
     CPropagation result;
@@ -299,6 +320,9 @@ CPropagation CDecisionPropagator::Propagate(const std::vector<int>& ticked)
         m_propagator.UndoTo(m_rootLevel);
         return result;
     }
+    std::vector<int> sorted = ticked;
+    std::sort(sorted.begin(), sorted.end());
+    AssumeForcedEarlier(sorted);
     std::vector<bool> isTicked(result.forced.size(), false);
     for (int i : ticked)
         isTicked[static_cast<std::size_t>(i)] = true;
@@ -319,6 +343,7 @@ CPropagation CDecisionPropagator::Propagate(const std::vector<int>& ticked)
     const bool valid = result.forcedIn == 0 && IsValidAsItStands(literals, isTicked);
     result.state = valid ? CPropagation::kValid : CPropagation::kIncomplete;
     m_propagator.UndoTo(m_rootLevel);
+    KeepStep(std::move(sorted), result);
     return result;
 }
 

@@ -46,7 +46,9 @@ struct CPropagation {
 // leaves open and that no kept model refutes: the clauses propagation leaves
 // open fall apart into parts that share no open variable, and a model of an
 // earlier step, even one against the new ticks, still shows possible
-// the values it gives a part that it satisfies.
+// the values it gives a part that it satisfies. Ticks only add: what the
+// ticks of an earlier step forced, every superset of them forces too, so it
+// is taken without a question.
 class CDecisionPropagator {
 public:
     explicit CDecisionPropagator(const CModelEncoding& encoding);
@@ -71,6 +73,11 @@ public:
 private:
     enum Seen : unsigned char { kSeenFalse = 1, kSeenTrue = 2 };
     static constexpr std::size_t kKeptModels = 512;
+    static constexpr std::size_t kKeptSteps = 16;
+    struct Step {
+        std::vector<int> ticked;  // sorted
+        std::vector<int> forced;  // literals
+    };
 
     std::vector<int> LiteralsOf(const std::vector<int>& ticked) const;
     // Back to the model's own backbone, then the ticks; false when
@@ -81,6 +88,9 @@ private:
     void TakeWitness();
     // Whether the ticks in and everything else out is a valid configuration.
     bool IsValidAsItStands(const std::vector<int>& literals, const std::vector<bool>& ticked);
+    // What the earlier steps whose ticks are among `sorted` forced.
+    void AssumeForcedEarlier(const std::vector<int>& sorted);
+    void KeepStep(std::vector<int> sorted, const CPropagation& result);
     struct OpenParts {
         std::vector<int> partOf;  // per variable
         // Per part: each open clause's literals that propagation leaves
@@ -118,6 +128,7 @@ private:
     bool m_void = false;
     std::vector<unsigned char> m_seen;       // per occurrence, in this step's models
     std::deque<std::vector<bool>> m_models;  // the latest models, by variable
+    std::deque<Step> m_steps;                // the latest consistent steps
     std::vector<bool> m_byModel;             // per occurrence
     std::unordered_map<int, CDecisionCause> m_causesByModel;
 };
