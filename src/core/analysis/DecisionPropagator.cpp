@@ -200,7 +200,9 @@ void CDecisionPropagator::RecallWitnesses(const std::vector<int>& open)
 }
 
 // For each value a candidate has not shown yet, the models that give it are
-// tried until one satisfies the part; whether a model does is found once.
+// tried until one satisfies the part. A model is tried once: one that
+// satisfies the part shows all its values at once, so it can give no value
+// still unseen.
 void CDecisionPropagator::RecallIn(const std::vector<int>& clauses, const std::vector<int>& candidates)
 {
     if (clauses.empty()) {
@@ -208,26 +210,29 @@ void CDecisionPropagator::RecallIn(const std::vector<int>& clauses, const std::v
             m_seen[static_cast<std::size_t>(i)] = kSeenTrue | kSeenFalse;
         return;
     }
-    std::vector<signed char> holds(m_models.size(), -1);
+    std::vector<std::size_t> untried(m_models.size());
+    for (std::size_t m = 0; m < untried.size(); ++m)
+        untried[m] = m;
     std::size_t lastMissed = 0;
-    auto take = [&](std::size_t m) {
-        if (holds[m] < 0)
-            holds[m] = HoldsIn(m_models[m], clauses, lastMissed) ? 1 : 0;
-        if (holds[m] == 0)
-            return false;
-        for (int i : candidates)
-            m_seen[static_cast<std::size_t>(i)] |=
-                IsTrueIn(m_models[m], m_encoding.LiteralOf(i)) ? kSeenTrue : kSeenFalse;
-        return true;
-    };
     for (int i : candidates)
         for (const bool value : {true, false}) {
             if ((m_seen[static_cast<std::size_t>(i)] & (value ? kSeenTrue : kSeenFalse)) != 0)
                 continue;
             const int literal = value ? m_encoding.LiteralOf(i) : -m_encoding.LiteralOf(i);
-            for (std::size_t m = 0; m < m_models.size(); ++m)
-                if (IsTrueIn(m_models[m], literal) && take(m))
+            for (std::size_t k = 0; k < untried.size();) {
+                const std::vector<bool>& model = m_models[untried[k]];
+                if (!IsTrueIn(model, literal)) {
+                    ++k;
+                    continue;
+                }
+                untried.erase(untried.begin() + static_cast<std::ptrdiff_t>(k));
+                if (HoldsIn(model, clauses, lastMissed)) {
+                    for (int j : candidates)
+                        m_seen[static_cast<std::size_t>(j)] |=
+                            IsTrueIn(model, m_encoding.LiteralOf(j)) ? kSeenTrue : kSeenFalse;
                     break;
+                }
+            }
         }
 }
 
