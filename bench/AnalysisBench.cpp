@@ -190,9 +190,9 @@ void BM_CountTree(benchmark::State& state)
     state.counters["digits"] = static_cast<double>(digits);
 }
 
-// A user's session in the instance window: each step decides one occurrence
-// that the last step left open, included or not at random, and propagates;
-// a decision that conflicts is taken back at the next step. The first step
+// A user's session in the instance window: each step ticks one occurrence,
+// at random, that the last step left open, and propagates; a tick that
+// conflicts is taken back at the next step. The first step
 // (loading the solver and the model's own backbone) is made before timing
 // and reported as first_step_ms, with the heap the propagator holds then
 // and after the steps (with the models it keeps).
@@ -202,8 +202,8 @@ void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding
     const std::size_t before = HeapCounter::InUse();
     const auto start = std::chrono::steady_clock::now();
     CDecisionPropagator propagator(encoding);
-    std::vector<CDecision> decisions;
-    CPropagation last = propagator.Propagate(decisions);
+    std::vector<int> ticked;
+    CPropagation last = propagator.Propagate(ticked);
     state.counters["first_step_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["propagator_heap_MB"] = static_cast<double>(HeapCounter::InUse() - before) / 1e6;
@@ -214,23 +214,23 @@ void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding
     std::vector<double> stepTimes;
     for (auto _ : state) {
         if (last.state == CPropagation::kInvalid) {
-            decisions.pop_back();
+            ticked.pop_back();
         } else {
             std::vector<int> open;
             for (int i = 0; i < static_cast<int>(last.forced.size()); ++i)
                 if (last.forced[static_cast<std::size_t>(i)] == 0 && !encoding.Occurrences().IsGroup(i))
                     open.push_back(i);
             if (!open.empty())
-                decisions.push_back({open[random() % open.size()], random() % 2 == 0});
+                ticked.push_back(open[random() % open.size()]);
         }
         const auto stepStart = std::chrono::steady_clock::now();
-        last = propagator.Propagate(decisions);
+        last = propagator.Propagate(ticked);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
         stepTimes.push_back(ms);
-        // Decided occurrences show 0 too: they are not offered again.
-        for (const CDecision& d : decisions)
-            last.forced[static_cast<std::size_t>(d.occurrence)] = 2;
+        // Ticked occurrences show 0 too: they are not offered again.
+        for (int i : ticked)
+            last.forced[static_cast<std::size_t>(i)] = 2;
         conflicts += last.state == CPropagation::kInvalid ? 1 : 0;
         ++steps;
     }
@@ -243,7 +243,7 @@ void RunPropagationSteps(benchmark::State& state, const CModelEncoding& encoding
         state.counters["median_step_ms"] = stepTimes[stepTimes.size() / 2];
         state.counters["worst_step_ms"] = stepTimes.back();
     }
-    state.counters["decisions"] = static_cast<double>(decisions.size());
+    state.counters["ticks"] = static_cast<double>(ticked.size());
 }
 
 void BM_PropagationStep(benchmark::State& state)
@@ -253,23 +253,23 @@ void BM_PropagationStep(benchmark::State& state)
     RunPropagationSteps(state, encoding);
 }
 
-// A decision against what the model forces, with the minimal cause of the
-// conflict: the first feature forced in, decided out.
+// A tick against what the model forces, with the minimal cause of the
+// conflict: the first feature forced out, ticked.
 void RunConflict(benchmark::State& state, const CModelEncoding& encoding)
 {
     CDecisionPropagator propagator(encoding);
     const CPropagation first = propagator.Propagate({});
     int against = -1;
     for (int i = 1; i < static_cast<int>(first.forced.size()) && against < 0; ++i)
-        if (first.forced[static_cast<std::size_t>(i)] > 0 && encoding.Occurrences().IsListed(i))
+        if (first.forced[static_cast<std::size_t>(i)] < 0 && encoding.Occurrences().IsListed(i))
             against = i;
     if (against < 0) {
-        state.SkipWithError("nothing forced in");
+        state.SkipWithError("nothing forced out");
         return;
     }
     std::size_t parts = 0;
     for (auto _ : state) {
-        const CPropagation result = propagator.Propagate({{against, false}});
+        const CPropagation result = propagator.Propagate({against});
         parts = result.conflict.facts.size() + result.conflict.decisions.size();
     }
     state.counters["cause_parts"] = static_cast<double>(parts);
@@ -282,26 +282,26 @@ void BM_ConflictStep(benchmark::State& state)
     RunConflict(state, encoding);
 }
 
-// Completing after a few random decisions that hold together.
+// Completing after a few random ticks that hold together.
 void RunCompletion(benchmark::State& state, const CModelEncoding& encoding)
 {
     CDecisionPropagator propagator(encoding);
-    std::vector<CDecision> decisions;
+    std::vector<int> ticked;
     std::mt19937 random(5);
     for (int made = 0; made < 10; ++made) {
-        const CPropagation last = propagator.Propagate(decisions);
+        const CPropagation last = propagator.Propagate(ticked);
         std::vector<int> open;
         for (int i = 0; i < static_cast<int>(last.forced.size()); ++i)
             if (last.forced[static_cast<std::size_t>(i)] == 0 && !encoding.Occurrences().IsGroup(i))
                 open.push_back(i);
-        decisions.push_back({open[random() % open.size()], true});
-        if (propagator.Propagate(decisions).state == CPropagation::kInvalid)
-            decisions.pop_back();
+        ticked.push_back(open[random() % open.size()]);
+        if (propagator.Propagate(ticked).state == CPropagation::kInvalid)
+            ticked.pop_back();
     }
     std::size_t included = 0;
     const long callsBefore = propagator.GetSolverCalls();
     for (auto _ : state) {
-        const std::optional<std::vector<bool>> completion = propagator.Complete(decisions);
+        const std::optional<std::vector<bool>> completion = propagator.Complete(ticked);
         included = completion ? static_cast<std::size_t>(std::count(completion->begin(), completion->end(), true)) : 0;
     }
     state.counters["included"] = static_cast<double>(included);

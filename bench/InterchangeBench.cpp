@@ -30,7 +30,10 @@ void ImportModel(benchmark::State& state, Importer read, const char* name)
     for (auto _ : state) {
         auto doc = std::make_unique<CFMDoc>();
         CInterchangeReport report;
+        // Outside the history, as File > Open and `convert` import.
+        doc->BeginUnrecordedStep();
         read(path, *doc, report);
+        doc->DiscardStep();
         benchmark::DoNotOptimize(doc->GetElements().size());
         state.PauseTiming();  // freeing the document is not the import
         doc.reset();

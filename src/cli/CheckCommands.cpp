@@ -18,6 +18,7 @@
 #include "core/document/FMDoc.h"
 #include "core/framework/MessageQuoting.h"
 #include "core/instances/IsInSpecializationAIItem.h"
+#include "core/interchange/ModelFormats.h"
 #include "core/interchange/json/JsonWriter.h"
 #include "core/text/Windows1252.h"
 
@@ -116,12 +117,18 @@ std::unique_ptr<CReportSink> MakeSink(const Request& request, std::ostream& out)
     return std::make_unique<StreamSink>(out);
 }
 
+// Any format convert reads, told by its content, as analyze reads it: the
+// rules of a UVL or FeatureIDE model can be checked without converting it.
 bool Load(CFMDoc& doc, const std::string& file, std::ostream& err)
 {
-    if (doc.OnOpenDocument(file))
-        return true;
-    cli::Failure(err, doc.GetFileError());
-    return false;
+    CInterchangeReport imported;
+    try {
+        ImportModel(file, doc, imported);
+    } catch (const CInterchangeError& e) {
+        cli::Failure(err, e.what());
+        return false;
+    }
+    return true;
 }
 
 std::vector<CIsInSpecializationAIItem*> Instances(CFMDoc& doc)

@@ -46,11 +46,16 @@ void CAIItem::Serialize(CArchive& ar)
 {
     ar.Bool32(m_diagramFlags.m_bShowValueAtGroup);
     ar.Bool32(m_diagramFlags.m_bShowValueNearFeature);
+    // The item is set while its list is read: the value is at hand then.
     ar.ObjectList<CAIItemValue>(
-        m_values, [this](CAIItemValue* v) { return m_values.AddTail(v); }, "an AI item's value list");
-    if (ar.IsLoading())
-        for (CAIItemValue* value : m_values)
-            value->SetItem(this);
+        m_values,
+        [this](CAIItemValue* v) {
+            if (!m_values.AddTail(v))
+                return false;
+            v->SetItem(this);
+            return true;
+        },
+        "an AI item's value list");
     ar.Int32(m_id);
     ar.String(m_name);
 }

@@ -43,17 +43,11 @@ CDecisionPropagator::CDecisionPropagator(const CModelEncoding& encoding)
     m_rootLevel = m_propagator.GetLevel();
 }
 
-int CDecisionPropagator::LiteralOf(const CDecision& d) const
-{
-    const int literal = m_encoding.LiteralOf(d.occurrence);
-    return d.included ? literal : -literal;
-}
-
-std::vector<int> CDecisionPropagator::LiteralsOf(const std::vector<CDecision>& decisions) const
+std::vector<int> CDecisionPropagator::LiteralsOf(const std::vector<int>& ticked) const
 {
     std::vector<int> literals;
-    for (const CDecision& d : decisions)
-        literals.push_back(LiteralOf(d));
+    for (int i : ticked)
+        literals.push_back(m_encoding.LiteralOf(i));
     return literals;
 }
 
@@ -99,7 +93,7 @@ bool CDecisionPropagator::Satisfies(const std::vector<bool>& model, const std::v
     return true;
 }
 
-// A kept model with every decision shows them possible without a call.
+// A kept model with every tick shows them possible without a call.
 bool CDecisionPropagator::IsPossible(const std::vector<int>& literals)
 {
     for (const std::vector<bool>& model : m_models)
@@ -109,7 +103,7 @@ bool CDecisionPropagator::IsPossible(const std::vector<int>& literals)
 }
 
 // The clauses that propagation leaves open (none of their literals true),
-// in parts that share no open variable: with the decisions possible, each
+// in parts that share no open variable: with the ticks possible, each
 // part can be satisfied on its own, so a model of any earlier step that
 // satisfies a part shows the values it gives that part's variables possible.
 CDecisionPropagator::OpenParts CDecisionPropagator::SplitOpenClauses() const
@@ -206,7 +200,9 @@ void CDecisionPropagator::RecallWitnesses(const std::vector<int>& open)
 }
 
 // For each value a candidate has not shown yet, the models that give it are
-// tried until one satisfies the part; whether a model does is found once.
+// tried until one satisfies the part. A model is tried once: one that
+// satisfies the part shows all its values at once, so it can give no value
+// still unseen.
 void CDecisionPropagator::RecallIn(const std::vector<int>& clauses, const std::vector<int>& candidates)
 {
     if (clauses.empty()) {
@@ -214,26 +210,29 @@ void CDecisionPropagator::RecallIn(const std::vector<int>& clauses, const std::v
             m_seen[static_cast<std::size_t>(i)] = kSeenTrue | kSeenFalse;
         return;
     }
-    std::vector<signed char> holds(m_models.size(), -1);
+    std::vector<std::size_t> untried(m_models.size());
+    for (std::size_t m = 0; m < untried.size(); ++m)
+        untried[m] = m;
     std::size_t lastMissed = 0;
-    auto take = [&](std::size_t m) {
-        if (holds[m] < 0)
-            holds[m] = HoldsIn(m_models[m], clauses, lastMissed) ? 1 : 0;
-        if (holds[m] == 0)
-            return false;
-        for (int i : candidates)
-            m_seen[static_cast<std::size_t>(i)] |=
-                IsTrueIn(m_models[m], m_encoding.LiteralOf(i)) ? kSeenTrue : kSeenFalse;
-        return true;
-    };
     for (int i : candidates)
         for (const bool value : {true, false}) {
             if ((m_seen[static_cast<std::size_t>(i)] & (value ? kSeenTrue : kSeenFalse)) != 0)
                 continue;
             const int literal = value ? m_encoding.LiteralOf(i) : -m_encoding.LiteralOf(i);
-            for (std::size_t m = 0; m < m_models.size(); ++m)
-                if (IsTrueIn(m_models[m], literal) && take(m))
+            for (std::size_t k = 0; k < untried.size();) {
+                const std::vector<bool>& model = m_models[untried[k]];
+                if (!IsTrueIn(model, literal)) {
+                    ++k;
+                    continue;
+                }
+                untried.erase(untried.begin() + static_cast<std::ptrdiff_t>(k));
+                if (HoldsIn(model, clauses, lastMissed)) {
+                    for (int j : candidates)
+                        m_seen[static_cast<std::size_t>(j)] |=
+                            IsTrueIn(model, m_encoding.LiteralOf(j)) ? kSeenTrue : kSeenFalse;
                     break;
+                }
+            }
         }
 }
 
@@ -275,11 +274,49 @@ void CDecisionPropagator::FindForced(const std::vector<int>& candidates)
         [&](int i) { return IsRefuted(i); }, [&](int i) { m_propagator.Assume(KeptLiteral(i)); });
 }
 
-CPropagation CDecisionPropagator::Propagate(const std::vector<CDecision>& decisions)
+// The propagator holds the ticks and what they force. Leaving out the rest
+// is tried by propagation first; a kept model that has it saves the call.
+bool CDecisionPropagator::IsValidAsItStands(const std::vector<int>& literals, const std::vector<bool>& ticked)
+{
+    std::vector<int> leftOut;
+    for (int i : m_candidates)
+        if (!ticked[static_cast<std::size_t>(i)]) {
+            leftOut.push_back(-m_encoding.LiteralOf(i));
+            if (!m_propagator.Assume(leftOut.back()))
+                return false;
+        }
+    for (const std::vector<bool>& model : m_models)
+        if (Satisfies(model, literals) && Satisfies(model, leftOut))
+            return true;
+    return m_search.Solve(leftOut) == CSatSolver::kSatisfiable;
+}
+
+// Every valid configuration with the current ticks has one with the earlier
+// ticks too, so the literals hold and propagation cannot refute them.
+void CDecisionPropagator::AssumeForcedEarlier(const std::vector<int>& sorted)
+{
+    for (const Step& step : m_steps)
+        if (std::includes(sorted.begin(), sorted.end(), step.ticked.begin(), step.ticked.end()))
+            for (int l : step.forced)
+                m_propagator.Assume(l);
+}
+
+void CDecisionPropagator::KeepStep(std::vector<int> sorted, const CPropagation& result)
+{
+    Step step{std::move(sorted), {}};
+    for (int i : m_candidates)
+        if (const signed char forced = result.forced[static_cast<std::size_t>(i)])
+            step.forced.push_back(forced > 0 ? m_encoding.LiteralOf(i) : -m_encoding.LiteralOf(i));
+    m_steps.push_front(std::move(step));
+    if (m_steps.size() > kKeptSteps)
+        m_steps.pop_back();
+}
+
+CPropagation CDecisionPropagator::Propagate(const std::vector<int>& ticked)
 {
     CPropagation result;
     result.forced.assign(static_cast<std::size_t>(m_encoding.Occurrences().Size()), 0);
-    const std::vector<int> literals = LiteralsOf(decisions);
+    const std::vector<int> literals = LiteralsOf(ticked);
     m_search.SetBase(literals);
     m_seen.assign(m_seen.size(), 0);
     if (!AssumeDecisions(literals) || !IsPossible(literals)) {
@@ -288,38 +325,41 @@ CPropagation CDecisionPropagator::Propagate(const std::vector<CDecision>& decisi
         m_propagator.UndoTo(m_rootLevel);
         return result;
     }
-    std::vector<bool> decided(result.forced.size(), false);
-    for (const CDecision& d : decisions)
-        decided[static_cast<std::size_t>(d.occurrence)] = true;
+    std::vector<int> sorted = ticked;
+    std::sort(sorted.begin(), sorted.end());
+    AssumeForcedEarlier(sorted);
+    std::vector<bool> isTicked(result.forced.size(), false);
+    for (int i : ticked)
+        isTicked[static_cast<std::size_t>(i)] = true;
     std::vector<int> open;
     for (int i : m_candidates)
-        if (!decided[static_cast<std::size_t>(i)] && m_propagator.ValueOf(m_encoding.LiteralOf(i)) == 0)
+        if (!isTicked[static_cast<std::size_t>(i)] && m_propagator.ValueOf(m_encoding.LiteralOf(i)) == 0)
             open.push_back(i);
     RecallWitnesses(open);
     FindForced(open);
-    bool undecided = false;
     for (int i : m_candidates) {
-        if (decided[static_cast<std::size_t>(i)])
+        if (isTicked[static_cast<std::size_t>(i)])
             continue;
-        undecided = true;
         const int value = m_propagator.ValueOf(m_encoding.LiteralOf(i));
         result.forced[static_cast<std::size_t>(i)] = static_cast<signed char>(value);
+        result.forcedIn += value > 0 ? 1 : 0;
         result.open += value == 0 ? 1 : 0;
     }
-    result.state = undecided ? CPropagation::kIncomplete : CPropagation::kValid;
+    const bool valid = result.forcedIn == 0 && IsValidAsItStands(literals, isTicked);
+    result.state = valid ? CPropagation::kValid : CPropagation::kIncomplete;
     m_propagator.UndoTo(m_rootLevel);
+    KeepStep(std::move(sorted), result);
     return result;
 }
 
-CDecisionCause CDecisionPropagator::ExplainForced(const std::vector<CDecision>& decisions, int occurrence,
-                                                  bool included)
+CDecisionCause CDecisionPropagator::ExplainForced(const std::vector<int>& ticked, int occurrence, bool included)
 {
     const int literal = m_encoding.LiteralOf(occurrence);
     const std::vector<int> ruledOut{included ? -literal : literal};
     if (!IsForcedByModel(occurrence))
-        return Named(m_why.ExplainUnder(LiteralsOf(decisions), ruledOut));
-    // No decision is needed, so the cause without them is a minimal one
-    // under any decisions.
+        return Named(m_why.ExplainUnder(LiteralsOf(ticked), ruledOut));
+    // No tick is needed, so the cause without them is a minimal one under
+    // any ticks.
     auto known = m_causesByModel.find(occurrence);
     if (known == m_causesByModel.end())
         known = m_causesByModel.emplace(occurrence, Named(m_why.ExplainUnder({}, ruledOut))).first;
@@ -376,9 +416,9 @@ CDecisionCause CDecisionPropagator::Named(const CMinimalCause::Cause& cause) con
 // leaves no valid configuration. Siblings go last first: the member of a
 // group that the model includes then comes after the others are out, when
 // propagation alone keeps it in.
-std::optional<std::vector<bool>> CDecisionPropagator::Complete(const std::vector<CDecision>& decisions)
+std::optional<std::vector<bool>> CDecisionPropagator::Complete(const std::vector<int>& ticked)
 {
-    std::vector<int> assumptions = LiteralsOf(decisions);
+    std::vector<int> assumptions = LiteralsOf(ticked);
     m_search.SetBase({});
     for (int i : m_candidates)
         m_solver.PreferTrue(-m_encoding.LiteralOf(i));
@@ -388,8 +428,8 @@ std::optional<std::vector<bool>> CDecisionPropagator::Complete(const std::vector
     }
     std::vector<bool> model = CurrentModel();
     std::vector<bool> decided(static_cast<std::size_t>(m_encoding.Occurrences().Size()), false);
-    for (const CDecision& d : decisions)
-        decided[static_cast<std::size_t>(d.occurrence)] = true;
+    for (int i : ticked)
+        decided[static_cast<std::size_t>(i)] = true;
     for (std::size_t k = 0; k < m_completionOrder.size(); ++k) {
         const int i = m_completionOrder[k];
         const int literal = m_encoding.LiteralOf(i);

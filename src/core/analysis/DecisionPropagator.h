@@ -12,76 +12,85 @@
 
 class CModelEncoding;
 
-// One decision of the user about an occurrence that is no group: included
-// (a count of 1 or more) or excluded (a count of 0).
-struct CDecision {
-    int occurrence;
-    bool included;
-};
+// The user's decisions are ticks: the occurrences, no groups, that the user
+// has included. An occurrence without a tick is open, not left out: only
+// what the ticks force keeps it out.
 
-// Why something holds or cannot be under the decisions: facts of the
-// encoding and the occurrences of the decisions that take part.
+// Why something holds or cannot be under the ticks: facts of the encoding
+// and the ticked occurrences that take part.
 struct CDecisionCause {
     std::vector<int> facts;
     std::vector<int> decisions;
 };
 
-// What the decisions so far make of a configuration.
+// What the ticks so far make of a configuration.
 struct CPropagation {
-    // Valid: every occurrence decided, and the decisions a valid
-    // configuration. Incomplete: some undecided, and the decisions extend to
-    // a valid configuration. Invalid: no valid configuration has them.
+    // Valid: the ticked occurrences in and every other one out make a valid
+    // configuration. Incomplete: they do not, but the ticks extend to one.
+    // Invalid: no valid configuration has the ticks.
     enum State { kValid, kIncomplete, kInvalid };
     State state = kIncomplete;
-    // Per occurrence: 1 forced in, -1 forced out, 0 decided, open or a
+    // Per occurrence: 1 forced in, -1 forced out, 0 ticked, open or a
     // group. All 0 when invalid.
     std::vector<signed char> forced;
-    int open = 0;             // undecided and not forced
+    int forcedIn = 0;         // not ticked, yet in every valid configuration
+    int open = 0;             // not ticked and not forced
     CDecisionCause conflict;  // when invalid
 };
 
-// The consequences of a user's decisions on one concept's encoding, step
+// The consequences of a user's ticks on one concept's encoding, step
 // after step on one incremental solver: what they force in or out (all of
 // it, not only what unit propagation sees), whether they conflict, and why.
 // The backbone of the model itself is found once, when it is made. A step
 // after that asks the solver only about the occurrences that propagation
 // leaves open and that no kept model refutes: the clauses propagation leaves
 // open fall apart into parts that share no open variable, and a model of an
-// earlier step, even one against the new decisions, still shows possible
-// the values it gives a part that it satisfies.
+// earlier step, even one against the new ticks, still shows possible
+// the values it gives a part that it satisfies. Ticks only add: what the
+// ticks of an earlier step forced, every superset of them forces too, so it
+// is taken without a question.
 class CDecisionPropagator {
 public:
     explicit CDecisionPropagator(const CModelEncoding& encoding);
 
-    CPropagation Propagate(const std::vector<CDecision>& decisions);
-    // Why `occurrence` is forced to `included` under `decisions`; a minimal
+    CPropagation Propagate(const std::vector<int>& ticked);
+    // Why `occurrence` is forced to `included` under the ticks; a minimal
     // cause. Empty when it is not forced.
     // The causes of what the model forces by itself are kept.
-    CDecisionCause ExplainForced(const std::vector<CDecision>& decisions, int occurrence, bool included);
+    CDecisionCause ExplainForced(const std::vector<int>& ticked, int occurrence, bool included);
     // Whether every valid configuration has the occurrence included, or
-    // every one has it left out, whatever the decisions.
+    // every one has it left out, whatever the ticks.
     bool IsForcedByModel(int occurrence) const { return m_byModel[static_cast<std::size_t>(occurrence)]; }
-    // A valid configuration with the decisions (per occurrence: included;
-    // a group as its owner) that includes as little beyond them as it can:
-    // the undecided occurrences are left out one by one, parents before
+    // A valid configuration with the ticks (per occurrence: included; a
+    // group as its owner) that includes as little beyond them as it can:
+    // the open occurrences are left out one by one, parents before
     // children, while a valid configuration remains, so no valid
-    // configuration with the decisions includes a proper subset of the
-    // undecided ones it includes. None when the decisions conflict.
-    std::optional<std::vector<bool>> Complete(const std::vector<CDecision>& decisions);
+    // configuration with the ticks includes a proper subset of the open ones
+    // it includes. None when the ticks conflict.
+    std::optional<std::vector<bool>> Complete(const std::vector<int>& ticked);
     long GetSolverCalls() const { return m_solver.GetCalls(); }
 
 private:
     enum Seen : unsigned char { kSeenFalse = 1, kSeenTrue = 2 };
     static constexpr std::size_t kKeptModels = 512;
+    static constexpr std::size_t kKeptSteps = 16;
+    struct Step {
+        std::vector<int> ticked;  // sorted
+        std::vector<int> forced;  // literals
+    };
 
-    int LiteralOf(const CDecision& d) const;
-    std::vector<int> LiteralsOf(const std::vector<CDecision>& decisions) const;
-    // Back to the model's own backbone, then the decisions; false when
+    std::vector<int> LiteralsOf(const std::vector<int>& ticked) const;
+    // Back to the model's own backbone, then the ticks; false when
     // propagation finds them contradictory.
     bool AssumeDecisions(const std::vector<int>& literals);
     void FindModelBackbone();
     void FindForced(const std::vector<int>& candidates);
     void TakeWitness();
+    // Whether the ticks in and everything else out is a valid configuration.
+    bool IsValidAsItStands(const std::vector<int>& literals, const std::vector<bool>& ticked);
+    // What the earlier steps whose ticks are among `sorted` forced.
+    void AssumeForcedEarlier(const std::vector<int>& sorted);
+    void KeepStep(std::vector<int> sorted, const CPropagation& result);
     struct OpenParts {
         std::vector<int> partOf;  // per variable
         // Per part: each open clause's literals that propagation leaves
@@ -119,6 +128,7 @@ private:
     bool m_void = false;
     std::vector<unsigned char> m_seen;       // per occurrence, in this step's models
     std::deque<std::vector<bool>> m_models;  // the latest models, by variable
+    std::deque<Step> m_steps;                // the latest consistent steps
     std::vector<bool> m_byModel;             // per occurrence
     std::unordered_map<int, CDecisionCause> m_causesByModel;
 };

@@ -21,14 +21,13 @@ std::optional<int> OwnCount(CIsInSpecializationAIItem& instance, CFMElement* ele
 
 }  // namespace
 
-std::vector<CDecision> ReadDecisions(CIsInSpecializationAIItem& instance, const COccurrences& occurrences)
+std::vector<int> ReadTicks(CIsInSpecializationAIItem& instance, const COccurrences& occurrences)
 {
-    std::vector<CDecision> decisions;
+    std::vector<int> ticked;
     for (int i = 0; i < occurrences.Size(); ++i)
-        if (!occurrences.IsGroup(i))
-            if (const std::optional<int> count = OwnCount(instance, occurrences[i].element))
-                decisions.push_back({i, *count >= 1});
-    return decisions;
+        if (!occurrences.IsGroup(i) && OwnCount(instance, occurrences[i].element).value_or(0) >= 1)
+            ticked.push_back(i);
+    return ticked;
 }
 
 void ClearDecisions(CIsInSpecializationAIItem& instance, const COccurrences& occurrences)
@@ -37,8 +36,8 @@ void ClearDecisions(CIsInSpecializationAIItem& instance, const COccurrences& occ
     {
         CEditStepScope step(doc, [] { return "Clear decisions"; });
         for (const COccurrences::Occurrence& o : occurrences.All())
-            if (instance.FindValueOf(o.element))
-                instance.ClearCount(o.element);
+            if (OwnCount(instance, o.element) != 0)
+                instance.SetCount(o.element, 0);
     }
     if (doc)
         doc->ValuesEdited();

@@ -58,22 +58,23 @@ protected:
     CIsInSpecializationAIItem* instance = nullptr;
 };
 
-// In preorder: counts of 1 and more include, 0 excludes; a proxy without a
-// count of its own is undecided even when the element it stands for has
-// one; a group's count is no decision.
-TEST_F(InstanceDecisionsTest, ReadsOwnCountsAsDecisions)
+// In preorder: counts of 1 and more are ticks; 0, as a new instance has
+// everywhere, and no count are open; a proxy is ticked by its own count
+// only, never by the element it stands for; a group's count is no tick.
+TEST_F(InstanceDecisionsTest, ReadsOwnCountsOfOneOrMoreAsTicks)
 {
+    EXPECT_TRUE(ReadTicks(*instance, *occurrences).empty()) << "a new instance has every count 0";
     instance->SetCount(engine, 3);
     instance->SetCount(group, 1);
     instance->SetCount(turbo, 1);
     instance->SetCount(rim, 1);
-    instance->ClearCount(proxyRim);
     instance->ClearCount(diesel);
-    const std::vector<CDecision> decisions = ReadDecisions(*instance, *occurrences);
     std::vector<std::string> read;
-    for (const CDecision& d : decisions)
-        read.push_back((*occurrences)[d.occurrence].element->Name() + (d.included ? "+" : "-"));
-    EXPECT_EQ(read, (std::vector<std::string>{"Car-", "Wheel-", "Engine+", "Turbo+"}));
+    for (int i : ReadTicks(*instance, *occurrences))
+        read.push_back((*occurrences)[i].element->Name());
+    EXPECT_EQ(read, (std::vector<std::string>{"Engine", "Turbo"}));
+    instance->SetCount(proxyRim, 2);
+    EXPECT_EQ(ReadTicks(*instance, *occurrences), (std::vector<int>{Index(proxyRim), Index(engine), Index(turbo)}));
 }
 
 // Agreeing counts stay (a 3 stays 3), the others become 1 or 0, groups as
@@ -105,20 +106,28 @@ TEST_F(InstanceDecisionsTest, WritesAConfigurationAsOneStep)
     EXPECT_EQ(Count(proxyRim), -1);
 }
 
-TEST_F(InstanceDecisionsTest, ClearsEveryOccurrenceAsOneStep)
+// Every occurrence's count back to 0, as a new instance has them, never
+// deleted: one without a count gets its 0 again; one step, which undoes
+// only the counts it changed.
+TEST_F(InstanceDecisionsTest, ClearsEveryOccurrenceToZeroAsOneStep)
 {
     instance->SetCount(turbo, 2);
+    instance->SetCount(car, 1);
+    instance->ClearCount(proxyRim);
+    instance->SetCount(rim, 1);
     doc.GetHistory().Clear();
     ClearDecisions(*instance, *occurrences);
     for (const COccurrences::Occurrence& o : occurrences->All())
-        EXPECT_EQ(Count(o.element), -1) << o.element->Name();
-    EXPECT_TRUE(ReadDecisions(*instance, *occurrences).empty());
-    EXPECT_EQ(Count(rim), 0) << "Wheel's own rim is no occurrence of Car";
+        EXPECT_EQ(Count(o.element), 0) << o.element->Name();
+    EXPECT_TRUE(ReadTicks(*instance, *occurrences).empty());
+    EXPECT_EQ(Count(rim), 1) << "Wheel's own rim is no occurrence of Car";
     ASSERT_EQ(doc.GetHistory().size(), 1u);
     EXPECT_EQ(doc.GetHistory().NextUndo()->GetName(), "Clear decisions");
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Count(turbo), 2);
-    EXPECT_EQ(Count(proxyRim), 0);
+    EXPECT_EQ(Count(car), 1);
+    EXPECT_EQ(Count(proxyRim), -1);
+    EXPECT_EQ(Count(engine), 0);
 }
 
 }  // namespace

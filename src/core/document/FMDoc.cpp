@@ -643,7 +643,7 @@ void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
         // A document starts with the class record and body of its first
         // element; bytes that fail before any object is read from them do
         // not even start like one.
-        const bool foreign = ar.GetCreatedObjects().empty();
+        const bool foreign = !ar.HasCreatedObjects();
         DiscardFailedLoad(ar.GetCreatedObjects());
         if (foreign)
             throw CForeignFileException(e.what());
@@ -743,11 +743,21 @@ void CFMDoc::BeginStep(std::string name)
     }
 }
 
+void CFMDoc::BeginUnrecordedStep()
+{
+    if (m_stepDepth++ == 0) {
+        ++m_stepCount;
+        m_pOpenStep.reset();
+    }
+}
+
 void CFMDoc::EndStep()
 {
     if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
     std::unique_ptr<CEditStep> step = std::move(m_pOpenStep);
+    if (!step)
+        return;
     step->Finish();
     if (step->IsEmpty())
         return;
@@ -786,6 +796,8 @@ void CFMDoc::EndStepBeforeInsertion()
     }
     m_stepDepth = 0;
     std::unique_ptr<CEditStep> step = std::move(m_pOpenStep);
+    if (!step)
+        return;
     step->Finish();
     if (step->IsEmpty())
         return;

@@ -154,6 +154,11 @@ public:
     void EndStep();
     // Closes the open step and forgets it: the command was cancelled.
     void DiscardStep();
+    // Opens a step that records nothing, for building what has no history
+    // to undo into (an imported model): the operations inside free what
+    // they remove at once instead of keeping it for an undo. Closed with
+    // EndStep or DiscardStep alike.
+    void BeginUnrecordedStep();
     // Closes a step that changed only what is not in the document yet (the
     // mirror of a reference being prepared for insertion): the next step of
     // a command, the insertion or the discarding, starts with its changes.

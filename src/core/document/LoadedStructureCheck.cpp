@@ -17,14 +17,15 @@ namespace {
     throw CArchiveException("invalid document: " + what);
 }
 
+enum VisitState : uint8_t { Unseen, Open, Done };
+
 // Whether following the children lists, and one further edge a node may have
-// (`extraOf`), from any of `nodes` can come back to a node on the way. Walks
-// with its own stack: a damaged file may be deep.
-template <class Node, class List, class ChildrenOf, class ExtraOf>
-bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraOf extraOf)
+// (`extraOf`), from any of `nodes` can come back to a node on the way; `stateOf`
+// keeps each node's VisitState. Walks with its own stack: a damaged file may
+// be deep.
+template <class Node, class List, class ChildrenOf, class ExtraOf, class StateOf>
+bool HasLoop(const List& nodes, ChildrenOf childrenOf, ExtraOf extraOf, StateOf stateOf)
 {
-    enum State : uint8_t { Unseen, Open, Done };
-    PointerMap<State> state(count);
     using Iterator = decltype(childrenOf(std::declval<Node*>()).begin());
     struct Frame {
         Node* node;
@@ -34,12 +35,12 @@ bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraO
     };
     std::vector<Frame> stack;
     auto enter = [&](Node* node) {
-        state[node] = Open;
+        stateOf(node) = Open;
         const auto& children = childrenOf(node);
         stack.push_back({node, children.begin(), children.end(), false});
     };
     for (Node* start : nodes) {
-        if (state[start] != Unseen)
+        if (stateOf(start) != Unseen)
             continue;
         enter(start);
         while (!stack.empty()) {
@@ -51,13 +52,13 @@ bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraO
                 top.extraTaken = true;
                 next = extraOf(top.node);
             } else {
-                state[top.node] = Done;
+                stateOf(top.node) = Done;
                 stack.pop_back();
                 continue;
             }
             if (!next)
                 continue;
-            const State seen = state[next];
+            const VisitState seen = stateOf(next);
             if (seen == Open)
                 return true;
             if (seen == Unseen)
@@ -73,10 +74,14 @@ bool HasLoop(const List& nodes, std::size_t count, ChildrenOf childrenOf, ExtraO
 // can then stand in two lists.
 void CheckChildrenLists(CFMDoc& doc)
 {
-    auto checkList = [](CFMElement* holder, const CFMElement* expectedParent) {
+    // Entries of the lists below the hidden root, all with a parent.
+    std::size_t entries = 0;
+    auto checkList = [&entries](CFMElement* holder, const CFMElement* expectedParent) {
         for (CFMElement* child : holder->GetOwnChildren())
             if (child->GetParent() != expectedParent)
                 Refuse("an element's parent field names another element than the one listing it");
+        if (expectedParent)
+            entries += holder->GetOwnChildren().size();
     };
     // The hidden root and the holders of binding times stand outside the tree:
     // a parent named there would outlive its deletion, and the next save
@@ -84,8 +89,11 @@ void CheckChildrenLists(CFMDoc& doc)
     if (doc.GetRoot()->GetParent())
         Refuse("the hidden root has a parent");
     checkList(doc.GetRoot(), nullptr);
-    for (CFMElement* element : doc.GetElements())
+    std::size_t withParent = 0;
+    for (CFMElement* element : doc.GetElements()) {
         checkList(element, element);
+        withParent += element->GetParent() != nullptr;
+    }
     // A holder of binding times has no children: nothing can name it a parent.
     for (CAIItem* item : doc.GetAIItems())
         if (item->IsInstanceItem()) {
@@ -94,20 +102,70 @@ void CheckChildrenLists(CFMDoc& doc)
                 Refuse("an instance's binding-time holder has a parent");
             checkList(&holder, &holder);
         }
+    // Each entry now names the element listing it as its parent, and one
+    // element stands in one list at most: as many entries as elements with
+    // a parent means that each of those stands in its parent's list.
+    if (entries == withParent)
+        return;
     for (CFMElement* element : doc.GetElements())
         if (element->GetParent() && !element->GetParent()->HasChild(element))
             Refuse("an element's parent does not list it as a child");
 }
 
-// Mirroring a proxy lists its target's children, so a loop through children
-// and targets would make it build proxies without end.
-void CheckElementLoops(CFMDoc& doc)
+CFMElement* TargetOf(CFMElement* e)
 {
+    return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
+}
+
+bool HasTargets(CFMDoc& doc)
+{
+    for (CFMElement* element : doc.GetElements())
+        if (TargetOf(element))
+            return true;
+    return false;
+}
+
+// Whether following the parent fields from an element comes back to one on
+// the way. Runs after CheckChildrenLists, so each listed element's parent is
+// the one listing it: the children lists loop exactly when the parents do.
+// Every parent was read, so the archive's index of each finds its state.
+bool ParentsLoop(CFMDoc& doc, const CArchive& ar)
+{
+    std::vector<VisitState> states(ar.IndexCount(), Unseen);
+    std::vector<std::size_t> path;
+    for (CFMElement* element : doc.GetElements()) {
+        for (CFMElement* e = element; e; e = e->GetParent()) {
+            const std::size_t index = ar.IndexOf(e);
+            if (states[index] == Open)
+                return true;
+            if (states[index] == Done)
+                break;
+            states[index] = Open;
+            path.push_back(index);
+        }
+        for (std::size_t index : path)
+            states[index] = Done;
+        path.clear();
+    }
+    return false;
+}
+
+// Mirroring a proxy lists its target's children, so a loop through children
+// and targets would make it build proxies without end. Without targets the
+// parent fields tell it faster than the lists.
+void CheckElementLoops(CFMDoc& doc, const CArchive& ar, bool bTargets)
+{
+    if (!bTargets) {
+        if (ParentsLoop(doc, ar))
+            Refuse("children lists or reference targets form a loop");
+        return;
+    }
     auto childrenOf = [](CFMElement* e) -> const CFMElementList& { return e->GetOwnChildren(); };
-    auto targetOf = [](CFMElement* e) {
-        return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
-    };
-    if (HasLoop<CFMElement>(doc.GetElements(), doc.GetElements().size(), childrenOf, targetOf))
+    // Every element in a list or a target was read, so the archive's index
+    // of each finds its state.
+    std::vector<VisitState> states(ar.IndexCount(), Unseen);
+    auto stateOf = [&](CFMElement* e) -> VisitState& { return states[ar.IndexOf(e)]; };
+    if (HasLoop<CFMElement>(doc.GetElements(), childrenOf, TargetOf, stateOf))
         Refuse("children lists or reference targets form a loop");
 }
 
@@ -143,7 +201,7 @@ void CheckConceptUses(CFMDoc& doc)
     PointerMap<std::vector<CFMElement*>> uses;
     std::vector<CFMElement*> users;
     for (CFMElement* element : doc.GetElements()) {
-        CFMElement* target = element->IsProxy() ? static_cast<CFMElementCommonProxy*>(element)->GetTarget() : nullptr;
+        CFMElement* target = TargetOf(element);
         if (!target)
             continue;
         CFMElement* user = conceptOf(element);
@@ -161,7 +219,9 @@ void CheckConceptUses(CFMDoc& doc)
         return list ? *list : kNone;
     };
     auto none = [](CFMElement*) -> CFMElement* { return nullptr; };
-    if (HasLoop<CFMElement>(users, users.size(), usesOf, none))
+    PointerMap<VisitState> states(users.size());
+    auto stateOf = [&](CFMElement* c) -> VisitState& { return states[c]; };
+    if (HasLoop<CFMElement>(users, usesOf, none, stateOf))
         Refuse("concepts refer to each other in a loop");
 }
 
@@ -186,7 +246,9 @@ void CheckDiagram(const CFDDiagram& diagram, PointerMap<const CFDDiagram*>& diag
     }
     auto childrenOf = [](CFDElement* e) -> const CFDElementList& { return e->GetChildElements(); };
     auto none = [](CFDElement*) -> CFDElement* { return nullptr; };
-    if (HasLoop<CFDElement>(diagram.GetElementList(), diagram.GetElementList().size(), childrenOf, none))
+    PointerMap<VisitState> states(diagram.GetElementList().size());
+    auto stateOf = [&](CFDElement* e) -> VisitState& { return states[e]; };
+    if (HasLoop<CFDElement>(diagram.GetElementList(), childrenOf, none, stateOf))
         Refuse("diagram elements form a loop");
 }
 
@@ -212,7 +274,9 @@ void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar)
     if (doc.GetElements().size() != ar.CountCreated(CFMElement::StaticClass()))
         Refuse("an element is missing from the document's element list");
     CheckChildrenLists(doc);
-    CheckElementLoops(doc);
-    CheckConceptUses(doc);
+    const bool bTargets = HasTargets(doc);
+    CheckElementLoops(doc, ar, bTargets);
+    if (bTargets)
+        CheckConceptUses(doc);
     CheckDiagrams(doc, ar);
 }

@@ -24,7 +24,20 @@ uint32_t g_lastStoringId = 0;
 
 CArchive::CArchive(std::vector<uint8_t>& out) : m_pOut(&out), m_storingId(++g_lastStoringId) {}
 
-CArchive::CArchive(std::span<const uint8_t> in, ClassResolver resolve) : m_in(in), m_resolve(resolve) {}
+// A document's objects take 12 bytes of the file or more each: the index
+// tables are made that large at once, not grown past it by copies.
+CArchive::CArchive(std::span<const uint8_t> in, ClassResolver resolve) : m_in(in), m_resolve(resolve)
+{
+    m_objects.reserve(in.size() / 12 + 1);
+    m_records.reserve(in.size() / 12 + 1);
+    AddIndex(nullptr, kNoRecord);
+}
+
+void CArchive::AddIndex(CObject* object, uint32_t record)
+{
+    m_objects.push_back(object);
+    m_records.push_back(record);
+}
 
 void CArchive::Fail(const std::string& message) const
 {
@@ -38,9 +51,9 @@ void CArchive::FailAt(const std::string& message, std::size_t offset) const
 
 void CArchive::Put(const void* bytes, std::size_t n)
 {
-    const std::size_t end = m_pOut->size();
-    m_pOut->resize(end + n);
-    std::memcpy(m_pOut->data() + end, bytes, n);
+    // Appended, not resized and copied into: the bytes are not zeroed first.
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    m_pOut->insert(m_pOut->end(), first, first + n);
 }
 
 void CArchive::Need(std::size_t n) const
@@ -209,7 +222,7 @@ void CArchive::WriteObject(const CObject* object)
     --m_depth;
 }
 
-const CRuntimeClass* CArchive::ReadClassRecord(std::size_t at)
+uint32_t CArchive::ReadClassRecord(std::size_t at)
 {
     uint16_t schema = 0;
     uint16_t length = 0;
@@ -225,39 +238,50 @@ const CRuntimeClass* CArchive::ReadClassRecord(std::size_t at)
         FailAt("class " + QuotedForMessage(name) + " has schema " + std::to_string(schema) + ", not " +
                    std::to_string(c->m_wSchema),
                at);
-    m_loaded.push_back(Entry{c, nullptr});
-    return c;
+    const auto record = uint32_t(m_classes.size());
+    m_classes.push_back(ClassRecord{c});
+    AddIndex(nullptr, record);
+    return record;
 }
 
-const CRuntimeClass* CArchive::ClassAt(uint32_t index, std::size_t at) const
+uint32_t CArchive::ClassAt(uint32_t index, std::size_t at) const
 {
-    if (index >= m_loaded.size() || !m_loaded[index].c)
+    if (index >= m_objects.size() || m_objects[index] || m_records[index] == kNoRecord)
         FailAt("reference to class index " + std::to_string(index) + ", which names no class read so far", at);
-    return m_loaded[index].c;
+    return m_records[index];
 }
 
-CObject* CArchive::ObjectAt(uint32_t index, std::size_t at) const
+void CArchive::RefuseClass(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at) const
 {
-    if (index >= m_loaded.size() || !m_loaded[index].object)
+    FailAt("object of class " + QuotedForMessage(c->m_lpszClassName) + " where " +
+               QuotedForMessage(expected->m_lpszClassName) + " is expected",
+           at);
+}
+
+CObject* CArchive::ReadBackReference(uint32_t index, const CRuntimeClass* expected, std::size_t at) const
+{
+    if (index >= m_objects.size() || !m_objects[index])
         FailAt("reference to object index " + std::to_string(index) + ", which names no object read so far", at);
-    return m_loaded[index].object;
+    const CRuntimeClass* c = m_classes[m_records[index]].c;
+    if (!c->IsDerivedFrom(expected))
+        RefuseClass(c, expected, at);
+    return m_objects[index];
 }
 
-CObject* CArchive::ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at)
+CObject* CArchive::ReadNewObject(uint32_t record, const CRuntimeClass* expected, std::size_t at)
 {
+    const CRuntimeClass* c = m_classes[record].c;
     if (!c->IsDerivedFrom(expected))
-        FailAt("object of class " + QuotedForMessage(c->m_lpszClassName) + " where " +
-                   QuotedForMessage(expected->m_lpszClassName) + " is expected",
-               at);
+        RefuseClass(c, expected, at);
     if (m_depth >= kMaxNesting)
         FailAt("objects nested more than " + std::to_string(kMaxNesting) + " deep", at);
     CObject* object = c->CreateObject();
     if (!object)
         FailAt("class " + QuotedForMessage(c->m_lpszClassName) + " cannot be read", at);
-    m_created.push_back(object);
+    ++m_classes[record].created;
+    object->m_storedIndex = uint32_t(m_objects.size());
+    AddIndex(object, record);
     ProgressTick(m_pos, m_in.size());
-    ++m_createdPerClass[c];
-    m_loaded.push_back(Entry{nullptr, object});
     ++m_depth;
     object->Serialize(*this);
     --m_depth;
@@ -273,31 +297,46 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
         return nullptr;
     if (tag == kNewClassTag)
         return ReadNewObject(ReadClassRecord(at), expected, at);
-
-    CObject* object = nullptr;
     if (tag == kBigIndexTag) {
         uint32_t index = 0;
         UInt32(index);
         if (index & kBigClassFlag)
             return ReadNewObject(ClassAt(index & ~kBigClassFlag, at), expected, at);
-        object = ObjectAt(index, at);
-    } else if (tag & kClassFlag) {
-        return ReadNewObject(ClassAt(tag & ~kClassFlag, at), expected, at);
-    } else {
-        object = ObjectAt(tag, at);
+        return ReadBackReference(index, expected, at);
     }
-    if (!object->IsKindOf(expected))
-        FailAt("object of class " + QuotedForMessage(object->GetRuntimeClass()->m_lpszClassName) + " where " +
-                   QuotedForMessage(expected->m_lpszClassName) + " is expected",
-               at);
-    return object;
+    if (tag & kClassFlag)
+        return ReadNewObject(ClassAt(tag & ~kClassFlag, at), expected, at);
+    return ReadBackReference(tag, expected, at);
+}
+
+std::vector<CObject*> CArchive::GetCreatedObjects() const
+{
+    std::vector<CObject*> created;
+    for (CObject* object : m_objects)
+        if (object)
+            created.push_back(object);
+    return created;
+}
+
+std::size_t CArchive::IndexOf(const CObject* object) const
+{
+    const uint32_t index = object->m_storedIndex;
+    return index < m_objects.size() && m_objects[index] == object ? index : 0;
+}
+
+bool CArchive::HasCreatedObjects() const
+{
+    for (const ClassRecord& record : m_classes)
+        if (record.created)
+            return true;
+    return false;
 }
 
 std::size_t CArchive::CountCreated(const CRuntimeClass* c) const
 {
     std::size_t n = 0;
-    for (const auto& [loaded, count] : m_createdPerClass)
-        if (loaded->IsDerivedFrom(c))
-            n += count;
+    for (const ClassRecord& record : m_classes)
+        if (record.c->IsDerivedFrom(c))
+            n += record.created;
     return n;
 }

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/framework/Object.h"
@@ -87,8 +86,15 @@ public:
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] void FailAt(const std::string& message, std::size_t offset) const;
 
-    // Every object this load has created, in stream order.
-    const std::vector<CObject*>& GetCreatedObjects() const { return m_created; }
+    // Every object this load has created, in stream order, gathered from the
+    // index table when asked.
+    std::vector<CObject*> GetCreatedObjects() const;
+    bool HasCreatedObjects() const;
+    // The index a created object was read under, 0 for any other object;
+    // every index is below IndexCount, so a table of that length can hold
+    // something per object without a map.
+    std::size_t IndexOf(const CObject* object) const;
+    std::size_t IndexCount() const { return m_objects.size(); }
     // How many of them are of class `c` or a class derived from it; answered
     // from the class records, without touching the objects.
     std::size_t CountCreated(const CRuntimeClass* c) const;
@@ -98,10 +104,12 @@ private:
     void Take(void* bytes, std::size_t n);
     void Need(std::size_t n) const;
     void WriteIndex(uint32_t index);
-    const CRuntimeClass* ReadClassRecord(std::size_t at);
-    const CRuntimeClass* ClassAt(uint32_t index, std::size_t at) const;
-    CObject* ObjectAt(uint32_t index, std::size_t at) const;
-    CObject* ReadNewObject(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at);
+    uint32_t ReadClassRecord(std::size_t at);
+    uint32_t ClassAt(uint32_t index, std::size_t at) const;
+    CObject* ReadNewObject(uint32_t record, const CRuntimeClass* expected, std::size_t at);
+    void AddIndex(CObject* object, uint32_t record);
+    CObject* ReadBackReference(uint32_t index, const CRuntimeClass* expected, std::size_t at) const;
+    void RefuseClass(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at) const;
 
     // Storing.
     std::vector<uint8_t>* m_pOut = nullptr;
@@ -113,13 +121,19 @@ private:
     std::span<const uint8_t> m_in;
     std::size_t m_pos = 0;
     ClassResolver m_resolve = nullptr;
-    struct Entry {
-        const CRuntimeClass* c = nullptr;  // a class record
-        CObject* object = nullptr;         // or an object
+    // The class records read, with how many objects of each were made.
+    struct ClassRecord {
+        const CRuntimeClass* c;
+        std::size_t created = 0;
     };
-    std::vector<Entry> m_loaded{Entry{}};  // index 0 is null
-    std::vector<CObject*> m_created;
-    std::unordered_map<const CRuntimeClass*, std::size_t> m_createdPerClass;
+    static constexpr uint32_t kNoRecord = ~0u;
+    std::vector<ClassRecord> m_classes;
+    // Each index of the stream, in two tables of the same length: a class
+    // record (no object), or an object with the record of its class, so that
+    // a back-reference is checked against the class it expects without
+    // touching the object. Index 0 is null.
+    std::vector<CObject*> m_objects;
+    std::vector<uint32_t> m_records;
     int m_depth = 0;
 };
 

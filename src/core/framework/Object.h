@@ -31,7 +31,8 @@ private:
     friend class CArchive;
     // Where the archive that is storing this object wrote it: saving looks up
     // every object it meets, and a field of the object (which the writer
-    // touches anyway) answers that faster than any table.
+    // touches anyway) answers that faster than any table. A load keeps the
+    // index it read the object under there, for the checks after it.
     mutable uint32_t m_storingArchive = 0;
     mutable uint32_t m_storedIndex = 0;
 

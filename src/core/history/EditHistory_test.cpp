@@ -294,6 +294,27 @@ TEST(EditHistory, NestedOperationsFoldIntoTheCommandsStep)
     EXPECT_EQ(m.doc.GetHistory().NextUndo()->GetName(), "Paste");
 }
 
+// What an importer builds is no step: each edit inside an unrecorded step
+// changes the document as it does recorded, frees what it removes (the
+// sanitizer run sees a leak or a use after free) and leaves no history.
+TEST(EditHistory, AnUnrecordedStepChangesAlikeAndKeepsNothing)
+{
+    for (const Edit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        Model recorded;
+        edit.prepare(recorded);
+        edit.apply(recorded);
+        Model unrecorded;
+        edit.prepare(unrecorded);
+        unrecorded.doc.BeginUnrecordedStep();
+        edit.apply(unrecorded);
+        unrecorded.doc.EndStep();
+        EXPECT_EQ(Difference(unrecorded.doc.SaveToBytes(), recorded.doc.SaveToBytes()), "");
+        EXPECT_EQ(unrecorded.doc.GetHistory().size(), 0u);
+        EXPECT_FALSE(unrecorded.doc.Undo());
+    }
+}
+
 TEST(EditHistory, ADiscardedOrEmptyStepRecordsNothing)
 {
     Model m;

@@ -182,7 +182,7 @@ void ImportModel(const std::string& path, CFMDoc& doc, CInterchangeReport& repor
         throw CInterchangeError("the " + std::string(chosen.name) + " format cannot be read, only written");
     // What an import builds is where the document's history starts, as a
     // file opened is: nothing of it is a step to undo.
-    doc.BeginStep("Import");
+    doc.BeginUnrecordedStep();
     try {
         chosen.import(path, doc, report);
         doc.DiscardStep();

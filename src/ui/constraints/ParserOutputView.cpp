@@ -28,6 +28,7 @@ CParserOutputView::CParserOutputView(QWidget* parent) : QPlainTextEdit(parent), 
     m_pFindBar = new CFindBar(CFindBar::kTextOnly, this);
     m_pFindBar->AddCommandsTo(*this);
     m_pFindBar->installEventFilter(this);
+    viewport()->installEventFilter(this);
     connect(m_pFindBar, &CFindBar::QueryChanged, this, [this] {
         moveCursor(QTextCursor::Start);
         HighlightMatches();
@@ -167,13 +168,22 @@ void CParserOutputView::GoToMatch(bool forward)
     m_pFindBar->ShowPosition(position, int(marks.size()));
 }
 
-// The bar stands above the text, in a margin of the viewport's.
+// The bar stands above the text, in a margin of the viewport's. The
+// vertical scroll bar runs down the whole height, margin and all, so the bar
+// is as wide as the text beside it and follows it when the scroll bar comes
+// or goes.
 void CParserOutputView::PlaceFindBar()
 {
     const int height = m_pFindBar->isHidden() ? 0 : m_pFindBar->sizeHint().height();
     setViewportMargins(0, height, 0, 0);
-    const QRect inside = contentsRect();
-    m_pFindBar->setGeometry(inside.left(), inside.top(), inside.width(), height);
+    FitFindBarToText();
+}
+
+void CParserOutputView::FitFindBarToText()
+{
+    const QRect text = viewport()->geometry();
+    const int height = viewportMargins().top();
+    m_pFindBar->setGeometry(text.left(), text.top() - height, text.width(), height);
 }
 
 void CParserOutputView::resizeEvent(QResizeEvent* event)
@@ -186,6 +196,8 @@ bool CParserOutputView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pFindBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         PlaceFindBar();
+    else if (watched == viewport() && event->type() == QEvent::Resize)
+        FitFindBarToText();
     return QPlainTextEdit::eventFilter(watched, event);
 }
 

@@ -62,6 +62,7 @@ private:
     void HighlightMatches();
     void GoToMatch(bool forward);
     void PlaceFindBar();
+    void FitFindBarToText();
 
     CConstraintChecker m_checker;
     QString m_subject;

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,6 +327,39 @@ private slots:
         QTest::keyClick(bar.TextEdit(), Qt::Key_Escape);
         QVERIFY(!bar.isVisible());
         QVERIFY(report.extraSelections().isEmpty());
+    }
+
+    // The bar lies beside the vertical scroll bar, not under it, so that the
+    // count at its right end stays readable, whether the scroll bar is shown
+    // or the report became short enough to need none.
+    void theFindBarStaysClearOfTheScrollBar()
+    {
+        CParserOutputView report;
+        for (int line = 0; line < 200; ++line)
+            report.Append(CReportLine{CReportLineKind::Rule, "Line " + std::to_string(line) + ": OK", {}, {}, -1});
+        report.Append(CReportLine{CReportLineKind::Error, "Line 200: Error", {}, {}, -1});
+        report.resize(420, 300);
+        report.show();
+        report.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&report));
+        QTest::keyClick(&report, Qt::Key_F, Qt::ControlModifier);
+        CFindBar& bar = report.GetFindBar();
+        QVERIFY(bar.isVisible());
+        QTest::keyClicks(bar.TextEdit(), "line");
+        const auto clearOfTheScrollBar = [&] {
+            const QWidget* scroll = report.verticalScrollBar();
+            const QRect barRect(bar.mapTo(&report, QPoint(0, 0)), bar.size());
+            const QRect rows(report.viewport()->mapTo(&report, QPoint(0, 0)), report.viewport()->size());
+            return barRect.left() == rows.left() && barRect.width() == rows.width() &&
+                   (!scroll->isVisible() ||
+                    !barRect.intersects(QRect(scroll->mapTo(&report, QPoint(0, 0)), scroll->size())));
+        };
+        QVERIFY(report.verticalScrollBar()->isVisible());
+        QVERIFY(clearOfTheScrollBar());
+
+        report.SetErrorsOnly(true);
+        QTRY_VERIFY(!report.verticalScrollBar()->isVisible());
+        QVERIFY(clearOfTheScrollBar());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -57,6 +58,15 @@ void DrawInto(QPaintDevice& device, CFDDiagram& diagram, const QFont& nameFont, 
     diagram.Draw(canvas);
 }
 
+// Qt's image reader, ours included, refuses pictures above its allocation
+// limit; a wide model's diagram can exceed it many times over, and drawing
+// one would first take as much memory and seconds of the user's time.
+bool IsTooLargeToReadBack(QSize size)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
+}
+
 }  // namespace
 
 QString CFDDiagramExport::FileFilters()
@@ -87,6 +97,13 @@ bool CFDDiagramExport::Export(CFDDiagram& diagram, const QString& path, const QF
         return false;
     }
     const QSize size = LayOut(diagram, nameFont, fontDpi);
+    if (suffix == QLatin1String("png") && IsTooLargeToReadBack(size)) {
+        error = tr("The diagram is %1 x %2 pixels, too large for a PNG image that can be opened again. Export it "
+                   "as SVG or PDF.")
+                    .arg(size.width())
+                    .arg(size.height());
+        return false;
+    }
     bool bWritten = false;
     if (suffix == QLatin1String("png")) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

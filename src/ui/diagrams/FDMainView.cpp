@@ -124,12 +124,16 @@ void CFDMainView::OnUpdate(CView*, long, CObject* hintObject)
 void CFDMainView::UpdateTitle()
 {
     CChildFrame* frame = GetFrame();
-    if (!frame || !m_pDiagram || !m_pDiagram->GetRootElement())
-        return;
+    if (const QString subject = Subject(); frame && !subject.isEmpty())
+        frame->SetViewTitle(subject);
+}
+
+QString CFDMainView::Subject() const
+{
+    if (!m_pDiagram || !m_pDiagram->GetRootElement())
+        return {};
     CFMElement* shown = m_pDiagram->GetRootElement()->GetModelElement();
-    if (!shown)
-        return;
-    frame->SetViewTitle(LoadString(kIdsDiagramTitle).arg(FromModelText(shown->FullName())));
+    return shown ? LoadString(kIdsDiagramTitle).arg(FromModelText(shown->FullName())) : QString();
 }
 
 QFont CFDMainView::NameFont() const
@@ -427,8 +431,14 @@ void CFDMainView::LayOutOffscreen()
     m_pDiagram->Draw(canvas);
 }
 
-void CFDMainView::EditWithMeasure(const std::function<void(CFDCanvas&)>& edit)
+void CFDMainView::EditWithMeasure(const CFDElement& kept, const std::function<void(CFDCanvas&)>& edit)
 {
+    const auto topLeft = [&kept] {
+        FDRect box;
+        kept.GetRect(box);
+        return FDPoint{box.left, box.top};
+    };
+    const QPoint shownAt = ToWindow(topLeft());
     {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter painter(&scratch);
@@ -437,7 +447,9 @@ void CFDMainView::EditWithMeasure(const std::function<void(CFDCanvas&)>& edit)
     }
     UpdateHidden();
     LayOutOffscreen();
-    UpdateScrollBars();
+    const FDPoint movedTo = topLeft();
+    ScrollTo(
+        QPoint(int(std::lround(movedTo.x * m_zoom)) - shownAt.x(), int(std::lround(movedTo.y * m_zoom)) - shownAt.y()));
     Repaint();
 }
 
@@ -528,7 +540,8 @@ void CFDMainView::OnAddChildren()
     CFDElement* selected = GetSingleSelection();
     if (!selected || !selected->GetModelElement())
         return;
-    EditWithMeasure([this, selected](CFDCanvas& measure) { m_pDiagram->AddChildrenOf(*selected, &measure); });
+    EditWithMeasure(*selected,
+                    [this, selected](CFDCanvas& measure) { m_pDiagram->AddChildrenOf(*selected, &measure); });
 }
 
 void CFDMainView::OnAddDescendants()
@@ -536,7 +549,8 @@ void CFDMainView::OnAddDescendants()
     CFDElement* selected = GetSingleSelection();
     if (!selected || !selected->GetModelElement())
         return;
-    EditWithMeasure([this, selected](CFDCanvas& measure) { m_pDiagram->AddDescendantsOf(*selected, measure); });
+    EditWithMeasure(*selected,
+                    [this, selected](CFDCanvas& measure) { m_pDiagram->AddDescendantsOf(*selected, measure); });
 }
 
 void CFDMainView::OnArrange()
@@ -557,7 +571,8 @@ void CFDMainView::Arrange(FDLayoutDirection direction)
     CFDElement* top = selected && !selected->IsGroup() ? selected : m_pDiagram->GetRootElement();
     if (!top)
         return;
-    EditWithMeasure([this, top, direction](CFDCanvas& measure) { m_pDiagram->Arrange(*top, direction, measure); });
+    EditWithMeasure(*top,
+                    [this, top, direction](CFDCanvas& measure) { m_pDiagram->Arrange(*top, direction, measure); });
 }
 
 // The root stays, with a message.

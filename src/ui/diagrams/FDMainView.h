@@ -10,6 +10,7 @@
 #include "core/diagrams/FDGeometry.h"
 #include "core/framework/View.h"
 #include "ui/diagrams/FDTextCache.h"
+#include "ui/framework/TitledView.h"
 
 class CChildFrame;
 class CFDCanvas;
@@ -30,7 +31,7 @@ class QScrollBar;
 // The document's OpenDiagram makes the window, gives it its diagram and runs
 // the initial update once more; from then on it repaints on the hints that
 // can change what it draws and closes when its diagram is deleted.
-class CFDMainView : public QWidget, public CView {
+class CFDMainView : public QWidget, public CView, public CTitledView {
     Q_OBJECT
 
 public:
@@ -49,6 +50,9 @@ public:
     void OnDraw(CFDCanvas& canvas);
     // "Diagram for <path of the root's feature>" on the frame.
     void UpdateTitle();
+    // CTitledView: the same text, so that the document's other windows are
+    // not numbered as if they showed what this one shows.
+    QString Subject() const override;
 
     // The font names are drawn in, and the resolution diagram fonts are sized
     // for; printing and export draw with the same, so they lay out alike.
@@ -131,8 +135,9 @@ private:
     std::vector<FDRect> ElementBoxes() const;
     void Repaint() { update(); }
     // Runs an edit with a canvas that measures as this window draws, then
-    // brings the boxes and the scroll bars up to date.
-    void EditWithMeasure(const std::function<void(CFDCanvas&)>& edit);
+    // brings the boxes and the scroll bars up to date, scrolled so that
+    // `kept`, which the layout may have moved, stays where it was shown.
+    void EditWithMeasure(const CFDElement& kept, const std::function<void(CFDCanvas&)>& edit);
     void Arrange(FDLayoutDirection direction);
     void LayOutOffscreen();
     void UpdateScrollBars();

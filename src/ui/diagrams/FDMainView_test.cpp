@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -243,6 +244,33 @@ private slots:
         d.view.OnAddChildren();
         QCOMPARE(d.diagram->GetElementList().size(), std::size_t(6));
         QVERIFY(!d.doc.IsModified());
+    }
+
+    // The layout can move the element a command works on far away (a parent
+    // is centred over many children); the window follows it, so that it stays
+    // where the user saw it.
+    void addingBelowAnElementKeepsItWhereItWasInTheWindow()
+    {
+        const std::pair<const char*, void (CFDMainView::*)()> commands[] = {
+            {"Add Children", &CFDMainView::OnAddChildren},
+            {"Add Descendants", &CFDMainView::OnAddDescendants},
+        };
+        for (const auto& [name, command] : commands) {
+            DiagramDoc d;
+            for (int i = 0; i < 40; ++i)
+                d.AddFeature(d.root, "Wide " + std::to_string(i));
+            CFDElement* rootElement = d.diagram->GetRootElement();
+            d.Click(QPoint(101, 41));
+            QVERIFY(rootElement->IsSelected());
+            const auto shownAt = [&] { return d.view.ToWindow({BoxOf(rootElement).left, BoxOf(rootElement).top}); };
+            const QPoint before = shownAt();
+            (d.view.*command)();
+            QCOMPARE(d.diagram->GetElementList().size(), std::size_t(46));
+            QVERIFY2(BoxOf(rootElement).left > 100 + 640, name);  // moved beyond the window
+            // The diagram is as high as the window: nothing to scroll down there.
+            QCOMPARE(shownAt().x(), before.x());
+            QVERIFY(d.view.Viewport().contains(shownAt()));
+        }
     }
 
     void deleteFromDiagramKeepsTheRootAndTakesTheRestWithItsSubtree()
@@ -503,6 +531,8 @@ private slots:
         QCOMPARE(area->subWindowList().size(), 2);
         CChildFrame* frame = app.GetActiveFrame();
         QCOMPARE(frame->windowTitle(), QStringLiteral("Diagram for Root"));
+        // The model tree shows something else, so it gets no number.
+        QCOMPARE(area->subWindowList().front()->windowTitle(), QStringLiteral("Tessel1"));
         auto* view = qobject_cast<CFDMainView*>(frame->GetViewWidget());
         QVERIFY(view);
         QCOMPARE(view->GetDiagram(), diagram);
@@ -653,7 +683,7 @@ private slots:
     {
         QTemporaryDir folder;
         DiagramDoc d;
-        d.Show(d.f1, {300, 200, 0, 0});
+        CFDElement* box = d.Show(d.f1, {300, 200, 0, 0});
         QString asked;
         d.view.SetFileNameAsker([&](QWidget*, const QString&) { return asked; });
 
@@ -687,6 +717,22 @@ private slots:
         d.view.OnExportDiagram();
         QCOMPARE(d.messages.size(), 2);
         QVERIFY(d.messages.back().startsWith(QStringLiteral("The diagram could not be written")));
+
+        // A picture the image reader would refuse to open is not drawn at
+        // all; SVG and PDF have no such limit.
+        box->SetRect({900, 700, 0, 0});
+        const int readerLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        asked = folder.filePath(QStringLiteral("wide.png"));
+        d.view.OnExportDiagram();
+        asked = folder.filePath(QStringLiteral("wide.svg"));
+        d.view.OnExportDiagram();
+        QImageReader::setAllocationLimit(readerLimit);
+        QCOMPARE(d.messages.size(), 3);
+        QVERIFY2(d.messages.back().contains(QStringLiteral("too large for a PNG image")),
+                 qPrintable(d.messages.back()));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("wide.png"))));
+        QVERIFY(QFile::exists(asked));
     }
 };
 

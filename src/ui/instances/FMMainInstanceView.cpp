@@ -187,7 +187,7 @@ void CFMMainInstanceView::ApplyCheckMark(const QModelIndex& item)
     if (!m_pInstance || !e || !doc)
         return;
     const bool bTicked = IsChecked(item);
-    // An undecided row stays undecided while its box stays clear.
+    // An open row stays as it is while its box stays clear.
     if (bTicked == (GetCount(e) >= 1))
         return;
     // The tick with everything it includes or excludes is one step.
@@ -297,13 +297,13 @@ void CFMMainInstanceView::Propagate()
         return;
     }
     ShowStatus(tr("Working out what the decisions force..."), false);
-    m_decisions = ReadDecisions(*m_pInstance, m_encoding->Occurrences());
+    m_ticked = ReadTicks(*m_pInstance, m_encoding->Occurrences());
     const uint64_t generation = m_generation;
     CDecisionWorker* worker = m_worker.get();
-    m_worker->Post([this, worker, generation, latest = m_latest, decisions = m_decisions](CDecisionPropagator& p) {
+    m_worker->Post([this, worker, generation, latest = m_latest, ticked = m_ticked](CDecisionPropagator& p) {
         if (latest->load() != generation)
             return;
-        const CPropagation result = p.Propagate(decisions);
+        const CPropagation result = p.Propagate(ticked);
         QMetaObject::invokeMethod(this, [this, generation, result] { ShowPropagation(generation, result); });
         const auto deadline = std::chrono::steady_clock::now() + kReasonTime;
         Reasons reasons;
@@ -315,7 +315,7 @@ void CFMMainInstanceView::Propagate()
                     std::chrono::steady_clock::now() >= deadline)
                     break;
                 reasons.emplace_back(static_cast<int>(i),
-                                     p.ExplainForced(decisions, static_cast<int>(i), result.forced[i] > 0));
+                                     p.ExplainForced(ticked, static_cast<int>(i), result.forced[i] > 0));
             }
         QMetaObject::invokeMethod(this, [this, generation, reasons] { ShowReasons(generation, reasons); });
     });
@@ -332,15 +332,12 @@ void CFMMainInstanceView::ShowPropagation(uint64_t generation, const CPropagatio
     for (int i : result.conflict.decisions)
         m_conflicting.insert(occurrences[i].element);
     m_bPropagated = true;
-    int forced = 0;
-    for (signed char f : result.forced)
-        forced += f != 0 ? 1 : 0;
     switch (result.state) {
     case CPropagation::kValid:
-        ShowStatus(tr("Valid: every element is decided."), false);
+        ShowStatus(tr("Valid: the instance as it stands is a valid configuration."), false);
         break;
     case CPropagation::kIncomplete:
-        ShowStatus(tr("Incomplete: %1 open, %2 forced.").arg(result.open).arg(forced), false);
+        ShowStatus(tr("Incomplete (%1 forced in, %2 open).").arg(result.forcedIn).arg(result.open), false);
         break;
     case CPropagation::kInvalid:
         ShowStatus(tr("Invalid: these cannot hold together: %1").arg(CauseText(result.conflict)), true);
@@ -357,17 +354,14 @@ void CFMMainInstanceView::ShowReasons(uint64_t generation, const Reasons& reason
         m_reasons[m_encoding->Occurrences()[occurrence].element] = CauseText(cause);
 }
 
-// The user's decisions first, by the element's dotted path, then the facts
-// as the analyses name them.
+// The user's ticks first, by the element's dotted path, then the facts as
+// the analyses name them.
 QString CFMMainInstanceView::CauseText(const CDecisionCause& cause) const
 {
     QStringList parts;
-    for (int occurrence : cause.decisions) {
-        CFMElement* e = m_encoding->Occurrences()[occurrence].element;
-        const bool bIncluded = GetCount(e) >= 1;
-        parts << (bIncluded ? tr("your decision: '%1' in") : tr("your decision: '%1' out"))
-                     .arg(FromModelText(e->FullName()));
-    }
+    for (int occurrence : cause.decisions)
+        parts << tr("your decision: '%1' in")
+                     .arg(FromModelText(m_encoding->Occurrences()[occurrence].element->FullName()));
     for (int fact : cause.facts)
         parts << FromModelText(m_encoding->Describe(m_encoding->Facts()[static_cast<std::size_t>(fact)]));
     return parts.join(QStringLiteral("; "));
@@ -390,22 +384,22 @@ void CFMMainInstanceView::CompleteInstance()
     if (!m_encoding || !m_pInstance)
         return;
     const uint64_t generation = m_generation;
-    m_worker->Post([this, generation, latest = m_latest, decisions = m_decisions](CDecisionPropagator& p) {
+    m_worker->Post([this, generation, latest = m_latest, ticked = m_ticked](CDecisionPropagator& p) {
         if (latest->load() != generation)
             return;
-        const std::optional<std::vector<bool>> completion = p.Complete(decisions);
+        const std::optional<std::vector<bool>> completion = p.Complete(ticked);
         QMetaObject::invokeMethod(this, [this, generation, completion] { ApplyCompletion(generation, completion); });
     });
 }
 
-// Decisions made while the worker completed make the answer stale: the user
+// Ticks made while the worker completed make the answer stale: the user
 // asks again.
 void CFMMainInstanceView::ApplyCompletion(uint64_t generation, const std::optional<std::vector<bool>>& completion)
 {
     if (generation != m_generation || !m_encoding || !m_pInstance || !KeepsInstance())
         return;
     if (!completion) {
-        ShowMessage(tr("The decisions cannot hold together, so the instance cannot be completed."));
+        ShowMessage(tr("The ticked elements cannot hold together, so the instance cannot be completed."));
         return;
     }
     WriteConfiguration(*m_pInstance, m_encoding->Occurrences(), *completion);

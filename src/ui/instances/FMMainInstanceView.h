@@ -30,12 +30,12 @@ class QLabel;
 // instance for good. When the instance is deleted the window lets go of it
 // and asks its frame to close.
 //
-// The counts are the user's decisions (InstanceDecisions); after each change
-// a propagator on a thread of its own works out what they force, and the
-// window shows it: a forced-in row half ticked in green, a forced-out row
-// greyed, each with its cause as a tooltip, the decisions of a conflict in
-// red, and the status line under the tree says valid, incomplete or
-// invalid (with the conflict's cause). Complete Instance and Clear Decisions
+// The counts of 1 or more are the user's ticks, the decisions; a count of 0
+// is open (InstanceDecisions). After each change a propagator on a thread of
+// its own works out what they force, and the window shows it: a forced-in
+// row half ticked in green, a forced-out row greyed, each with its cause as
+// a tooltip, the ticks of a conflict in red, and the status line under the
+// tree says valid, incomplete or invalid (with the conflict's cause). Complete Instance and Clear Decisions
 // are the window's commands, each one step of the history.
 class CFMMainInstanceView : public CFMMainView, public CTitledView {
     Q_OBJECT
@@ -75,7 +75,7 @@ public:
     // little beyond them as it can, once the propagator has it; nothing when
     // they conflict.
     void CompleteInstance();
-    // Leaves every element undecided.
+    // Sets every count back to 0, as a new instance has them.
     void ClearDecisions();
     // Whether what the window shows follows the decisions as they stand.
     bool IsPropagated() const { return m_bPropagated; }
@@ -111,9 +111,9 @@ private:
     // The concept as the propagator sees it, made anew when the model
     // changes; null without a concept.
     std::shared_ptr<const CModelEncoding> m_encoding;
-    // The decisions the shown answer belongs to, numbered: the worker drops
-    // a job, and the window an answer, of an older number.
-    std::vector<CDecision> m_decisions;
+    // The ticks the shown answer belongs to, numbered: the worker drops a
+    // job, and the window an answer, of an older number.
+    std::vector<int> m_ticked;
     uint64_t m_generation = 0;
     std::shared_ptr<std::atomic<uint64_t>> m_latest;
     bool m_bPropagated = false;

@@ -58,7 +58,7 @@ struct PropagatingWindow {
     Qt::CheckState Box(const CFMElement* e) const { return Row(e).data(Qt::CheckStateRole).value<Qt::CheckState>(); }
     QString Tip(const CFMElement* e) const { return Row(e).data(Qt::ToolTipRole).toString(); }
     bool Conflicting(const CFMElement* e) const { return Row(e).data(Qt::BackgroundRole).isValid(); }
-    // -1 for an element without a count of its own: undecided.
+    // -1 for an element without a count of its own.
     int Count(CFMElement* e) const
     {
         int count = -1;
@@ -99,47 +99,42 @@ class InstancePropagationTest : public QObject {
 private slots:
     void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path()); }
 
-    // A new instance decides every element out, the concept too: a conflict
-    // at once, which names the decision and the fact.
-    void aNewInstanceConflictsUntilItsDecisionsAreCleared()
+    // A new instance's counts of 0 are open, not decided out: no conflict,
+    // what the model forces shows at once, and the counts stay 0.
+    void aNewInstanceIsOpenWithWhatTheModelForces()
     {
         PropagatingWindow w;
         QVERIFY(w.view && w.ready);
         QVERIFY(w.Settled());
-        QVERIFY2(w.view->GetStatusText().startsWith("Invalid"), qPrintable(w.view->GetStatusText()));
-        QVERIFY2(w.view->GetStatusText().contains("your decision: 'Root' out"), qPrintable(w.view->GetStatusText()));
-        QVERIFY(w.Conflicting(w.root));
-
-        w.Keys(Qt::Key_L, kCtrlShift);
-        QCOMPARE(w.Count(w.radio), -1);
-        QCOMPARE(w.Count(w.root), -1);
-        QVERIFY(w.Settled());
-        QVERIFY2(w.view->GetStatusText().startsWith("Incomplete"), qPrintable(w.view->GetStatusText()));
-        QVERIFY(!w.Conflicting(w.root));
-        for (CFMElement* forcedIn : {static_cast<CFMElement*>(w.root), static_cast<CFMElement*>(w.engine)})
+        QVERIFY2(w.view->GetStatusText().startsWith("Incomplete (2 forced in, 3 open)"),
+                 qPrintable(w.view->GetStatusText()));
+        for (CFMElement* e : std::initializer_list<CFMElement*>{w.root, w.engine, w.turbo, w.diesel, w.radio})
+            QVERIFY2(!w.Conflicting(e), qPrintable(QString::fromStdString(e->Name())));
+        for (CFMElement* forcedIn : std::initializer_list<CFMElement*>{w.root, w.engine})
             QCOMPARE(w.Box(forcedIn), Qt::PartiallyChecked);
         QCOMPARE(w.Box(w.radio), Qt::Unchecked);
         QVERIFY(w.Tip(w.engine).contains("Forced in"));
         QTRY_VERIFY(w.Tip(w.engine).contains("Engine [1..1] below Root"));
-
-        w.Keys(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.Count(w.radio), 0);
-        QVERIFY(w.Settled());
-        QVERIFY(w.view->GetStatusText().startsWith("Invalid"));
+        QCOMPARE(w.Count(w.root), 0);
+        w.doc->SetModifiedFlag(false);
     }
 
     // Each tick shows what it forces; a conflicting tick is shown with its
-    // cause; Complete and Clear are one step each, like the ticks.
+    // cause; Complete makes the instance valid and Clear sets every count
+    // back to 0, each one step of its own, like the ticks.
     void ticksForceCompleteAndClearAsStepsOfTheirOwn()
     {
         PropagatingWindow w;
         QVERIFY(w.view && w.ready);
-        w.Keys(Qt::Key_L, kCtrlShift);
         QVERIFY(w.Settled());
 
         w.TickBox(w.radio);
         QCOMPARE(w.Count(w.radio), 1);
+        QCOMPARE(w.Count(w.root), 1);
         QVERIFY(w.Settled());
+        QVERIFY2(w.view->GetStatusText().startsWith("Incomplete (2 forced in, 0 open)"),
+                 qPrintable(w.view->GetStatusText()));
         QCOMPARE(w.Box(w.diesel), Qt::PartiallyChecked);
         QCOMPARE(w.Box(w.turbo), Qt::Unchecked);
         QVERIFY(w.Tip(w.turbo).contains("Forced out"));
@@ -155,7 +150,7 @@ private slots:
         QVERIFY(!w.Conflicting(w.diesel));
 
         w.Keys(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.Count(w.turbo), -1);
+        QCOMPARE(w.Count(w.turbo), 0);
         QVERIFY(w.Settled());
         QCOMPARE(w.Box(w.diesel), Qt::PartiallyChecked);
 
@@ -168,14 +163,23 @@ private slots:
         QVERIFY2(w.view->GetStatusText().startsWith("Valid"), qPrintable(w.view->GetStatusText()));
         QCOMPARE(w.Box(w.diesel), Qt::Checked);
 
+        w.Keys(Qt::Key_L, kCtrlShift);
+        for (CFMElement* e : std::initializer_list<CFMElement*>{w.root, w.engine, w.turbo, w.diesel, w.radio})
+            QCOMPARE(w.Count(e), 0);
+        QVERIFY(w.Settled());
+        QVERIFY2(w.view->GetStatusText().startsWith("Incomplete"), qPrintable(w.view->GetStatusText()));
+        QVERIFY(!w.Conflicting(w.root));
+
         w.Keys(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.Count(w.diesel), -1);
-        QCOMPARE(w.Count(w.turbo), -1);
+        for (CFMElement* in : std::initializer_list<CFMElement*>{w.root, w.engine, w.diesel, w.radio})
+            QCOMPARE(w.Count(in), 1);
+        w.Keys(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.Count(w.diesel), 0);
+        QCOMPARE(w.Count(w.engine), 0);
         QCOMPARE(w.Count(w.radio), 1);
         w.Keys(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.Count(w.radio), -1);
-        w.Keys(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.Count(w.radio), 0);
+        QCOMPARE(w.Count(w.root), 0);
         w.doc->SetModifiedFlag(false);
     }
 

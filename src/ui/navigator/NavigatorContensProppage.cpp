@@ -201,6 +201,10 @@ void CNavigatorContensProppage::OnDocumentUpdate(CFMDoc* doc, CView*, long, CObj
     }
     if (context->m_bConceptsChanged)
         SyncConcepts(*doc);
+    // The items read their texts as they are drawn: a name changed by
+    // another window, or by an undo, shows only once they are drawn again.
+    if (context->m_bElementChanged || context->m_bTreeChanged || context->m_bAIItemsChanged)
+        m_pTree->viewport()->update();
 }
 
 void CNavigatorContensProppage::SyncDiagrams(CFMDoc& doc)

@@ -12,6 +12,7 @@
 #include "ui/find/FindBar.h"
 #include "ui/navigator/NavigatorFinder.h"
 #include "ui/testing/NavigatorTestFixture.h"
+#include "ui/testing/PaintCounter.h"
 
 using navtest::Document;
 using navtest::ItemAt;
@@ -204,6 +205,38 @@ private slots:
         QVERIFY(ItemAt(tree, {"Tessel1", "Concepts", "Vehicle", "Instances", "Full"}));
         QVERIFY(ItemAt(tree, {"Tessel1", "Concepts", "Vehicle", "Constraints", "Laws"}));
         QVERIFY(ItemAt(tree, {"Tessel1", "Diagrams", "Diagram for Vehicle"}));
+    }
+
+    // The texts are read as the items are drawn, so a rename made elsewhere
+    // (a sheet of the model tree, an undo) must repaint the shown items.
+    void aRenameReportedByTheDocumentRepaintsTheItems()
+    {
+        CNavigatorContensProppage page;
+        RecordingHost host(page);
+        Document d(host, "Tessel1");
+        CIsInSpecializationAIItem* instance = d.CreateInstance(d.root, "Basic");
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const std::pair<const char*, std::function<void()>> renames[] = {
+            {"concept",
+             [&] {
+                 d.root->SetName("Vehicle");
+                 d.doc.ElementEdited(*d.root);
+             }},
+            {"instance",
+             [&] {
+                 instance->SetName("Full");
+                 d.doc.AIItemEdited();
+             }},
+        };
+        for (const auto& [what, rename] : renames) {
+            QApplication::processEvents();
+            PaintCounter paints(*page.GetTreeCtrl()->viewport());
+            rename();
+            QApplication::processEvents();
+            QVERIFY2(paints.count > 0, what);
+        }
+        d.doc.SetModifiedFlag(false);
     }
 
     // A hint without the list flags only brings the title up to date; a hint

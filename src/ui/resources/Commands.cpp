@@ -90,7 +90,7 @@ constexpr std::array kCommands = {
     CCommandInfo{ID_INSTANCE_COMPLETE, "Co&mplete Instance\tCtrl+Shift+M",
                  "Include as little as possible beyond your decisions to make the instance valid"},
     CCommandInfo{ID_INSTANCE_CLEAR_DECISIONS, "C&lear Decisions\tCtrl+Shift+L",
-                 "Leave every element of the instance undecided"},
+                 "Set every count of the instance back to 0, as a new instance has them"},
 };
 
 // The platform's Close keys (Ctrl+F4, Ctrl+W) stay with the document window's

@@ -180,12 +180,15 @@ QString FileNameOf(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-QString ReportText(const QString& head, const CInterchangeReport& report)
+// A box lists this many remarks; the rest are under its details.
+constexpr std::size_t kRemarksShown = 10;
+
+QString RemarkLines(const CInterchangeReport& report, std::size_t count)
 {
-    QString text = head;
-    for (const std::string& warning : report.warnings)
-        text += QStringLiteral("\n") + QString::fromStdString(warning);
-    return text;
+    QStringList lines;
+    for (std::size_t i = 0; i < count && i < report.warnings.size(); ++i)
+        lines << QString::fromStdString(report.warnings[i]);
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -481,7 +484,7 @@ CFMDoc* CFMApp::ImportModelFile(const QString& path, const CModelFormat& format)
     m_mainFrame->AddRecentFile(path);
     OpenFrame(m_modelTemplate, added);
     if (!report.warnings.empty())
-        ShowError(ReportText(tr("%1 was read with these remarks:").arg(QFileInfo(path).fileName()), report));
+        ShowRemarks(tr("%1 was read with these remarks:").arg(QFileInfo(path).fileName()), report);
     return &added;
 }
 
@@ -509,7 +512,7 @@ void CFMApp::ExportModel(CFMDoc& doc)
         return;
     }
     if (!report.warnings.empty())
-        ShowError(ReportText(tr("%1 was written; it leaves out:").arg(QFileInfo(path).fileName()), report));
+        ShowRemarks(tr("%1 was written; it leaves out:").arg(QFileInfo(path).fileName()), report);
 }
 
 void CFMApp::OnFileOpen()
@@ -683,6 +686,20 @@ void CFMApp::ShowError(const QString& text) const
     QMessageBox::warning(m_mainFrame.get(), QStringLiteral("TesselMDI"), text, QMessageBox::Ok);
 }
 
+// An import or export can have a remark per rule: past the first few the
+// box would grow taller than the screen, so they go under Show Details.
+void CFMApp::ShowRemarks(const QString& head, const CInterchangeReport& report) const
+{
+    QString text = head + QLatin1Char('\n') + RemarkLines(report, kRemarksShown);
+    const std::size_t more = report.warnings.size() - std::min(report.warnings.size(), kRemarksShown);
+    if (more > 0)
+        text += QLatin1Char('\n') + tr("and %n more (Show Details...)", nullptr, int(more));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("TesselMDI"), text, QMessageBox::Ok, m_mainFrame.get());
+    if (more > 0)
+        box.setDetailedText(RemarkLines(report, report.warnings.size()));
+    box.exec();
+}
+
 // The last window of a document closes the document, after asking to save it;
 // a window whose object was deleted closes without asking.
 bool CFMApp::CanCloseFrame(CChildFrame& frame)
@@ -754,6 +771,7 @@ void CFMApp::OpenDiagram(CFMDoc& doc, CFDDiagram* diagram)
     auto* view = static_cast<CFDMainView*>(frame->GetViewWidget());
     view->SetDiagram(diagram);
     view->OnInitialUpdate();
+    RetitleFrames(doc);
 }
 
 // Every call opens a window of its own, also for an instance or a set that

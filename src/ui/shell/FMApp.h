@@ -21,6 +21,7 @@ class CAnalysisMarks;
 class CFMDoc;
 class CMainFrame;
 class CParserOutputView;
+struct CInterchangeReport;
 struct CModelFormat;
 struct CReportLine;
 
@@ -149,6 +150,7 @@ private:
     void GoToRule(CFMDoc& doc, const std::string& setName, int rule);
     void GoToElement(CFMDoc& doc, const std::string& path);
     void ShowError(const QString& text) const;
+    void ShowRemarks(const QString& head, const CInterchangeReport& report) const;
     void RunCheck(CFMDoc& doc, const QString& step, const std::function<void(CParserOutputView&)>& check);
     CFMDoc* ImportModelFile(const QString& path, const CModelFormat& format);
     // Every constraint editor of the document puts its text into its set, so

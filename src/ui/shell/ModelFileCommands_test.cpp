@@ -10,9 +10,11 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/interchange/json/DocumentJson.h"
 #include "core/testing/EveryKindDocument.h"
+#include "core/testing/ModelBuilder.h"
 #include "ui/navigator/NavigatorBar.h"
 #include "ui/navigator/NavigatorContensProppage.h"
 #include "ui/shell/MainFrame.h"
@@ -139,6 +141,45 @@ private slots:
             QStringLiteral(
                 "Export Model writes files ending in .json, .uvl, .xml or .dimacs; out.tsl ends in none of them."));
         QVERIFY(!QFileInfo::exists(answer));
+    }
+
+    // A remark per rule left out: the box lists the first ten and keeps the
+    // whole list under its details, so it never grows past the screen.
+    void manyRemarksGoUnderTheDetails()
+    {
+        QTemporaryDir folder;
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        QStringList rules;
+        for (int i = 0; i < 25; ++i)
+            rules << QStringLiteral("Missing%1").arg(i);
+        auto* root = static_cast<CFMFeature*>(doc.GetConcepts().front());
+        AddConstraintSet(doc, "Rules", root, rules.join('\n').toStdString());
+        const QString answer = folder.filePath(QStringLiteral("out.uvl"));
+        app.SetExportNameAsker([&](QWidget*, const QString&, const QString&) { return answer; });
+        QString text;
+        QString details;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                details = box->detailedText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answerer.start(10);
+        QVERIFY(ClickMenuEntry(app.GetMainFrame(), "&File", "Export &Model..."));
+        QTRY_VERIFY(!text.isEmpty());
+        const QStringList lines = text.split('\n');
+        QCOMPARE(lines.size(), 12);
+        QVERIFY(lines[1].startsWith(QStringLiteral("line 1 of 'Rules'")));
+        // Every rule and the diagram the file has no place for.
+        const QStringList all = details.split('\n');
+        QCOMPARE(all.size(), 26);
+        QCOMPARE(lines.mid(1, 10), all.mid(0, 10));
+        QCOMPARE(lines.last(), QStringLiteral("and 16 more (Show Details...)"));
+        QVERIFY(details.contains(QStringLiteral("'Missing24'")));
     }
 };
 
