@@ -168,7 +168,7 @@ private slots:
         QStringList popup;
         for (QAction* action : w.Commands().PopupMenu()->actions())
             popup << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(popup, bar + QStringList({"|", "Expand Subtree"}));
+        QCOMPARE(popup, bar + QStringList({"|", "Cu&t", "&Copy", "&Paste", "|", "Expand Subtree"}));
         QCOMPARE(w.Commands().Action(ID_MODEL_INSERT_FEATURE)->statusTip(),
                  QStringLiteral("Inserts new feature under selected element"));
         QVERIFY(!w.Commands().Action(ID_MODEL_DELETE)->icon().isNull());
