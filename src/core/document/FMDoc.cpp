@@ -338,9 +338,30 @@ CEditRefusal CFMDoc::MoveSubtree(CFMElement& element, CFMElement* newParent)
     }
     oldParent->RemoveChild(&element, true);
     newParent->AddChild(&element, true);
+    DropMirrorsOfOldPlace(element);
     NamesChanged();  // the dotted paths below the element changed
     SetModifiedFlag();
     return CEditRefusal::kNone;
+}
+
+// The mirrors of the element's old place let go of it at once, not at the
+// next listing: one kept would stand for an element of its own concept once
+// the element came into the concept that holds the mirror.
+void CFMDoc::DropMirrorsOfOldPlace(CFMElement& element)
+{
+    for (;;) {
+        CFMElementCommonProxy* stale = nullptr;
+        for (CFMElementCommonProxy* proxy : element.GetProxies()) {
+            CFMElement* holder = proxy->GetParent();
+            if (holder && holder->IsProxy() && CFMElementCommonProxy::EndOfChain(holder) != element.GetParent()) {
+                stale = proxy;
+                break;
+            }
+        }
+        if (!stale)
+            return;
+        DeleteElement(stale, false);
+    }
 }
 
 CEditRefusal CFMDoc::RenameElement(CFMElement& element, const std::string& name)

@@ -235,6 +235,7 @@ private:
     void FinishLoad(const CArchive& ar);
     bool HasUnlistedValues(std::size_t valuesRead) const;
     void DeleteProxiesOf(CFMElement* element);
+    void DropMirrorsOfOldPlace(CFMElement& element);
     void RemoveFromDiagrams(CFMElement* element);
     void ForgetConcept(const CFMElement* element);
     void Dispose(CFMElement* element);

@@ -355,6 +355,21 @@ TEST(SubtreeClip, MovesFollowTheInsertCommandsRules)
     }
 }
 
+// A feature of the referenced concept moved into the concept that
+// references it leaves the mirror at once: the document saves and loads.
+TEST(SubtreeClip, AMoveLeavesNoMirrorOfItsOldPlace)
+{
+    Cars cars;
+    ASSERT_NE(cars.wheels->FindChildFor(cars.rim), nullptr);
+    ASSERT_EQ(cars.doc.MoveSubtree(*cars.rim, cars.engine), CEditRefusal::kNone);
+    EXPECT_EQ(cars.wheels->GetOwnChildren().size(), 0u);
+    CFMDoc reloaded;
+    EXPECT_NO_THROW(reloaded.LoadFromBytes(cars.doc.SaveToBytes()));
+    ASSERT_TRUE(cars.doc.Undo());
+    EXPECT_NO_THROW(reloaded.LoadFromBytes(cars.doc.SaveToBytes()));
+    EXPECT_NE(cars.wheels->FindChildFor(cars.rim), nullptr);
+}
+
 TEST(SubtreeClip, AMoveToTheSameParentIsNoStep)
 {
     Cars cars;

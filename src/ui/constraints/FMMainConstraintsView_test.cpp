@@ -185,10 +185,10 @@ private slots:
         frame.Action(ID_EDIT_COPY)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), report->toPlainText());
 
-        // The model tree copies its own elements.
+        // The model tree copies its own elements: none is selected.
         a.Activate(a.Area().subWindowList().front()->widget());
         a.Area().setActiveSubWindow(a.Area().subWindowList().front());
-        QVERIFY(frame.Action(ID_EDIT_COPY)->isEnabled());
+        QVERIFY(!frame.Action(ID_EDIT_COPY)->isEnabled());
     }
 
     // A character the model's code page has no byte for is refused.

@@ -151,6 +151,7 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
             // Only a tree in step with the model names live elements: a hint
             // sent in the middle of a deletion finds rows of freed ones.
             m_pCommands->UpdateActions();
+            m_pClipboard->UpdateActions();
         }
     }
     if (context.m_bAIItemsChanged)

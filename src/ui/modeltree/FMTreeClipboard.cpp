@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QMimeData>
 
 #include "core/document/EditRules.h"
@@ -12,6 +13,7 @@
 #include "ui/modeltree/EditRefusalText.h"
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
@@ -76,6 +78,20 @@ CFMTreeClipboard::CFMTreeClipboard(CFMMainView& view) : QObject(&view), m_view(v
     m_cut = make(ID_EDIT_CUT, &CFMTreeClipboard::OnCut);
     m_copy = make(ID_EDIT_COPY, &CFMTreeClipboard::OnCopy);
     m_paste = make(ID_EDIT_PASTE, &CFMTreeClipboard::OnPaste);
+    connect(m_view.GetTreeCtrl()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CFMTreeClipboard::UpdateActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CFMTreeClipboard::UpdateActions);
+    UpdateActions();
+}
+
+void CFMTreeClipboard::UpdateActions()
+{
+    const CFMElement* selected = m_view.GetSelectedElement();
+    const bool bCopyable = selected && !IsMirrored(selected);
+    m_cut->setEnabled(bCopyable);
+    m_copy->setEnabled(bCopyable);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    m_paste->setEnabled(data && data->hasFormat(QString::fromLatin1(kMimeType)));
 }
 
 QAction* CFMTreeClipboard::Action(int commandId) const
@@ -158,7 +174,7 @@ void CFMTreeClipboard::Announce(bool bConcepts)
 QMimeData* CFMTreeClipboard::MakeData(CFMElement& e) const
 {
     CFMDoc* doc = m_view.GetDocument();
-    return doc ? ClipData(e, new CSubtreeDragData(*doc, e)) : nullptr;
+    return doc && !IsMirrored(&e) ? ClipData(e, new CSubtreeDragData(*doc, e)) : nullptr;
 }
 
 // Only a drag from this document says enough to settle a drop before it

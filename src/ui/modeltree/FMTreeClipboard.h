@@ -34,9 +34,12 @@ public:
     void OnCut();
     void OnCopy();
     void OnPaste();
+    // Cut and Copy need a selected row that is not mirrored, Paste a
+    // subtree on the Clipboard; the Edit menu follows them.
+    void UpdateActions();
 
-    // The subtree of `e` for a drag or the Clipboard; the drag also knows
-    // where it came from, so that a drop in the same document moves it.
+    // The subtree of `e` for a drag; it also knows where it came from, so
+    // that a drop in the same document moves it. Null for a mirrored row.
     QMimeData* MakeData(CFMElement& e) const;
     // Whether `data` may be dropped with `action` on `target` (the hidden
     // root for the space below the rows).

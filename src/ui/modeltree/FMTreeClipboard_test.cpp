@@ -26,6 +26,7 @@
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
 #include "ui/modeltree/FMTreeModel.h"
+#include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
 #include "ui/shell/FMApp.h"
 #include "ui/shell/MainFrame.h"
@@ -227,6 +228,30 @@ private slots:
         QCOMPARE(t.app.GetUndoStack(*t.first)->count(), 0);
     }
 
+    // Cut and Copy want a selected row, Paste a subtree on the Clipboard;
+    // the Edit menu's entries follow the active window's.
+    void commandsFollowTheSelectionAndTheClipboard()
+    {
+        TwoDocuments t;
+        QVERIFY(t.ready);
+        CMainFrame& frame = t.app.GetMainFrame();
+        CFMTreeClipboard& clipboard = t.View(*t.first).GetClipboard();
+        auto enabled = [&](int id) {
+            return QStringLiteral("%1%2").arg(clipboard.Action(id)->isEnabled()).arg(frame.Action(id)->isEnabled());
+        };
+        QGuiApplication::clipboard()->setText(QStringLiteral("Engine"));
+        t.app.GetMainFrame().mdiArea()->setActiveSubWindow(&t.Frame(*t.first));
+        t.View(*t.first).GetTreeCtrl()->selectionModel()->clear();
+        for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+            QCOMPARE(enabled(id), QStringLiteral("00"));
+        t.Click(*t.first, t.engine);
+        QCOMPARE(enabled(ID_EDIT_COPY), QStringLiteral("11"));
+        QCOMPARE(enabled(ID_EDIT_PASTE), QStringLiteral("00"));
+        t.Keys(*t.first, Qt::Key_C);
+        QCOMPARE(enabled(ID_EDIT_PASTE), QStringLiteral("11"));
+        QCOMPARE(t.messages, QStringList());
+    }
+
     // A drag the rules refuse is not taken where it hovers (the no-drop
     // cursor).
     void dragsTheRulesRefuseAreNotTaken()
@@ -326,13 +351,6 @@ private:
                  t.Keys(*t.first, Qt::Key_V);
              },
              LoadString(kIdsDuplicateFeatureName)},
-            {"paste what is no subtree",
-             [](TwoDocuments& t) {
-                 QGuiApplication::clipboard()->setText(QStringLiteral("Engine"));
-                 t.Click(*t.first, t.root);
-                 t.Keys(*t.first, Qt::Key_V);
-             },
-             LoadString(kIdsNothingToPaste)},
             {"paste damaged bytes",
              [](TwoDocuments& t) {
                  auto* data = new QMimeData;
@@ -342,13 +360,6 @@ private:
                  t.Keys(*t.first, Qt::Key_V);
              },
              LoadString(kIdsDamagedClip).section(QLatin1Char('%'), 0, 0)},
-            {"copy nothing",
-             [](TwoDocuments& t) {
-                 t.app.GetMainFrame().mdiArea()->setActiveSubWindow(&t.Frame(*t.first));
-                 t.View(*t.first).GetTreeCtrl()->selectionModel()->clear();
-                 t.Keys(*t.first, Qt::Key_C);
-             },
-             LoadString(kIdsNoElementSelected)},
         };
         return refusals;
     }

@@ -145,7 +145,7 @@ void CMainFrame::CreateActions()
         connect(Action(id), &QAction::triggered, this, [this, id, apply] {
             if (QPlainTextEdit* text = ActiveTextView())
                 (text->*apply)();
-            else if (QAction* own = ActiveWindowCommand(id))
+            else if (QAction* own = ActiveWindowCommand(id); own && own->isEnabled())
                 own->trigger();
         });
     };
@@ -670,6 +670,9 @@ void CMainFrame::FollowTextView()
             connect(text, &QPlainTextEdit::selectionChanged, this, &CMainFrame::UpdateEditActions),
         };
     }
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        if (QAction* own = ActiveWindowCommand(id))
+            m_textViewConnections.push_back(connect(own, &QAction::changed, this, &CMainFrame::UpdateEditActions));
     UpdateEditActions();
 }
 
@@ -683,7 +686,7 @@ void CMainFrame::UpdateEditActions()
     UpdateHistoryAction(ID_EDIT_REDO, ActiveTextUndo(true) != nullptr);
     if (!text) {
         for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
-            Action(id)->setEnabled(ActiveWindowCommand(id) != nullptr);
+            Action(id)->setEnabled(ActiveWindowCommand(id) && ActiveWindowCommand(id)->isEnabled());
         return;
     }
     Action(ID_EDIT_CUT)->setEnabled(bWritable && bSelection);
