@@ -195,8 +195,9 @@ void CFMMainViewCommands::OnInsertGroup()
         return;
     auto group = std::make_unique<CFMGroup>();
     group->SetCardinality(CFMCardinality(0, 1));
-    m_view.GetDocument()->InsertElement(parent, std::move(group));
+    CFMElement* inserted = m_view.GetDocument()->InsertElement(parent, std::move(group));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
+    m_view.SelectElement(inserted);
 }
 
 // Choosing the concept on the reference page links the reference and
@@ -224,8 +225,9 @@ void CFMMainViewCommands::OnInsertReference()
         step.Discard();
         return;
     }
-    doc->InsertElement(parent, std::move(reference));
+    CFMElement* inserted = doc->InsertElement(parent, std::move(reference));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
+    m_view.SelectElement(inserted);
 }
 
 void CFMMainViewCommands::OnDelete()
