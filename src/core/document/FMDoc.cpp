@@ -4,6 +4,7 @@
 #include "core/aiitems/SelectableAIItem.h"
 #include "core/constraints/Constraint.h"
 #include "core/diagrams/FDDiagram.h"
+#include "core/diagrams/FDElement.h"
 #include "core/document/DocumentClasses.h"
 #include "core/document/EditStepScope.h"
 #include "core/document/FMDocHost.h"
@@ -316,6 +317,64 @@ void CFMDoc::ForgetConcept(const CFMElement* element)
     context.m_bDiagramsChanged = true;
     context.m_bInstancesChanged = true;
     UpdateAllViews(context);
+}
+
+CEditRefusal CFMDoc::MoveSubtree(CFMElement& element, CFMElement* newParent)
+{
+    if (CEditRefusal refusal = WhyNotPlace(element, newParent, true); refusal != CEditRefusal::kNone)
+        return refusal;
+    CFMElement* oldParent = element.GetParent();
+    if (oldParent == newParent)
+        return CEditRefusal::kNone;
+    CEditStepScope scope(*this, [&] { return "Move " + Quoted(StepNameOf(element)); });
+    if (element.GetElementType() == kElementFeature) {
+        const std::string name = FreeChildName(*newParent, element.GetNameField());
+        if (name != element.GetNameField())
+            element.SetName(name);
+    }
+    for (CFDDiagram* diagram : m_diagrams) {
+        CFDElement* top = diagram->GetRootElement();
+        if (!top || top->GetModelElement() != &element)
+            diagram->RemoveElementFor(&element);
+    }
+    oldParent->RemoveChild(&element, true);
+    newParent->AddChild(&element, true);
+    DropMirrorsOfOldPlace(element);
+    NamesChanged();  // the dotted paths below the element changed
+    SetModifiedFlag();
+    return CEditRefusal::kNone;
+}
+
+// The mirrors of the element's old place let go of it at once, not at the
+// next listing: one kept would stand for an element of its own concept once
+// the element came into the concept that holds the mirror.
+void CFMDoc::DropMirrorsOfOldPlace(CFMElement& element)
+{
+    for (;;) {
+        CFMElementCommonProxy* stale = nullptr;
+        for (CFMElementCommonProxy* proxy : element.GetProxies()) {
+            CFMElement* holder = proxy->GetParent();
+            if (holder && holder->IsProxy() && CFMElementCommonProxy::EndOfChain(holder) != element.GetParent()) {
+                stale = proxy;
+                break;
+            }
+        }
+        if (!stale)
+            return;
+        DeleteElement(stale, false);
+    }
+}
+
+CEditRefusal CFMDoc::RenameElement(CFMElement& element, const std::string& name)
+{
+    if (CEditRefusal refusal = WhyNotRename(element, name); refusal != CEditRefusal::kNone)
+        return refusal;
+    if (name == element.GetNameField())
+        return CEditRefusal::kNone;
+    CEditStepScope scope(*this, [&] { return "Rename " + Quoted(element.Name()); });
+    element.SetName(name);
+    ElementEdited(element);
+    return CEditRefusal::kNone;
 }
 
 void CFMDoc::ElementEdited(const CFMElement& element)

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/document/EditRules.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/framework/Document.h"
 #include "core/history/EditHistory.h"
@@ -111,6 +112,16 @@ public:
     // them, and their diagram elements. `bParentGoesToo` is true when the call
     // comes from the deletion of the element's parent.
     void DeleteElement(CFMElement* element, bool bParentGoesToo);
+
+    // Moves the element with its subtree to be the first child of
+    // `newParent`, by the rules of EditRules (WhyNotPlace), as one step
+    // "Move 'Engine'"; a feature whose name a new sibling has gets the first
+    // free suffix. The diagrams that show the element below its old parent
+    // let go of its boxes. A refused move changes nothing.
+    CEditRefusal MoveSubtree(CFMElement& element, CFMElement* newParent);
+    // Renames a feature or concept by the rules of the feature page, as one
+    // step "Rename 'Engine'"; a refused name changes nothing.
+    CEditRefusal RenameElement(CFMElement& element, const std::string& name);
 
     // Changes the user confirmed to an object's own fields (a sheet's OK,
     // typing in a constraint set), which the document cannot see itself:
@@ -229,6 +240,7 @@ private:
     void FinishLoad(const CArchive& ar);
     bool HasUnlistedValues(std::size_t valuesRead) const;
     void DeleteProxiesOf(CFMElement* element);
+    void DropMirrorsOfOldPlace(CFMElement& element);
     void RemoveFromDiagrams(CFMElement* element);
     void ForgetConcept(const CFMElement* element);
     void Dispose(CFMElement* element);

@@ -8,6 +8,7 @@
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/AIItemValueBinding.h"
 #include "core/diagrams/FDDiagram.h"
+#include "core/document/SubtreeClip.h"
 #include "core/testing/FDRecordingCanvas.h"
 #include "core/testing/ModelBuilder.h"
 
@@ -162,6 +163,21 @@ const std::vector<Edit>& Edits()
              m.rules->SetConcept(m.wheel);
              m.doc.ObjectEdited();
              m.doc.EndStep();
+         }},
+        {"Move 'Piston'", [](Model& m) { m.doc.MoveSubtree(*m.piston, m.group); }},
+        {"Rename 'Engine'", [](Model& m) { m.doc.RenameElement(*m.engine, "Drive"); }},
+        {"Paste 'Engine'", [](Model& m) { PasteSubtree(m.doc, m.group, CopySubtree(*m.engine)); }},
+        {"Paste 'Car 2'", [](Model& m) { PasteSubtree(m.doc, nullptr, CopySubtree(*m.car)); }},
+        {"Paste 'Engine'",
+         [](Model& m) {
+             // From another document: the items it lacks come with the paste.
+             CFMDoc other;
+             CFMFeature* engine = AddFeature(other, AddConcept(other, "Truck"), "Engine");
+             CNumericAIItem* weight = AddAIItem<CNumericAIItem>(other, "Weight");
+             CAIItemValueBinding binding(*weight, *engine);
+             binding.GetValue()->SetDouble(2.5);
+             binding.Commit();
+             PasteSubtree(m.doc, m.wheel, CopySubtree(*engine));
          }},
         {"Add Children",
          [](Model& m) {

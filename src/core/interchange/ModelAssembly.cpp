@@ -20,30 +20,6 @@ int CImportedModel::Item(const std::string& name, int kind)
     return static_cast<int>(items.size()) - 1;
 }
 
-CFMFeature* InsertFeature(CFMDoc& doc, CFMElement* parent, const std::string& name, CFMCardinality c)
-{
-    auto feature = std::make_unique<CFMFeature>(name);
-    feature->SetCardinality(c);
-    return doc.InsertElement(parent, std::move(feature));
-}
-
-CFMGroup* InsertGroup(CFMDoc& doc, CFMElement* parent, CFMCardinality c)
-{
-    auto group = std::make_unique<CFMGroup>();
-    group->SetCardinality(c);
-    return doc.InsertElement(parent, std::move(group));
-}
-
-CFMFeatureReference* InsertReference(CFMDoc& doc, CFMElement* parent, CFMElement* pConcept, CFMCardinality c)
-{
-    auto reference = std::make_unique<CFMFeatureReference>();
-    reference->SetDocument(&doc);
-    reference->SetParent(parent, false);
-    reference->SetReferencedConcept(pConcept);
-    reference->SetCardinality(c);
-    return doc.InsertElement(parent, std::move(reference));
-}
-
 namespace {
 
 void NameFeatures(CImportedElement& e, CUniqueNames& names)

@@ -55,14 +55,6 @@ std::string ToRuleName(std::string_view original)
     return name.empty() ? std::string("F") : name;
 }
 
-std::string CUniqueNames::Take(const std::string& wanted)
-{
-    std::string name = wanted;
-    for (int n = 2; !m_taken.insert(name).second; ++n)
-        name = wanted + " " + std::to_string(n);
-    return name;
-}
-
 std::string ToModelText(std::string_view utf8, bool& lossy)
 {
     if (std::optional<std::string> text = Utf8ToCp1252(utf8))

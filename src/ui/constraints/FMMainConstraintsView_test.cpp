@@ -152,7 +152,7 @@ private slots:
     }
 
     // Undo, Cut, Copy and Paste act in the active text; a report can only be
-    // copied from.
+    // copied from, and a model tree runs its own.
     void editMenuActsInTheActiveText()
     {
         App a;
@@ -185,6 +185,7 @@ private slots:
         frame.Action(ID_EDIT_COPY)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), report->toPlainText());
 
+        // The model tree copies its own elements: none is selected.
         a.Activate(a.Area().subWindowList().front()->widget());
         a.Area().setActiveSubWindow(a.Area().subWindowList().front());
         QVERIFY(!frame.Action(ID_EDIT_COPY)->isEnabled());

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/document/FMDoc.h"
+#include "core/document/EditRules.h"
 #include "core/model/FMElement.h"
 #include "ui/resources/StringTable.h"
 
@@ -21,22 +21,9 @@ CFMElementProppage::CFMElementProppage(QString title, QWidget* parent) : CProper
 
 CApplyResult CFMElementProppage::DuplicateNameTest(const std::string& name) const
 {
-    if (!m_pElement || name.empty())
-        return CApplyResult::Accept();
-    CFMElement* parent = m_pElement->GetParent();
-    if (!parent) {
-        CFMDoc* doc = m_pElement->GetDocument();
-        if (!doc)
-            return CApplyResult::Accept();
-        parent = doc->GetRoot();
-    }
-    for (CFMElement* sibling : parent->GetChildren()) {
-        if (sibling == m_pElement)
-            continue;
-        const std::string siblingName = sibling->Name();
-        if (!siblingName.empty() && siblingName == name)
-            return CApplyResult::Refuse(LoadString(kIdsDuplicateFeatureName));
-    }
+    CFMElement* scope = m_pElement ? NameScopeOf(*m_pElement) : nullptr;
+    if (scope && HasChildNamed(*scope, name, m_pElement))
+        return CApplyResult::Refuse(LoadString(kIdsDuplicateFeatureName));
     return CApplyResult::Accept();
 }
 

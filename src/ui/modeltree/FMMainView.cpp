@@ -13,6 +13,7 @@
 #include "core/aiitems/AIItem.h"
 #include "core/aiitems/AIItemEditor.h"
 #include "core/aiitems/AIItemValue.h"
+#include "core/document/EditRules.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
@@ -22,8 +23,10 @@
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeClipboard.h"
 #include "ui/modeltree/FMTreeFinder.h"
 #include "ui/modeltree/FMTreeModel.h"
+#include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
 
 namespace {
@@ -66,6 +69,10 @@ CFMMainView::CFMMainView(QWidget* parent, const TreeCtrlMaker& makeTree)
 
     m_pCommands = new CFMMainViewCommands(*this);
     m_pFinder = new CFMTreeFinder(*this);
+    m_pClipboard = new CFMTreeClipboard(*this);
+    m_pCommands->PopupMenu()->addSeparator();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        m_pCommands->PopupMenu()->addAction(m_pClipboard->Action(id));
     m_pCommands->PopupMenu()->addSeparator();
     m_pCommands->PopupMenu()->addAction(m_pFinder->ExpandSubtreeAction());
 
@@ -146,6 +153,7 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
             // Only a tree in step with the model names live elements: a hint
             // sent in the middle of a deletion finds rows of freed ones.
             m_pCommands->UpdateActions();
+            m_pClipboard->UpdateActions();
         }
     }
     if (context.m_bAIItemsChanged)
@@ -380,6 +388,10 @@ QVariant CFMMainView::GetItemData(CFMElement* e, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return GetCellText(e, column);
+    case Qt::EditRole:
+        if (column == 0 && e)
+            return FromModelText(e->GetNameField());
+        return {};
     case Qt::DecorationRole:
         if (column == 0 && e)
             return ElementImage(m_images, e->GetImageIndex());
@@ -414,9 +426,16 @@ void CFMMainView::ShowAnalysisMarks(const CAnalysisMarks* marks)
     m_pTree->viewport()->update();
 }
 
-Qt::ItemFlags CFMMainView::GetItemFlags(CFMElement*, int) const
+// A row is dragged by its name and takes drops anywhere; what a drop may
+// do there is the clipboard's to say. A mirrored row stays where it is.
+Qt::ItemFlags CFMMainView::GetItemFlags(CFMElement* e, int column) const
 {
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    if (column == 0 && e && !IsMirrored(e))
+        flags |= Qt::ItemIsDragEnabled;
+    if (column == 0 && IsRenamable(e) && !IsMirrored(e))
+        flags |= Qt::ItemIsEditable;
+    return flags;
 }
 
 std::optional<int32_t> CFMMainView::PickAIItem()

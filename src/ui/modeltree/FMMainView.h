@@ -22,6 +22,7 @@ class CFMDoc;
 class CFMMainViewCommands;
 class CFMMainViewHeaderCtrl;
 class CFMMainViewTreeCtrl;
+class CFMTreeClipboard;
 class CFMTreeFinder;
 class CFMTreeModel;
 class QLabel;
@@ -53,6 +54,8 @@ public:
     CFMMainViewCommands& GetCommands() const { return *m_pCommands; }
     // The find bar above the tree, and expanding and collapsing.
     CFMTreeFinder& GetFinder() const { return *m_pFinder; }
+    // Cut, Copy, Paste and the tree's drag and drop.
+    CFMTreeClipboard& GetClipboard() const { return *m_pClipboard; }
 
     // CView. The initial update gives the window its main column and fills
     // the tree from the document's hidden root.
@@ -166,6 +169,7 @@ private:
     CFMMainViewHeaderCtrl* m_pHeader = nullptr;
     CFMMainViewCommands* m_pCommands = nullptr;
     CFMTreeFinder* m_pFinder = nullptr;
+    CFMTreeClipboard* m_pClipboard = nullptr;
     AIItemPicker m_pickAIItem;
     CellEditorMaker m_makeEditor;
     CellEditorRunner m_runEditor;

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include <memory>
 
 #include "core/constraints/Constraint.h"
+#include "core/document/EditRules.h"
 #include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/instances/IsInSpecializationAIItem.h"
@@ -14,7 +16,10 @@
 #include "core/model/FMGroup.h"
 #include "ui/aiitems/RunAIItemPropertySheet.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
+#include "ui/framework/Cp1252Text.h"
+#include "ui/modeltree/EditRefusalText.h"
 #include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewTreeCtrl.h"
 #include "ui/resources/CommandAction.h"
 #include "ui/resources/Commands.h"
 #include "ui/resources/StringTable.h"
@@ -35,20 +40,6 @@ constexpr int kLayout[] = {
     0,
     ID_MODEL_PROPERTIES,
 };
-
-bool IsConcept(const CFMElement* e)
-{
-    return e && e->GetElementType() == kElementFeature && !e->GetParent();
-}
-
-// A row below a reference (which the instance window shows) stands for an
-// element of the referenced concept and is made again from it at the next
-// listing. The reference's own row is an element of its concept.
-bool IsMirrored(const CFMElement* e)
-{
-    const CFMElement* parent = e->GetParent();
-    return parent && parent->IsProxy();
-}
 
 }  // namespace
 
@@ -131,12 +122,9 @@ CFMElement* CFMMainViewCommands::RequireSelectedConcept()
     return IsConcept(selected) ? selected : nullptr;
 }
 
-// A reference's children, and a proxy's, mirror the subtree of the element
-// they stand for and are rebuilt from it: an element inserted there would be
-// dropped at the next listing.
 bool CFMMainViewCommands::CanInsertUnder(CFMElement* parent)
 {
-    if (!parent->IsProxy())
+    if (TakesChildren(parent))
         return true;
     m_view.ShowMessage(LoadString(kIdsInsertUnderMirror));
     return false;
@@ -207,8 +195,9 @@ void CFMMainViewCommands::OnInsertGroup()
         return;
     auto group = std::make_unique<CFMGroup>();
     group->SetCardinality(CFMCardinality(0, 1));
-    m_view.GetDocument()->InsertElement(parent, std::move(group));
+    CFMElement* inserted = m_view.GetDocument()->InsertElement(parent, std::move(group));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
+    m_view.SelectElement(inserted);
 }
 
 // Choosing the concept on the reference page links the reference and
@@ -236,8 +225,9 @@ void CFMMainViewCommands::OnInsertReference()
         step.Discard();
         return;
     }
-    doc->InsertElement(parent, std::move(reference));
+    CFMElement* inserted = doc->InsertElement(parent, std::move(reference));
     Announce(&CFMDocUpdateContext::m_bTreeChanged);
+    m_view.SelectElement(inserted);
 }
 
 void CFMMainViewCommands::OnDelete()
@@ -323,4 +313,33 @@ void CFMMainViewCommands::OnCreateConstraintSet()
     added->SetConcept(static_cast<CFMFeature*>(concept_));
     Announce(&CFMDocUpdateContext::m_bDiagramsChanged, &CFMDocUpdateContext::m_bConceptsChanged);
     doc->OpenConstraintSet(added);
+}
+
+void CFMMainViewCommands::OnRename()
+{
+    CFMElement* element = RequireSelection();
+    if (!element || RefuseMirrored(element, kIdsEditMirror))
+        return;
+    if (!IsRenamable(element)) {
+        m_view.ShowMessage(LoadString(kIdsNotRenamable));
+        return;
+    }
+    m_view.GetTreeCtrl()->edit(m_view.GetSelectedItem());
+}
+
+bool CFMMainViewCommands::RenameTo(CFMElement& element, const QString& name)
+{
+    CFMDoc* doc = m_view.GetDocument();
+    if (!doc)
+        return false;
+    QString unstorable;
+    const std::optional<std::string> converted = ToModelText(name, &unstorable);
+    const CEditRefusal refusal = converted ? doc->RenameElement(element, *converted) : CEditRefusal::kInvalidName;
+    if (refusal == CEditRefusal::kNone)
+        return true;
+    const QString message = converted ? EditRefusalText(refusal) : UnstorableCharacterMessage(unstorable);
+    // A message box now would take the focus from the editor, which would
+    // hand the name in once more.
+    QTimer::singleShot(0, &m_view, [view = &m_view, message] { view->ShowMessage(message); });
+    return false;
 }

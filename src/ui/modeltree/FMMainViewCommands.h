@@ -15,6 +15,7 @@ class CFMMainView;
 class QAction;
 class QMenu;
 class QPoint;
+class QString;
 
 // The editing commands of a model-tree window: inserting concepts, features,
 // groups and references, deleting, the property sheet of an element, the
@@ -57,6 +58,11 @@ public:
     void OnDiagram();
     void OnCreateInstance();
     void OnCreateConstraintSet();
+    // F2: the selected feature's name is edited in place; the name typed
+    // goes to RenameTo, which the tree model calls. A refused name is told
+    // once the editor has closed, and the old name stays.
+    void OnRename();
+    bool RenameTo(CFMElement& element, const QString& name);
 
 private:
     void MakeActions();

@@ -168,7 +168,7 @@ private slots:
         QStringList popup;
         for (QAction* action : w.Commands().PopupMenu()->actions())
             popup << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(popup, bar + QStringList({"|", "Expand Subtree"}));
+        QCOMPARE(popup, bar + QStringList({"|", "Cu&t", "&Copy", "&Paste", "|", "Expand Subtree"}));
         QCOMPARE(w.Commands().Action(ID_MODEL_INSERT_FEATURE)->statusTip(),
                  QStringLiteral("Inserts new feature under selected element"));
         QVERIFY(!w.Commands().Action(ID_MODEL_DELETE)->icon().isNull());
@@ -510,6 +510,80 @@ private slots:
         });
         w.Run(ID_MODEL_INSERT_FEATURE);
         QCOMPARE(ChildNames(w.root), std::vector<std::string>{"Door"});
+    }
+
+    // The keys of the tree: F2 renames in place by the feature page's rules
+    // (a refused name is told and the old one stays), Delete deletes the
+    // selection, Enter and a double-click on the name open Properties.
+    void keysRenameDeleteAndOpenProperties_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<int>("sheets");
+        const QString unchanged = QStringLiteral("Root{[0..1]{Manual},Engine,Wheel}");
+        QTest::newRow("F2, a new name") << "Engine" << int(Qt::Key_F2) << "Motor 2" << QString()
+                                        << "Root{[0..1]{Manual},Motor 2,Wheel}" << 0;
+        QTest::newRow("F2, a sibling's name")
+            << "Engine" << int(Qt::Key_F2) << "Wheel" << LoadString(kIdsDuplicateFeatureName) << unchanged << 0;
+        QTest::newRow("F2, no name") << "Engine" << int(Qt::Key_F2) << "" << LoadString(kIdsInvalidFeatureName)
+                                     << unchanged << 0;
+        QTest::newRow("F2, a dotted name")
+            << "Engine" << int(Qt::Key_F2) << "En.gine" << LoadString(kIdsInvalidFeatureName) << unchanged << 0;
+        QTest::newRow("F2 on a group") << "[0..1]" << int(Qt::Key_F2) << QString() << LoadString(kIdsNotRenamable)
+                                       << unchanged << 0;
+        QTest::newRow("Delete") << "Engine" << int(Qt::Key_Delete) << QString() << QString()
+                                << "Root{[0..1]{Manual},Wheel}" << 0;
+        QTest::newRow("Enter") << "Wheel" << int(Qt::Key_Return) << QString() << QString() << unchanged << 1;
+        QTest::newRow("double-click") << "Wheel" << 0 << QString() << QString() << unchanged << 1;
+    }
+
+    void keysRenameDeleteAndOpenProperties()
+    {
+        QFETCH(QString, element);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, tree);
+        QFETCH(int, sheets);
+        CommandWindow w;
+        CFMFeature* engine = w.AddFeature(w.root, "Engine");
+        w.AddFeature(w.root, "Wheel");
+        w.AddFeature(w.AddGroup(w.root, CFMCardinality(0, 1)), "Manual");
+        w.Select(w.root);
+        w.window->Tree().expandAll();
+        w.doc.GetHistory().Clear();
+        QModelIndex row;
+        for (int r = 0; r < w.window->Model().rowCount(Find(w.window->Model(), w.root)); ++r)
+            if (Text(w.window->Model().index(r, 0, Find(w.window->Model(), w.root))) == element)
+                row = w.window->Model().index(r, 0, Find(w.window->Model(), w.root));
+        QVERIFY(row.isValid());
+        const QPoint at = w.window->Tree().visualRect(row).center();
+        QTest::mouseClick(w.window->Tree().viewport(), Qt::LeftButton, {}, at);
+        if (key)
+            QTest::keyClick(&w.window->Tree(), Qt::Key(key));
+        else
+            QTest::mouseDClick(w.window->Tree().viewport(), Qt::LeftButton, {}, at);
+        auto* editor = w.window->Tree().viewport()->findChild<QLineEdit*>();
+        QCOMPARE(editor != nullptr, !typed.isNull());
+        if (editor) {
+            QCOMPARE(editor->text(), QStringLiteral("Engine"));
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();  // the editor hands the name in
+        // The message comes once the editor has closed.
+        QTRY_COMPARE(w.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(Outline(w.window->Model()), tree);
+        QCOMPARE(w.sheetsShown, sheets);
+        if (key == Qt::Key_F2 && message.isEmpty()) {
+            QCOMPARE(engine->Name(), std::string("Motor 2"));
+            QCOMPARE(w.doc.GetHistory().NextUndo()->GetName(), std::string("Rename 'Engine'"));
+        }
     }
 };
 

@@ -2,9 +2,11 @@
 
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewCommands.h"
 
 CFMMainViewTreeCtrl::CFMMainViewTreeCtrl(CFMMainView& view, QWidget* parent) : QTreeView(parent), m_view(view)
 {
@@ -13,10 +15,12 @@ CFMMainViewTreeCtrl::CFMMainViewTreeCtrl(CFMMainView& view, QWidget* parent) : Q
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
-    setDragEnabled(false);
-    setAcceptDrops(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);  // F2 goes through the rename command
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
     setSortingEnabled(false);
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(true);
@@ -51,7 +55,39 @@ void CFMMainViewTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    const QModelIndex name = indexAt(point);
+    if (name.isValid() && name.column() == 0 && visualRect(name).contains(point)) {
+        selectionModel()->setCurrentIndex(name, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_view.GetCommands().OnProperties();
+        event->accept();
+        return;
+    }
     QTreeView::mouseDoubleClickEvent(event);
+}
+
+void CFMMainViewTreeCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != EditingState && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        CFMMainViewCommands& commands = m_view.GetCommands();
+        switch (event->key()) {
+        case Qt::Key_F2:
+            commands.OnRename();
+            event->accept();
+            return;
+        case Qt::Key_Delete:
+            commands.OnDelete();
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            commands.OnProperties();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 // The right button asked already when it went down; the menu key asks here,

@@ -1,14 +1,18 @@
 #include "ui/modeltree/FMTreeModel.h"
 
 #include <QColor>
+#include <QMimeData>
 
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
 
+#include "core/document/FMDoc.h"
 #include "ui/find/FindQuery.h"
 #include "ui/framework/Cp1252Text.h"
 #include "ui/modeltree/FMMainView.h"
+#include "ui/modeltree/FMMainViewCommands.h"
+#include "ui/modeltree/FMTreeClipboard.h"
 
 struct CFMTreeModel::Node {
     CFMElement* element = nullptr;
@@ -252,11 +256,50 @@ QVariant CFMTreeModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
+// The space below the rows takes drops too: a concept copied there.
 Qt::ItemFlags CFMTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
-        return Qt::NoItemFlags;
+        return Qt::ItemIsDropEnabled;
     return m_view.GetItemFlags(NodeAt(index)->element, index.column());
+}
+
+bool CFMTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    CFMElement* e = ElementAt(index);
+    if (role != Qt::EditRole || index.column() != 0 || !e)
+        return false;
+    return m_view.GetCommands().RenameTo(*e, value.toString());
+}
+
+QStringList CFMTreeModel::mimeTypes() const
+{
+    return {QString::fromLatin1(CFMTreeClipboard::kMimeType)};
+}
+
+QMimeData* CFMTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    CFMElement* e = indexes.isEmpty() ? nullptr : ElementAt(indexes.front());
+    return e ? m_view.GetClipboard().MakeData(*e) : nullptr;
+}
+
+CFMElement* CFMTreeModel::DropTarget(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return ElementAt(parent);
+    CFMDoc* doc = m_view.GetDocument();
+    return doc ? doc->GetRoot() : nullptr;
+}
+
+bool CFMTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                   const QModelIndex& parent) const
+{
+    return data && m_view.GetClipboard().CanDrop(*data, action == Qt::CopyAction, DropTarget(parent));
+}
+
+bool CFMTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int, const QModelIndex& parent)
+{
+    return data && m_view.GetClipboard().Drop(*data, action == Qt::CopyAction, DropTarget(parent));
 }
 
 CFMElement* CFMTreeModel::ElementAt(const QModelIndex& index) const

@@ -46,6 +46,20 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A name typed in place goes to the view's rename command.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Drag and drop of subtrees, which the view's clipboard carries out: a
+    // drop on a row goes below its element, one between rows below their
+    // parent's, one below every row to the top level.
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
 
     CFMElement* ElementAt(const QModelIndex& index) const;
     QString ItemTextAt(const QModelIndex& index) const;
@@ -105,6 +119,8 @@ private:
     };
 
     Node* NodeAt(const QModelIndex& index) const;
+    // The element a drop below `parent` goes to: the hidden root for none.
+    CFMElement* DropTarget(const QModelIndex& parent) const;
     // The changes below `start` that bring it in line with `e`'s children,
     // from the top down. The rows that go lose their elements already.
     std::vector<LevelChange> CompareSubtree(Node& start, CFMElement* e);

@@ -49,6 +49,18 @@ constexpr Entry kStrings[] = {
     {kIdsDiagramOfMirror,
      "Can not open a diagram here. A reference shows the features of the concept it refers to; open the diagram "
      "of that concept instead."},
+    {kIdsConceptStaysConcept, "Can not move a concept. A concept stays a concept; copy it to make another one."},
+    {kIdsMoveIntoOwnSubtree, "Can not move an element below itself or below one of its own features."},
+    {kIdsUnknownConcept,
+     "Can not paste. A reference among the pasted elements refers to the concept '%1', which this document does "
+     "not hold."},
+    {kIdsNotRenamable,
+     "Can not rename here. A group is named by its cardinality and a reference by its concept; use Properties."},
+    {kIdsDamagedClip, "Can not paste. The Clipboard holds no elements of a model: %1."},
+    {kIdsNothingToPaste, "Can not paste. The Clipboard holds no elements of a model."},
+    {kIdsEditMirror,
+     "Can not change this element here. A reference shows the features of the concept it refers to; change that "
+     "concept instead."},
     {kIdsTextualKind, "Textual"},
     {kIdsNumericKind, "Numeric"},
     {kIdsBooleanKind, "Boolean"},

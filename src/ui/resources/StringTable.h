@@ -28,6 +28,15 @@ enum : int {
     // which mirrors an element of the referenced concept.
     kIdsDeleteMirror = 61703,
     kIdsDiagramOfMirror = 61704,
+    // What moving, copying, pasting and renaming in the tree say when the
+    // model's rules refuse them.
+    kIdsConceptStaysConcept = 61705,
+    kIdsMoveIntoOwnSubtree = 61706,
+    kIdsUnknownConcept = 61707,
+    kIdsNotRenamable = 61708,
+    kIdsDamagedClip = 61709,
+    kIdsNothingToPaste = 61710,
+    kIdsEditMirror = 61711,
 
     // AI items: their dialog, pages and in-place editors.
     kIdsAIItemsColumn = 61446,

@@ -140,10 +140,14 @@ void CMainFrame::CreateActions()
          {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_MODEL_AI_ITEMS, ID_MODEL_ANALYZE})
         MakeAction(id);
     CreateHistoryActions();
+    // A text window cuts its text; a window with commands of its own (a
+    // model tree) runs its own.
     auto onText = [this](int id, void (QPlainTextEdit::*apply)()) {
-        connect(Action(id), &QAction::triggered, this, [this, apply] {
+        connect(Action(id), &QAction::triggered, this, [this, id, apply] {
             if (QPlainTextEdit* text = ActiveTextView())
                 (text->*apply)();
+            else if (QAction* own = ActiveWindowCommand(id); own && own->isEnabled())
+                own->trigger();
         });
     };
     onText(ID_EDIT_CUT, &QPlainTextEdit::cut);
@@ -191,13 +195,20 @@ void CMainFrame::CreateWindowCommandEntries()
         // The menu shows the keys; the window's own command answers them.
         entry->setShortcutContext(Qt::WidgetShortcut);
         connect(entry, &QAction::triggered, this, [this, id] {
-            auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
-            QWidget* view = frame ? frame->GetViewWidget() : nullptr;
-            for (QAction* own : view ? view->actions() : QList<QAction*>())
-                if (own->data().toInt() == id)
-                    own->trigger();
+            if (QAction* own = ActiveWindowCommand(id))
+                own->trigger();
         });
     }
+}
+
+QAction* CMainFrame::ActiveWindowCommand(int id) const
+{
+    auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
+    QWidget* view = frame ? frame->GetViewWidget() : nullptr;
+    for (QAction* own : view ? view->actions() : QList<QAction*>())
+        if (own->data().toInt() == id)
+            return own;
+    return nullptr;
 }
 
 // Undo and Redo take back the typing in a constraint editor while it has
@@ -688,6 +699,9 @@ void CMainFrame::FollowTextView()
             connect(text, &QPlainTextEdit::selectionChanged, this, &CMainFrame::UpdateEditActions),
         };
     }
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        if (QAction* own = ActiveWindowCommand(id))
+            m_textViewConnections.push_back(connect(own, &QAction::changed, this, &CMainFrame::UpdateEditActions));
     UpdateEditActions();
 }
 
@@ -699,6 +713,11 @@ void CMainFrame::UpdateEditActions()
     const bool bSelection = text && text->textCursor().hasSelection();
     UpdateHistoryAction(ID_EDIT_UNDO, ActiveTextUndo(false) != nullptr);
     UpdateHistoryAction(ID_EDIT_REDO, ActiveTextUndo(true) != nullptr);
+    if (!text) {
+        for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+            Action(id)->setEnabled(ActiveWindowCommand(id) && ActiveWindowCommand(id)->isEnabled());
+        return;
+    }
     Action(ID_EDIT_CUT)->setEnabled(bWritable && bSelection);
     Action(ID_EDIT_COPY)->setEnabled(bSelection);
     Action(ID_EDIT_PASTE)->setEnabled(bWritable && text->canPaste());

@@ -86,6 +86,8 @@ private:
     void restoreIdleMessage(const QString& message);
     // The Edit commands act in the active window's text, if it shows one.
     QPlainTextEdit* ActiveTextView() const;
+    // The active window's own command of that id (its Find, a model tree's Cut).
+    QAction* ActiveWindowCommand(int id) const;
     QPlainTextEdit* ActiveTextUndo(bool bRedo) const;
     void CreateHistoryActions();
     void UpdateHistoryAction(int id, bool bTextEdit);

@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <unordered_set>
 #include <vector>
@@ -43,6 +45,7 @@
 #include "ui/modeltree/FMMainView.h"
 #include "ui/modeltree/FMMainViewCommands.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
+#include "ui/modeltree/FMTreeClipboard.h"
 #include "ui/modeltree/FMTreeModel.h"
 #include "ui/resources/Commands.h"
 #include "ui/shell/MainFrame.h"
@@ -94,6 +97,7 @@ public:
             [this] { DiagramOpenOrDeletion(); },
             [this] { AddOrRemoveAIItem(); },
             [this] { NewOrCloseWindow(); },
+            [this] { DragOrRename(); },
         };
         operations[Pick(std::size(operations))]();
         QCoreApplication::processEvents();
@@ -200,11 +204,43 @@ private:
         CFMMainView* view = PickFrom(views);
         view->GetTreeCtrl()->selectionModel()->setCurrentIndex(
             PickRow(*view->GetTreeModel()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        const int commands[] = {ID_MODEL_INSERT_CONCEPT,       ID_MODEL_INSERT_FEATURE,   ID_MODEL_INSERT_FEATURE,
-                                ID_MODEL_INSERT_GROUP,         ID_MODEL_INSERT_REFERENCE, ID_MODEL_DELETE,
-                                ID_MODEL_PROPERTIES,           ID_MODEL_DIAGRAM,          ID_MODEL_CREATE_INSTANCE,
-                                ID_MODEL_CREATE_CONSTRAINT_SET};
-        view->GetCommands().Action(PickFrom(commands))->trigger();
+        const int commands[] = {ID_MODEL_INSERT_CONCEPT,
+                                ID_MODEL_INSERT_FEATURE,
+                                ID_MODEL_INSERT_FEATURE,
+                                ID_MODEL_INSERT_GROUP,
+                                ID_MODEL_INSERT_REFERENCE,
+                                ID_MODEL_DELETE,
+                                ID_MODEL_PROPERTIES,
+                                ID_MODEL_DIAGRAM,
+                                ID_MODEL_CREATE_INSTANCE,
+                                ID_MODEL_CREATE_CONSTRAINT_SET,
+                                ID_EDIT_CUT,
+                                ID_EDIT_COPY,
+                                ID_EDIT_PASTE};
+        const int command = PickFrom(commands);
+        QAction* action = view->GetCommands().Action(command);
+        (action ? action : view->GetClipboard().Action(command))->trigger();
+    }
+
+    // A row dragged onto another, moved or (as with Ctrl) copied, whatever
+    // the rules say of it; or a name typed in place.
+    void DragOrRename()
+    {
+        const auto views = Views<CFMMainView>();
+        if (views.empty())
+            return;
+        CFMTreeModel& model = *PickFrom(views)->GetTreeModel();
+        const QModelIndex from = PickRow(model);
+        CFMElement* e = model.ElementAt(from);
+        if (!e)
+            return;
+        if (Pick(3) == 0) {
+            model.setData(from, QStringLiteral("N%1").arg(++m_names), Qt::EditRole);
+            return;
+        }
+        std::unique_ptr<QMimeData> data(model.mimeData({from}));
+        if (data)
+            model.dropMimeData(data.get(), Pick(2) ? Qt::MoveAction : Qt::CopyAction, -1, -1, PickRow(model));
     }
 
     void DiagramEdit()

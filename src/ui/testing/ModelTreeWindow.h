@@ -26,6 +26,12 @@ struct ShownView {
     {
         // A popup would wait for the user; the tests look at its actions.
         view.GetCommands().SetPopupRunner([this](QMenu&, const QPoint& at) { popups.push_back(at); });
+        // So would a property sheet (Enter, a double-click on a name); the
+        // tests that run one fill it themselves.
+        view.GetCommands().SetSheetRunner([this](CDynamicPropertySheet&) {
+            ++sheets;
+            return false;
+        });
         doc.AddView(&view);
         view.resize(size);
         view.OnInitialUpdate();
@@ -40,6 +46,7 @@ struct ShownView {
     CFMMainView view;
     bool ready = false;
     std::vector<QPoint> popups;
+    int sheets = 0;
 };
 
 // Another view of the document, which writes down the hints it hears.
