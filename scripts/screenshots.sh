@@ -188,6 +188,34 @@ click 72 8 # Edit: Undo names the step
 shot build-edit-menu 360x220+0+0
 keys Escape
 
+# Editing in place: F2 renames Doors, a drag moves Heated seats below Body,
+# and Navigation copied with Ctrl+C goes below Body with the popup's Paste.
+# The three steps are undone for the pictures after these.
+click 350 144 # Doors
+keys F2
+keys ctrl+a
+type_text "Doors and hatch"
+shot build-rename 600x380+240+50
+keys Return
+xdotool mousemove 380 288 mousedown 1
+for point in "384 282" "392 250" "410 180" "422 130" "425 127"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove $point
+    sleep 0.15
+done
+pause 0.5
+shot build-drag 600x380+240+50
+xdotool mouseup 1
+pause 0.5
+click 384 306 # Navigation
+keys ctrl+c
+right_click 330 126 # Body
+shot build-paste 600x380+240+50
+pick 12 # Paste
+pause 0.5
+shot build-pasted 600x380+240+50
+keys ctrl+z ctrl+z ctrl+z
+
 # Attributes: a selectable AI item for the binding times, and two columns.
 click 159 8 # Model
 pick 1      # AI Items
