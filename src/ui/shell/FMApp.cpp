@@ -147,9 +147,25 @@ QString AskFileName(QWidget* parent, CFMApp::FileDialogKind kind, const QString&
     return QFileDialog::getSaveFileName(parent, CFMApp::tr("Save Report"), StartingPoint(suggested), ReportFilters());
 }
 
+QString FileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// The dialog asked before replacing the name the user typed; one that the
+// chosen filter's extension made is asked about here.
 QString AskExportName(QWidget* parent, const QString& suggested, const QString& filters)
 {
-    return QFileDialog::getSaveFileName(parent, CFMApp::tr("Export Model"), StartingPoint(suggested), filters);
+    QString chosenFilter;
+    const QString typed = QFileDialog::getSaveFileName(parent, CFMApp::tr("Export Model"), StartingPoint(suggested),
+                                                       filters, &chosenFilter);
+    const QString path = typed.isEmpty() ? typed : WithExportExtension(typed, chosenFilter);
+    if (path != typed && QFileInfo::exists(path) &&
+        QMessageBox::question(parent, CFMApp::tr("Export Model"),
+                              CFMApp::tr("%1 already exists.\nDo you want to replace it?").arg(FileNameOf(path))) !=
+            QMessageBox::Yes)
+        return {};
+    return path;
 }
 
 // While work walks a document on the window thread and lets the event loop
@@ -174,11 +190,6 @@ public:
 private:
     std::vector<QPointer<CChildFrame>> m_frames;
 };
-
-QString FileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
 
 // A box lists this many remarks; the rest are under its details.
 constexpr std::size_t kRemarksShown = 10;

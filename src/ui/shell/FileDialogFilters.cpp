@@ -58,14 +58,32 @@ QString ExportFilters()
     return WithAllFiles(filters);
 }
 
-QString ExportExtensions()
+static QStringList ExportExtensionList()
 {
     QStringList extensions;
     for (const CModelFormat& format : ModelFormats())
         if (format.exportTo && !format.extension.empty())
             extensions << FromView(format.extension);
+    return extensions;
+}
+
+QString ExportExtensions()
+{
+    QStringList extensions = ExportExtensionList();
     const QString last = extensions.takeLast();
     return extensions.isEmpty() ? last : extensions.join(QStringLiteral(", ")) + Tr(" or ") + last;
+}
+
+QString WithExportExtension(const QString& path, const QString& chosenFilter)
+{
+    const QStringList extensions = ExportExtensionList();
+    for (const QString& extension : extensions)
+        if (path.endsWith(extension, Qt::CaseInsensitive))
+            return path;
+    for (const QString& extension : extensions)
+        if (chosenFilter.endsWith(QStringLiteral("(*%1)").arg(extension)))
+            return path + extension;
+    return path;
 }
 
 QString ReportFilters()

@@ -14,5 +14,10 @@ QString DocumentSaveFilters();
 QString ExportFilters();
 // ".uvl, .xml or .json": the extensions Export Model knows.
 QString ExportExtensions();
+// The name chosen in the export dialog, with the extension of the filter
+// chosen there added when it ends in none that Export Model knows: the user
+// picked "UVL model (*.uvl)" and typed "linux-2.6.33.3". Unchanged under
+// "All files".
+QString WithExportExtension(const QString& path, const QString& chosenFilter);
 // A saved report: plain text.
 QString ReportFilters();

@@ -72,6 +72,38 @@ private slots:
         QCOMPARE(filters, expected);
     }
 
+    // Export Model writes the format the extension says: a name typed
+    // without one takes the chosen filter's, even with dots in it.
+    void anExportNameTakesTheChosenFiltersExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "/m/cars"
+                               << "UVL model (*.uvl)"
+                               << "/m/cars.uvl";
+        QTest::newRow("dots") << "/m/linux-2.6.33.3"
+                              << "FeatureIDE XML model (*.xml)"
+                              << "/m/linux-2.6.33.3.xml";
+        QTest::newRow("own extension") << "/m/cars.json"
+                                       << "UVL model (*.uvl)"
+                                       << "/m/cars.json";
+        QTest::newRow("capitals") << "/m/CARS.UVL"
+                                  << "UVL model (*.uvl)"
+                                  << "/m/CARS.UVL";
+        QTest::newRow("all files") << "/m/cars"
+                                   << "All files (*)"
+                                   << "/m/cars";
+    }
+
+    void anExportNameTakesTheChosenFiltersExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, expected);
+        QCOMPARE(WithExportExtension(typed, filter), expected);
+    }
+
     // The folder of a file opened in one run is where the next run's
     // dialogs start, each with its own formats.
     void theDialogsStartInTheFolderLastUsed()
