@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class CModelEncoding;
@@ -12,6 +13,8 @@ class CModelEncoding;
 class CUnitPropagator {
 public:
     explicit CUnitPropagator(const CModelEncoding& encoding);
+    // Only the clauses of the facts that `keeps` keeps, and the definitions.
+    CUnitPropagator(const CModelEncoding& encoding, const std::function<bool(int fact)>& keeps);
 
     // Makes the literal true with all it implies; false, with nothing
     // changed, when that contradicts what holds already.
