@@ -10,16 +10,26 @@
 
 namespace {
 
+// How many broken clauses a model from the one of every rule may mend
+// before the rule is left to the solver.
+constexpr int kMends = 64;
+
 class RedundantRuleSearch {
 public:
     RedundantRuleSearch(const CModelEncoding& encoding, std::stop_token stop)
         : m_encoding(encoding)
         , m_stop(std::move(stop))
         , m_propagator(encoding, [this](int fact) { return !IsRule(fact); })
+        , m_clausesWith(2 * static_cast<std::size_t>(encoding.GetVariableCount()) + 2)
     {
         for (int f = 0; f < static_cast<int>(encoding.Facts().size()); ++f)
             if (IsRule(f))
                 m_rules.push_back(f);
+        const std::vector<CModelEncoding::Clause>& clauses = encoding.Clauses();
+        for (std::size_t c = 0; c < clauses.size(); ++c)
+            for (int literal : clauses[c].literals)
+                m_clausesWith[Index(literal)].push_back(c);
+        FindModelOfAll();
     }
 
     std::vector<int> Find()
@@ -33,6 +43,72 @@ public:
 
 private:
     bool IsRule(int fact) const { return m_encoding.Facts()[static_cast<std::size_t>(fact)].kind == CModelFact::kRule; }
+
+    static std::size_t Index(int literal)
+    {
+        return static_cast<std::size_t>(2 * (literal > 0 ? literal : -literal) + (literal < 0));
+    }
+
+    // A model of the tree and every rule, for ModelWithout to start from.
+    void FindModelOfAll()
+    {
+        CSatSolver solver(m_stop);
+        m_encoding.AddTo(solver, [](int) { return 0; });
+        if (solver.Solve({}) != CSatSolver::kSatisfiable)
+            return;
+        m_model.assign(static_cast<std::size_t>(m_encoding.GetVariableCount()) + 1, false);
+        for (int v = 1; v <= m_encoding.GetVariableCount(); ++v)
+            m_model[static_cast<std::size_t>(v)] = solver.IsTrue(v);
+    }
+
+    bool IsTrueIn(int literal) const
+    {
+        const int value = m_propagator.ValueOf(literal);
+        if (value != 0)
+            return value > 0;
+        return m_model[static_cast<std::size_t>(literal > 0 ? literal : -literal)] == (literal > 0);
+    }
+
+    // The model of every rule, changed where the literals of the trail from
+    // `changed` on say otherwise, leaving the open variables as they were
+    // there: a model as well when every clause that a change falsified a
+    // literal of still holds. The trail before `changed` holds in every
+    // model of the tree and the rules that hold there, so in that model too;
+    // the clauses of the rule that does not hold are no part of the
+    // propagator, and its unit is the one clause this may break. A broken
+    // clause is mended by making one of its open literals true, a few times.
+    bool MendsModel(std::size_t rule, std::size_t changed)
+    {
+        if (m_model.empty())
+            return false;
+        for (int mended = 0; mended <= kMends; ++mended) {
+            const CModelEncoding::Clause* broken = BrokenClause(m_rules[rule], changed);
+            if (!broken)
+                return true;
+            if (std::none_of(broken->literals.begin(), broken->literals.end(),
+                             [&](int l) { return m_propagator.ValueOf(l) == 0 && m_propagator.Assume(l); }))
+                return false;
+        }
+        return false;
+    }
+
+    const CModelEncoding::Clause* BrokenClause(int unheld, std::size_t changed) const
+    {
+        const std::vector<int>& trail = m_propagator.Trail();
+        const std::vector<CModelEncoding::Clause>& clauses = m_encoding.Clauses();
+        for (std::size_t t = changed; t < trail.size(); ++t) {
+            const int literal = trail[t];
+            if (m_model[static_cast<std::size_t>(literal > 0 ? literal : -literal)] == (literal > 0))
+                continue;
+            for (std::size_t c : m_clausesWith[Index(-literal)]) {
+                const CModelEncoding::Clause& clause = clauses[c];
+                if (clause.fact != unheld &&
+                    std::none_of(clause.literals.begin(), clause.literals.end(), [&](int l) { return IsTrueIn(l); }))
+                    return &clause;
+            }
+        }
+        return nullptr;
+    }
 
     int LiteralOf(std::size_t rule) const
     {
@@ -74,20 +150,9 @@ private:
         const std::size_t level = m_propagator.GetLevel();
         if (!m_propagator.Assume(-LiteralOf(rule)))
             m_redundant.push_back(m_rules[rule]);
-        else if (!CompletesToModel())
+        else if (!MendsModel(rule, level))
             m_open.push_back(m_rules[rule]);
         m_propagator.UndoTo(level);
-    }
-
-    // Gives every open variable a value, leaving features out where
-    // propagation allows; an assignment of every variable without conflict
-    // satisfies every clause.
-    bool CompletesToModel()
-    {
-        for (int v = 1; v <= m_encoding.GetVariableCount(); ++v)
-            if (m_propagator.ValueOf(v) == 0 && !m_propagator.Assume(-v) && !m_propagator.Assume(v))
-                return false;
-        return true;
     }
 
     // The open rules each switch off their selector alone: at most one
@@ -117,6 +182,8 @@ private:
     std::vector<int> m_rules;
     std::vector<int> m_redundant;
     std::vector<int> m_open;
+    std::vector<std::vector<std::size_t>> m_clausesWith;  // per literal
+    std::vector<bool> m_model;                            // per variable; empty when none was found
 };
 
 }  // namespace

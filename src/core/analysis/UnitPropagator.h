@@ -23,6 +23,9 @@ public:
     int ValueOf(int literal) const;
     // Where the assignments stand, to undo back to.
     std::size_t GetLevel() const { return m_trail.size(); }
+    // The literals made true, in the order they were; from GetLevel() before
+    // an Assume on, those it made true.
+    const std::vector<int>& Trail() const { return m_trail; }
     void UndoTo(std::size_t level);
 
 private:

@@ -111,6 +111,7 @@ private slots:
         QVERIFY(!a.Marked("Radio"));
         QLabel* legend = a.Tree()->GetAnalysisLegend();
         QVERIFY(legend && legend->isVisible());
+        a.TreeFrame()->resize(260, a.TreeFrame()->height());  // as narrow as a new window
         QTRY_VERIFY(ShowsWholeText(*legend));
         QVERIFY(legend->text().contains(QStringLiteral("Bold: core")));
         QVERIFY(legend->text().contains(QStringLiteral("Struck through: dead")));
