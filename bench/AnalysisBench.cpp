@@ -5,7 +5,8 @@
 // alternative group of three below every parent) and R rules of two or
 // three paths ("a > b", "a > !b", "a | b", "a > (b | c)") between random
 // features, all true in one random configuration. BM_StopUnderWay times how
-// soon a run stops when asked. Counters: the solver calls, the findings, the CNF's size and
+// soon a run stops when asked; BM_RealModelFirstFindings how soon the
+// analysis window's first findings are known. Counters: the solver calls, the findings, the CNF's size and
 // the most heap the analysis held.
 
 #include <benchmark/benchmark.h>
@@ -371,6 +372,23 @@ void BM_RealModelRedundantRules(benchmark::State& state, const std::string& path
         state.counters["redundant"] = static_cast<double>(analysis.FindRedundantRules().size());
 }
 
+// Everything the analysis window shows, timed until its first findings
+// (void, dead, core, false-optional); the whole run as a counter.
+void BM_RealModelFirstFindings(benchmark::State& state, const std::string& path)
+{
+    RealModel model(path);
+    const CModelEncoding encoding(model.doc, model.main);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point first;
+        FindEverything(encoding, true, std::chrono::seconds(2), {},
+                       [&](const CAnalysisFindings&) { first = std::chrono::steady_clock::now(); });
+        const auto seconds = [&](auto end) { return std::chrono::duration<double>(end - start).count(); };
+        state.SetIterationTime(seconds(first));
+        state.counters["everything_s"] = seconds(std::chrono::steady_clock::now());
+    }
+}
+
 void BM_RealModelExplainDead(benchmark::State& state, const std::string& path)
 {
     RealModel model(path);
@@ -439,6 +457,10 @@ const bool kRealModelsRegistered = [] {
             ->Iterations(3);
         benchmark::RegisterBenchmark(("BM_RealModelRedundantRules/" + name).c_str(), BM_RealModelRedundantRules, path)
             ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("BM_RealModelFirstFindings/" + name).c_str(), BM_RealModelFirstFindings, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->Iterations(1);
         benchmark::RegisterBenchmark(("BM_RealModelExplainDead/" + name).c_str(), BM_RealModelExplainDead, path)
             ->Unit(benchmark::kMillisecond);

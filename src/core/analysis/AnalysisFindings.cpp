@@ -25,33 +25,40 @@ public:
     {
     }
 
-    CAnalysisFindings Find()
+    CAnalysisFindings Find(const EarlyFindings& early)
     {
         const CModelAnalysis analysis(m_encoding, m_stop);
         m_findings.isVoid = analysis.IsVoid();
+        auto unexplained = [](const std::vector<int>& occurrences) {
+            std::vector<CAnalysisFindings::Finding> findings;
+            for (int i : occurrences)
+                findings.push_back({i, {}, false});
+            return findings;
+        };
+        m_findings.dead = unexplained(analysis.GetDead());
+        m_findings.core = unexplained(analysis.GetCore());
+        m_findings.falseOptional = unexplained(analysis.GetFalseOptional());
+        m_findings.configurationsOfTree = CountTreeConfigurations(m_encoding.Occurrences());
+        if (early)
+            early(m_findings);
         if (m_findings.isVoid && m_explain)
             m_findings.voidCause = Cause().ExplainVoid();
-        for (int i : analysis.GetDead())
-            m_findings.dead.push_back(Explained(i, [&] { return Cause().ExplainDead(i); }));
-        for (int i : analysis.GetCore())
-            m_findings.core.push_back({i, {}, false});
-        for (int i : analysis.GetFalseOptional())
-            m_findings.falseOptional.push_back(Explained(i, [&] { return Cause().ExplainFalseOptional(i); }));
+        for (CAnalysisFindings::Finding& f : m_findings.dead)
+            Explain(f, [&] { return Cause().ExplainDead(f.occurrence); });
+        for (CAnalysisFindings::Finding& f : m_findings.falseOptional)
+            Explain(f, [&] { return Cause().ExplainFalseOptional(f.occurrence); });
         m_findings.redundantRules = analysis.FindRedundantRules();
-        m_findings.configurationsOfTree = CountTreeConfigurations(m_encoding.Occurrences());
         m_findings.configurations = CountConfigurations(m_encoding, kCountLimit, kCountTime, m_stop);
         return std::move(m_findings);
     }
 
 private:
-    template <class Explain>
-    CAnalysisFindings::Finding Explained(int occurrence, Explain explain)
+    template <class Explainer>
+    void Explain(CAnalysisFindings::Finding& finding, Explainer explain)
     {
-        CAnalysisFindings::Finding finding{occurrence, {}, false};
         finding.causeSought = m_explain && std::chrono::steady_clock::now() < m_causeDeadline;
         if (finding.causeSought)
             finding.cause = explain();
-        return finding;
     }
 
     CMinimalCause& Cause()
@@ -72,7 +79,7 @@ private:
 }  // namespace
 
 CAnalysisFindings FindEverything(const CModelEncoding& encoding, bool explain, std::chrono::milliseconds causeTime,
-                                 std::stop_token stop)
+                                 std::stop_token stop, const EarlyFindings& early)
 {
-    return Finder(encoding, explain, causeTime, std::move(stop)).Find();
+    return Finder(encoding, explain, causeTime, std::move(stop)).Find(early);
 }

@@ -3,6 +3,7 @@
 #include <gmpxx.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -35,6 +36,10 @@ struct CAnalysisFindings {
 // `causeTime` allows (each takes tens of milliseconds on large models).
 // Once `stop` is requested it throws CAnalysisStopped soon, so that a window
 // can give up a run that an edit overtook or that it no longer shows.
+// `early` gets the findings known within a second or so (void, dead, core
+// and false-optional features and the tree's count, no causes), before the
+// slow part: causes, redundant rules and the count with the rules.
+using EarlyFindings = std::function<void(const CAnalysisFindings& early)>;
 CAnalysisFindings FindEverything(const CModelEncoding& encoding, bool explain,
                                  std::chrono::milliseconds causeTime = std::chrono::seconds(10),
-                                 std::stop_token stop = {});
+                                 std::stop_token stop = {}, const EarlyFindings& early = {});

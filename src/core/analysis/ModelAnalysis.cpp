@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/analysis/AtMostOne.h"
 #include "core/analysis/ModelEncoding.h"
-#include "core/constraints/Constraint.h"
+#include "core/analysis/RedundantRuleSearch.h"
 
 namespace {
 
@@ -118,32 +117,7 @@ void CModelAnalysis::FindFalseOptional()
     std::sort(m_falseOptional.begin(), m_falseOptional.end());
 }
 
-// Rule r is redundant when the tree and every other rule hold and r does not
-// is impossible. Each rule has a selector, and at most one selector may be
-// off: assuming r false turns r's off and so every other one on, with one
-// assumption a call instead of one a rule.
 std::vector<int> CModelAnalysis::FindRedundantRules() const
 {
-    std::vector<int> redundant;
-    if (m_void)
-        return redundant;
-    const std::vector<CModelFact>& facts = m_encoding.Facts();
-    const int base = m_encoding.GetVariableCount() + 1;
-    auto isRule = [&](int f) { return facts[static_cast<std::size_t>(f)].kind == CModelFact::kRule; };
-    CSatSolver solver(m_stop);
-    m_encoding.AddTo(solver, [&](int f) { return isRule(f) ? base + f : 0; });
-    std::vector<int> rules;
-    std::vector<int> off;
-    for (int f = 0; f < static_cast<int>(facts.size()); ++f)
-        if (isRule(f)) {
-            rules.push_back(f);
-            off.push_back(-(base + f));
-        }
-    int next = base + static_cast<int>(facts.size());
-    AtMostOne(
-        off, [&] { return next++; }, [&](const std::vector<int>& clause) { solver.AddClause(clause); });
-    for (int r : rules)
-        if (solver.Solve({-facts[static_cast<std::size_t>(r)].literal}) == CSatSolver::kUnsatisfiable)
-            redundant.push_back(r);
-    return redundant;
+    return m_void ? std::vector<int>() : ::FindRedundantRules(m_encoding, m_stop);
 }

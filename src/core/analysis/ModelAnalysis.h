@@ -27,7 +27,7 @@ public:
     const std::vector<int>& GetCore() const { return m_core; }
     const std::vector<int>& GetFalseOptional() const { return m_falseOptional; }
     // Rules that the tree and the other rules imply, as facts of the
-    // encoding; a solver of their own, so only on demand.
+    // encoding; a search of their own, so only on demand.
     std::vector<int> FindRedundantRules() const;
     long GetSolverCalls() const { return m_solver.GetCalls(); }
 

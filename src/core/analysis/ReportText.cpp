@@ -29,17 +29,29 @@ void AddRules(const char* title, const std::vector<CConceptReport::RuleLine>& ru
         lines.push_back("  Line " + FormatD(r.line) + " of '" + r.set + "': " + r.text);
 }
 
+void AddFeatureLines(const CConceptReport& r, bool explained, std::vector<std::string>& lines)
+{
+    lines.push_back("Concept '" + r.name + "'");
+    lines.push_back(std::string("Void: ") + (r.isVoid ? "yes" : "no"));
+    AddCause(r.voidCause, lines);
+    AddFindings("Dead features", r.dead, explained, lines);
+    AddFindings("Core features", r.core, false, lines);
+    AddFindings("False-optional features", r.falseOptional, explained, lines);
+}
+
 }  // namespace
+
+std::vector<std::string> FeatureReportLines(const CConceptReport& r)
+{
+    std::vector<std::string> lines;
+    AddFeatureLines(r, false, lines);
+    return lines;
+}
 
 std::vector<std::string> ReportLines(const CConceptReport& r)
 {
     std::vector<std::string> lines;
-    lines.push_back("Concept '" + r.name + "'");
-    lines.push_back(std::string("Void: ") + (r.isVoid ? "yes" : "no"));
-    AddCause(r.voidCause, lines);
-    AddFindings("Dead features", r.dead, true, lines);
-    AddFindings("Core features", r.core, false, lines);
-    AddFindings("False-optional features", r.falseOptional, true, lines);
+    AddFeatureLines(r, true, lines);
     AddRules("Redundant rules", r.redundantRules, lines);
     AddRules("Unused rules", r.unusedRules, lines);
     lines.push_back("Configurations of the tree: " + r.configurationsOfTree);

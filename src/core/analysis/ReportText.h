@@ -9,3 +9,6 @@
 // the same in the report window and on the command line: each finding with
 // its cause, one fact a line, then an empty line.
 std::vector<std::string> ReportLines(const CConceptReport& report);
+// The first lines alone, up to the false-optional features, while the rules
+// and the causes are still sought.
+std::vector<std::string> FeatureReportLines(const CConceptReport& report);

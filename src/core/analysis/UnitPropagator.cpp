@@ -4,12 +4,18 @@
 
 #include "core/analysis/ModelEncoding.h"
 
-CUnitPropagator::CUnitPropagator(const CModelEncoding& encoding)
+CUnitPropagator::CUnitPropagator(const CModelEncoding& encoding) : CUnitPropagator(encoding, [](int) { return true; })
+{
+}
+
+CUnitPropagator::CUnitPropagator(const CModelEncoding& encoding, const std::function<bool(int fact)>& keeps)
     : m_watchers(2 * static_cast<std::size_t>(encoding.GetVariableCount()) + 2)
     , m_value(static_cast<std::size_t>(encoding.GetVariableCount()) + 1, 0)
 {
     std::vector<int> units;
     for (const CModelEncoding::Clause& clause : encoding.Clauses()) {
+        if (clause.fact >= 0 && !keeps(clause.fact))
+            continue;
         if (clause.literals.size() == 1) {
             units.push_back(clause.literals[0]);
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class CModelEncoding;
@@ -12,6 +13,8 @@ class CModelEncoding;
 class CUnitPropagator {
 public:
     explicit CUnitPropagator(const CModelEncoding& encoding);
+    // Only the clauses of the facts that `keeps` keeps, and the definitions.
+    CUnitPropagator(const CModelEncoding& encoding, const std::function<bool(int fact)>& keeps);
 
     // Makes the literal true with all it implies; false, with nothing
     // changed, when that contradicts what holds already.
@@ -20,6 +23,9 @@ public:
     int ValueOf(int literal) const;
     // Where the assignments stand, to undo back to.
     std::size_t GetLevel() const { return m_trail.size(); }
+    // The literals made true, in the order they were; from GetLevel() before
+    // an Assume on, those it made true.
+    const std::vector<int>& Trail() const { return m_trail; }
     void UndoTo(std::size_t level);
 
 private:

@@ -114,6 +114,18 @@ inline CFMElement* WideAlternatives(CFMDoc& doc)
     return w;
 }
 
+// "A" follows from the four rules before it only by cases, which
+// propagation does not try; the last rule breaks with the one before it only
+// when a choice between G and H is made.
+inline CFMElement* CaseSplits(CFMDoc& doc)
+{
+    CFMFeature* k = AddConcept(doc, "K");
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        AddFeature(doc, k, name);
+    AddConstraintSet(doc, "K rules", k, "A | B | C\nA | B | !C\nA | !B | C\nA | !B | !C\nA\nD > G | H\nD > E | F");
+    return k;
+}
+
 inline CFMElement* Void(CFMDoc& doc)
 {
     CFMFeature* q = AddConcept(doc, "Q");
@@ -131,6 +143,7 @@ inline const ModelCase kAnalysisModels[] = {
     {"ZeroAndDottedPath", ZeroAndDottedPath},
     {"NestedGroups", NestedGroups},
     {"WideAlternatives", WideAlternatives},
+    {"CaseSplits", CaseSplits},
     {"Void", Void},
 };
 

@@ -15,6 +15,16 @@ constexpr int kRerunDelayMs = 300;
 }  // namespace
 
 CAnalysisRunner::CAnalysisRunner(CFMDoc& doc, Work work, QObject* parent)
+    : CAnalysisRunner(
+          doc,
+          [work = std::move(work)](const CModelEncodings& encodings, std::stop_token stop, const Post&) {
+              work(encodings, std::move(stop));
+          },
+          parent)
+{
+}
+
+CAnalysisRunner::CAnalysisRunner(CFMDoc& doc, StagedWork work, QObject* parent)
     : QObject(parent)
     , m_doc(doc)
     , m_work(std::move(work))
@@ -67,9 +77,9 @@ void CAnalysisRunner::Start()
         m_encodings.push_back(std::make_unique<CModelEncoding>(m_doc, pConcept));
     m_encodedVersion = m_doc.GetStructureVersion();
     m_stop = std::stop_source();
-    m_worker = QThread::create([this, stop = m_stop.get_token()] {
+    m_worker = QThread::create([this, stop = m_stop.get_token(), post = PostFor(++m_run)] {
         try {
-            m_work(m_encodings, stop);
+            m_work(m_encodings, stop, post);
         } catch (const CAnalysisStopped&) {
             m_stopped = true;
         }
@@ -77,6 +87,19 @@ void CAnalysisRunner::Start()
     m_worker->setParent(this);  // a finished one goes with the runner at the latest
     connect(m_worker, &QThread::finished, this, &CAnalysisRunner::OnWorkerFinished);
     m_worker->start();
+}
+
+CAnalysisRunner::Post CAnalysisRunner::PostFor(uint64_t run)
+{
+    return [this, run](std::function<void()> show) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, show = std::move(show)] {
+                if (run == m_run && !m_stale)
+                    show();
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 void CAnalysisRunner::OnWorkerFinished()

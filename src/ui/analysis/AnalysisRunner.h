@@ -24,11 +24,17 @@ class CAnalysisRunner : public QObject {
     Q_OBJECT
 
 public:
+    // Hands `show` to the runner's thread, where it runs unless an edit
+    // overtook the run that posted it.
+    using Post = std::function<void(std::function<void()> show)>;
     // What a run does on the worker. It reads only the encodings and ends
     // soon, throwing CAnalysisStopped, once `stop` is requested.
     using Work = std::function<void(const CModelEncodings& encodings, std::stop_token stop)>;
+    // A run that also shows what it found so far, through `post`.
+    using StagedWork = std::function<void(const CModelEncodings& encodings, std::stop_token stop, const Post& post)>;
 
     CAnalysisRunner(CFMDoc& doc, Work work, QObject* parent = nullptr);
+    CAnalysisRunner(CFMDoc& doc, StagedWork work, QObject* parent = nullptr);
     // Stops the run under way and waits for it: it reads what this holds.
     ~CAnalysisRunner() override;
 
@@ -50,15 +56,17 @@ private:
     void Start();
     void Overtaken();
     void OnWorkerFinished();
+    Post PostFor(uint64_t run);
 
     CFMDoc& m_doc;
-    Work m_work;
+    StagedWork m_work;
     QTimer m_rerun;
     QThread* m_worker = nullptr;
     std::stop_source m_stop;
     bool m_stale = false;
     bool m_startWhenDone = false;
     bool m_stopped = false;
+    uint64_t m_run = 0;  // counts the runs started
     CModelEncodings m_encodings;
     uint64_t m_encodedVersion = 0;
 };

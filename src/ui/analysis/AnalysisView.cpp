@@ -31,6 +31,7 @@ QString CauseText(const std::vector<std::string>& cause)
 
 CAnalysisView::CAnalysisView(QWidget* parent)
     : QWidget(parent)
+    , m_progress(new QLabel)
     , m_tree(new QTreeWidget)
     , m_legend(new QLabel)
     , m_report(new QPlainTextEdit)
@@ -39,12 +40,15 @@ CAnalysisView::CAnalysisView(QWidget* parent)
     m_legend->setText(
         tr("Struck through: dead (never included)   Bold: core (always included)   "
            "Italic: false-optional"));
+    m_legend->setWordWrap(true);
+    m_progress->hide();
     m_report->setReadOnly(true);
     m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_report->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* top = new QWidget;
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(m_progress);
     topLayout->addWidget(m_tree);
     topLayout->addWidget(m_legend);
     auto* splitter = new QSplitter(Qt::Vertical);
@@ -59,13 +63,25 @@ CAnalysisView::~CAnalysisView() = default;
 
 void CAnalysisView::Analyze(CFMDoc& doc)
 {
-    m_runner = std::make_unique<CAnalysisRunner>(doc, [this](const CModelEncodings& encodings, std::stop_token stop) {
-        m_findings.assign(encodings.size(), {});
-        for (std::size_t i = 0; i < encodings.size(); ++i)
-            m_findings[i] = FindEverything(*encodings[i], true, kCauseTime, stop);
-    });
+    m_runner = std::make_unique<CAnalysisRunner>(
+        doc, [this](const CModelEncodings& encodings, std::stop_token stop, const CAnalysisRunner::Post& post) {
+            m_findings.assign(encodings.size(), {});
+            for (std::size_t i = 0; i < encodings.size(); ++i) {
+                auto early = [&, i](const CAnalysisFindings& findings) {
+                    post([this, i, findings] { ShowEarlyFindings(i, findings); });
+                };
+                m_findings[i] = FindEverything(*encodings[i], true, kCauseTime, stop, early);
+            }
+        });
     connect(m_runner.get(), &CAnalysisRunner::Finished, this, &CAnalysisView::ShowFindings);
+    ShowProgress(tr("Analysing\u2026"));
     m_runner->Run();
+}
+
+void CAnalysisView::ShowProgress(const QString& text)
+{
+    m_progress->setText(text);
+    m_progress->show();
 }
 
 bool CAnalysisView::IsRunning() const
@@ -75,8 +91,27 @@ bool CAnalysisView::IsRunning() const
 
 void CAnalysisView::OnUpdate(CView*, long, CObject*)
 {
-    if (m_runner)
-        m_runner->RunLater();
+    if (!m_runner)
+        return;
+    m_runner->RunLater();
+    ShowProgress(tr("Analysing\u2026"));
+}
+
+// Concepts come in document order: the first starts the tree and the report
+// afresh, the later ones add to them.
+void CAnalysisView::ShowEarlyFindings(std::size_t index, const CAnalysisFindings& findings)
+{
+    const CModelEncoding& encoding = *m_runner->Encodings()[index];
+    if (index == 0) {
+        m_tree->clear();
+        m_earlyReport.clear();
+    }
+    AddTree(encoding, findings);
+    for (const std::string& line : FeatureReportLines(NameFindings(encoding, findings)))
+        m_earlyReport << FromModelText(line);
+    m_report->setPlainText(m_earlyReport.join(QLatin1Char('\n')));
+    ShowProgress(tr("Looking for redundant rules and causes\u2026"));
+    emit EarlyFindingsShown();
 }
 
 void CAnalysisView::ShowFindings()
@@ -90,6 +125,7 @@ void CAnalysisView::ShowFindings()
             lines << FromModelText(line);
     }
     m_report->setPlainText(lines.join(QLatin1Char('\n')));
+    m_progress->hide();
     emit FindingsShown();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/testing/UiTest.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "ui/resources/Commands.h"
 #include "ui/shell/FMApp.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/testing/WholeText.h"
 
 class AnalysisViewTest : public QObject {
     Q_OBJECT
@@ -57,6 +59,45 @@ private slots:
         QVERIFY(!Row(view, "Legacy")->font(0).strikeOut());
         QVERIFY(Row(view, "Legacy")->font(0).bold());
         QVERIFY(!Row(view, "Speaker")->font(0).italic());
+    }
+
+    // The features' findings show before the causes and the rules are
+    // sought, under a line that says so; the line goes once all is shown.
+    // The legend is whole at the window's first size.
+    void showsFeaturesBeforeTheRest()
+    {
+        CFMApp app;
+        QVERIFY(app.InitInstance({}));
+        CFMDoc& doc = *app.GetActiveDocument();
+        auto* root = static_cast<CFMFeature*>(doc.GetConcepts().front());
+        AddFeature(doc, root, "Engine", CFMCardinality(1, 1));
+        AddFeature(doc, root, "Legacy");
+        AddConstraintSet(doc, "Rules", root, "!Legacy\nLegacy > Engine");
+
+        app.GetMainFrame().Action(ID_MODEL_ANALYZE)->trigger();
+        auto* frame = static_cast<CChildFrame*>(app.GetMainFrame().mdiArea()->activeSubWindow());
+        auto* view = qobject_cast<CAnalysisView*>(frame->GetViewWidget());
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->GetProgress()->text(), QStringLiteral("Analysing\u2026"));
+        QVERIFY(!view->GetProgress()->isHidden());
+        QString progress;
+        QString report;
+        bool legacyStruck = false;
+        connect(view, &CAnalysisView::EarlyFindingsShown, this, [&] {
+            progress = view->GetProgress()->isHidden() ? QString() : view->GetProgress()->text();
+            report = view->GetReport()->toPlainText();
+            legacyStruck = Row(view, "Legacy")->font(0).strikeOut();
+        });
+        QSignalSpy shown(view, &CAnalysisView::FindingsShown);
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(progress, QStringLiteral("Looking for redundant rules and causes\u2026"));
+        QVERIFY(legacyStruck);
+        QVERIFY(report.contains(QStringLiteral("Dead features: 1\n  Root.Legacy")));
+        QVERIFY(!report.contains(QStringLiteral("Redundant rules")) && !report.contains(QStringLiteral("not sought")));
+        QVERIFY(view->GetProgress()->isHidden());
+        QVERIFY(view->GetReport()->toPlainText().contains(
+            QStringLiteral("Redundant rules: 1\n  Line 1 of 'Rules': Legacy > Engine")));
+        QTRY_VERIFY(ShowsWholeText(*view->GetLegend()));
     }
 
     // Edits while a run is under way start one more run, whose findings

@@ -24,6 +24,7 @@
 #include "ui/shell/FMApp.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/testing/MainFrameDriving.h"
+#include "ui/testing/WholeText.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ private slots:
         QVERIFY(!a.Marked("Radio"));
         QLabel* legend = a.Tree()->GetAnalysisLegend();
         QVERIFY(legend && legend->isVisible());
+        a.TreeFrame()->resize(260, a.TreeFrame()->height());  // as narrow as a new window
+        QTRY_VERIFY(ShowsWholeText(*legend));
         QVERIFY(legend->text().contains(QStringLiteral("Bold: core")));
         QVERIFY(legend->text().contains(QStringLiteral("Struck through: dead")));
 

@@ -418,6 +418,7 @@ void CFMMainView::ShowAnalysisMarks(const CAnalysisMarks* marks)
     m_pMarks = marks;
     if (!m_pMarksLegend) {
         m_pMarksLegend = new QLabel(CAnalysisMarks::LegendText(), this);
+        m_pMarksLegend->setWordWrap(true);
         layout()->addWidget(m_pMarksLegend);
     }
     m_pMarksLegend->setVisible(marks != nullptr);
