@@ -362,11 +362,11 @@ bool CFMMainView::EditCell(const QPoint& point)
     if (!item || !element || !m_makeEditor)
         return false;
 
-    // The editor needs the cell to be wide enough and wholly in sight. This
-    // is settled before the item makes its editor, since making it can make
-    // the element's value, which an editor that never runs would leave behind.
-    const QRect cell = hit->rect.adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
-    const QRect inView(m_pTree->viewport()->mapTo(this, cell.topLeft()), cell.size());
+    // The editor needs the cell to be wide enough and wholly in sight from
+    // top to bottom. This is settled before the item makes its editor, since
+    // making it can make the element's value, which an editor that never
+    // runs would leave behind.
+    const QRect inView = EditorRectInView(hit->rect);
     const QRect clipped = inView & ClientArea();
     if (clipped.width() < kMinimumEditWidth || clipped.top() != inView.top() || clipped.bottom() != inView.bottom())
         return false;
@@ -374,11 +374,23 @@ bool CFMMainView::EditCell(const QPoint& point)
     std::unique_ptr<CAIItemEditor> editor = m_makeEditor(*item, *element, this);
     if (!editor)
         return false;
+    // The click brings a cell cut at the side wholly into sight a moment
+    // later, when the editor already runs; the cell goes there first, so that
+    // the editor covers it where it then stands.
+    const QModelIndex cellIndex = GetSelectedItem().siblingAtColumn(hit->column);
+    m_pTree->scrollTo(cellIndex);
+    const QRect placement = EditorRectInView(m_pTree->visualRect(cellIndex)) & ClientArea();
     if (m_runEditor)
-        m_runEditor(*editor, QRect(mapToGlobal(clipped.topLeft()), clipped.size()));
+        m_runEditor(*editor, QRect(mapToGlobal(placement.topLeft()), placement.size()));
     editor.reset();
     doc->ValuesEdited();
     return true;
+}
+
+QRect CFMMainView::EditorRectInView(const QRect& cell) const
+{
+    const QRect covered = cell.adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
+    return QRect(m_pTree->viewport()->mapTo(this, covered.topLeft()), covered.size());
 }
 
 QRect CFMMainView::ClientArea() const

@@ -161,6 +161,9 @@ private:
     // The part of the window that shows the header and the rows, in this
     // widget's coordinates.
     QRect ClientArea() const;
+    // The rectangle an editor of the cell (in the rows' coordinates) covers,
+    // in this widget's coordinates.
+    QRect EditorRectInView(const QRect& cell) const;
     // Tells the user, once, that the tree could not list a reference's
     // children: the document's references expand beyond its limit.
     void ReportRefusedListings(const CFMDoc& doc, uint64_t refusedBefore);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPersistentModelIndex>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,8 @@
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
 #include "core/model/FMGroup.h"
+#include "ui/aiitems/AIItemValueEditor.h"
+#include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
@@ -1002,6 +1005,57 @@ private slots:
         QCOMPARE(log.made.back().item, cost);
         QVERIFY(!log.createdValue);
         QVERIFY(other.Heard(&CFMDocUpdateContext::m_bValuesChanged));
+    }
+
+    void editorStaysOverItsCellWhileItRuns_data()
+    {
+        QTest::addColumn<int>("cutOff");  // how much of the cell lies right of the rows
+        QTest::newRow("cell in view") << 0;
+        QTest::newRow("cell cut at the right") << 30;
+    }
+    // The editor waits for the user far longer than a double-click takes;
+    // all the while the tree keeps its place and the editor covers the whole
+    // cell.
+    void editorStaysOverItsCellWhileItRuns()
+    {
+        QFETCH(int, cutOff);
+        TreeDoc d;
+        CFMFeature* a = d.AddFeature(d.root, "A");
+        auto* note = d.AddItem("Note");
+        ShownView v(d.doc, QSize(500, 300));
+        QVERIFY(v.ready);
+        v.view.AddColumn(note->GetId());
+        v.Tree().expandAll();
+        v.Header().resizeSection(0, 450);
+        QScrollBar& sideways = *v.Tree().horizontalScrollBar();
+        QTRY_VERIFY(sideways.maximum() > cutOff);
+        sideways.setValue(sideways.maximum() - cutOff);
+        const int scrolled = sideways.value();
+
+        // The program's own editor, looked at once the user could have typed.
+        v.view.SetCellEditor(&CAIItemValueEditorFactory::MakeEditor, &CAIItemValueEditor::RunOnCell);
+        std::optional<QRect> editorRect;
+        QRect cellMeanwhile;
+        QTimer::singleShot(QApplication::doubleClickInterval() + 300, [&] {
+            auto* editor = qobject_cast<CAIItemValueEditor*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            editorRect = editor->geometry();
+            const QRect cell = v.Tree().visualRect(Find(v.Model(), a).siblingAtColumn(1));
+            cellMeanwhile = QRect(v.Tree().viewport()->mapToGlobal(cell.topLeft() - QPoint(0, 2)),
+                                  QSize(cell.width(), cell.height() + 4));
+            editor->reject();
+        });
+
+        // Both clicks of a double-click, as the user makes them.
+        const QPoint point = CellCentre(v, a, 1) - QPoint(cutOff, 0);
+        QTest::mouseClick(v.Tree().viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(v.Tree().viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(v.Tree().viewport(), Qt::LeftButton, {}, point);
+        QTRY_VERIFY(editorRect);
+        QCOMPARE(*editorRect, cellMeanwhile);
+        // A cut cell is brought just into sight.
+        QCOMPARE(sideways.value(), scrolled + cutOff);
     }
 
     // Only a cell at least 50 pixels wide as far as it shows, and not cut at
