@@ -955,6 +955,7 @@ void CFMDoc::Replay(CEditStep& step, bool bRedo)
     context.m_bDiagramsChanged = true;
     context.m_bInstancesChanged = true;
     context.m_bConstraintTextChanged = true;
+    context.m_bReplayed = true;
     UpdateAllViews(context);
 }
 

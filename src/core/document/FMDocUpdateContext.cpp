@@ -14,6 +14,7 @@ CFMDocUpdateContext::CFMDocUpdateContext(bool bAll)
     , m_pDeletedDiagram(nullptr)
     , m_bConstraintTextChanged(bAll)
     , m_pDeletedConstraint(nullptr)
+    , m_bReplayed(false)
 {
 }
 

@@ -32,4 +32,7 @@ public:
     CFDDiagram* m_pDeletedDiagram;
     bool m_bConstraintTextChanged;
     CConstraint* m_pDeletedConstraint;
+    // Sent by an undo or a redo: what went may come back as it was, so a
+    // view can restore what it showed of it (an AI item's column).
+    bool m_bReplayed;
 };

@@ -38,6 +38,7 @@ std::string Describe(const CFMDocUpdateContext& c)
     flag(c.m_pDeletedDiagram != nullptr, "deleted-diagram");
     flag(c.m_bConstraintTextChanged, "text");
     flag(c.m_pDeletedConstraint != nullptr, "deleted-set");
+    flag(c.m_bReplayed, "replayed");
     return out;
 }
 

@@ -156,8 +156,12 @@ void CFMMainView::OnUpdate(CView*, long, CObject* hintObject)
             m_pClipboard->UpdateActions();
         }
     }
+    // Siblings are sorted by the names their rows were made with: a rename
+    // moves its row.
+    if (context.m_bElementChanged && !m_bSyncing && m_pModel->ResortRenamedRows())
+        m_pFinder->OnRowsChanged();
     if (context.m_bAIItemsChanged)
-        RefreshColumns();
+        RefreshColumns(context.m_bReplayed);
     // An edited item changes its cells' texts too (an option renamed, say).
     if (context.m_bTreeChanged || context.m_bElementChanged || context.m_bValuesChanged || context.m_bAIItemsChanged)
         Repaint();
@@ -254,17 +258,40 @@ bool CFMMainView::RemoveColumn(int column)
 
 // Every column is examined, however many there are, so that no column keeps
 // the id of an item that is gone.
-void CFMMainView::RefreshColumns()
+void CFMMainView::RefreshColumns(bool bReplayed)
 {
     CFMDoc* doc = GetDocument();
     if (!doc)
         return;
     for (int column = GetColumnCount() - 1; column >= 1; --column) {
-        if (CAIItem* item = doc->FindAIItemById(GetColumnItemId(column)))
+        const int32_t itemId = GetColumnItemId(column);
+        if (CAIItem* item = doc->FindAIItemById(itemId)) {
             m_pModel->SetColumnTitle(column, FromModelText(item->Name()));
-        else
+        } else {
+            m_goneColumns.push_back({itemId, column});
             m_pModel->RemoveColumn(column);
+        }
     }
+    RestoreGoneColumns(*doc, bReplayed);
+}
+
+// Lowest column first, so that each lands where it stood before the ones
+// after it. An item that is back without a replay is a new one that was
+// given a freed id: its old column stays gone.
+void CFMMainView::RestoreGoneColumns(CFMDoc& doc, bool bReplayed)
+{
+    std::vector<CGoneColumn> stillGone;
+    for (auto gone = m_goneColumns.rbegin(); gone != m_goneColumns.rend(); ++gone) {
+        CAIItem* item = doc.FindAIItemById(gone->itemId);
+        if (!item) {
+            stillGone.insert(stillGone.begin(), *gone);
+            continue;
+        }
+        const int at = std::min(gone->column, GetColumnCount());
+        if (bReplayed && m_pModel->InsertColumn(at, gone->itemId, FromModelText(item->Name())))
+            m_pHeader->resizeSection(at, kColumnWidth);
+    }
+    m_goneColumns = std::move(stillGone);
 }
 
 void CFMMainView::FitMainColumn()
@@ -335,11 +362,11 @@ bool CFMMainView::EditCell(const QPoint& point)
     if (!item || !element || !m_makeEditor)
         return false;
 
-    // The editor needs the cell to be wide enough and wholly in sight. This
-    // is settled before the item makes its editor, since making it can make
-    // the element's value, which an editor that never runs would leave behind.
-    const QRect cell = hit->rect.adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
-    const QRect inView(m_pTree->viewport()->mapTo(this, cell.topLeft()), cell.size());
+    // The editor needs the cell to be wide enough and wholly in sight from
+    // top to bottom. This is settled before the item makes its editor, since
+    // making it can make the element's value, which an editor that never
+    // runs would leave behind.
+    const QRect inView = EditorRectInView(hit->rect);
     const QRect clipped = inView & ClientArea();
     if (clipped.width() < kMinimumEditWidth || clipped.top() != inView.top() || clipped.bottom() != inView.bottom())
         return false;
@@ -347,11 +374,23 @@ bool CFMMainView::EditCell(const QPoint& point)
     std::unique_ptr<CAIItemEditor> editor = m_makeEditor(*item, *element, this);
     if (!editor)
         return false;
+    // The click brings a cell cut at the side wholly into sight a moment
+    // later, when the editor already runs; the cell goes there first, so that
+    // the editor covers it where it then stands.
+    const QModelIndex cellIndex = GetSelectedItem().siblingAtColumn(hit->column);
+    m_pTree->scrollTo(cellIndex);
+    const QRect placement = EditorRectInView(m_pTree->visualRect(cellIndex)) & ClientArea();
     if (m_runEditor)
-        m_runEditor(*editor, QRect(mapToGlobal(clipped.topLeft()), clipped.size()));
+        m_runEditor(*editor, QRect(mapToGlobal(placement.topLeft()), placement.size()));
     editor.reset();
     doc->ValuesEdited();
     return true;
+}
+
+QRect CFMMainView::EditorRectInView(const QRect& cell) const
+{
+    const QRect covered = cell.adjusted(0, -kEditorOverhang, 0, kEditorOverhang);
+    return QRect(m_pTree->viewport()->mapTo(this, covered.topLeft()), covered.size());
 }
 
 QRect CFMMainView::ClientArea() const

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/framework/View.h"
 #include "core/model/FMElement.h"
@@ -84,8 +85,9 @@ public:
     // False for the main column and for an index without a column.
     bool RemoveColumn(int column);
     // Retitles every AI item column with its item's name and removes the
-    // columns whose item is gone.
-    void RefreshColumns();
+    // columns whose item is gone. An undo or redo (`bReplayed`) that brings
+    // such an item back brings its column back where it stood.
+    void RefreshColumns(bool bReplayed = false);
     int GetColumnCount() const;
     int32_t GetColumnItemId(int column) const;
     // The main column takes the width its shown names need, within the
@@ -159,9 +161,13 @@ private:
     // The part of the window that shows the header and the rows, in this
     // widget's coordinates.
     QRect ClientArea() const;
+    // The rectangle an editor of the cell (in the rows' coordinates) covers,
+    // in this widget's coordinates.
+    QRect EditorRectInView(const QRect& cell) const;
     // Tells the user, once, that the tree could not list a reference's
     // children: the document's references expand beyond its limit.
     void ReportRefusedListings(const CFMDoc& doc, uint64_t refusedBefore);
+    void RestoreGoneColumns(CFMDoc& doc, bool bReplayed);
 
     CElementImageList m_images;
     CFMTreeModel* m_pModel = nullptr;
@@ -176,6 +182,13 @@ private:
     MessageShower m_showMessage;
     QPointer<const CAnalysisMarks> m_pMarks;
     QLabel* m_pMarksLegend = nullptr;
+    // The columns RefreshColumns removed, latest last, for a replay that
+    // restores their items.
+    struct CGoneColumn {
+        int32_t itemId;
+        int column;
+    };
+    std::vector<CGoneColumn> m_goneColumns;
     bool m_bSyncing = false;
     bool m_bSyncAgain = false;
     bool m_bMirrorLimitShown = false;

@@ -526,6 +526,8 @@ private slots:
         const QString unchanged = QStringLiteral("Root{[0..1]{Manual},Engine,Wheel}");
         QTest::newRow("F2, a new name") << "Engine" << int(Qt::Key_F2) << "Motor 2" << QString()
                                         << "Root{[0..1]{Manual},Motor 2,Wheel}" << 0;
+        QTest::newRow("F2, a name that sorts last")
+            << "Engine" << int(Qt::Key_F2) << "Zylinder" << QString() << "Root{[0..1]{Manual},Wheel,Zylinder}" << 0;
         QTest::newRow("F2, a sibling's name")
             << "Engine" << int(Qt::Key_F2) << "Wheel" << LoadString(kIdsDuplicateFeatureName) << unchanged << 0;
         QTest::newRow("F2, no name") << "Engine" << int(Qt::Key_F2) << "" << LoadString(kIdsInvalidFeatureName)
@@ -581,7 +583,7 @@ private slots:
         QCOMPARE(Outline(w.window->Model()), tree);
         QCOMPARE(w.sheetsShown, sheets);
         if (key == Qt::Key_F2 && message.isEmpty()) {
-            QCOMPARE(engine->Name(), std::string("Motor 2"));
+            QCOMPARE(engine->Name(), typed.toStdString());
             QCOMPARE(w.doc.GetHistory().NextUndo()->GetName(), std::string("Rename 'Engine'"));
         }
     }

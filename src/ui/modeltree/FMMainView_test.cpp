@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPersistentModelIndex>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -19,11 +20,14 @@
 
 #include "core/aiitems/AIItemKinds.h"
 #include "core/aiitems/AIItemValueBinding.h"
+#include "core/document/EditStepScope.h"
 #include "core/document/FMDoc.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/model/FMFeature.h"
 #include "core/model/FMFeatureReference.h"
 #include "core/model/FMGroup.h"
+#include "ui/aiitems/AIItemValueEditor.h"
+#include "ui/aiitems/AIItemValueEditorFactory.h"
 #include "ui/dialogs/DynamicPropertySheet.h"
 #include "ui/modeltree/FMMainViewHeaderCtrl.h"
 #include "ui/modeltree/FMMainViewTreeCtrl.h"
@@ -310,21 +314,47 @@ private slots:
                  v.view.GetImages()[std::size_t(now)].cacheKey());
     }
 
-    // Rows keep the text they were made with, so a renamed element keeps its
-    // place; the main column shows the new name all the same.
-    void renamedElementShowsItsNewNameInItsOldPlace()
+    void renamedRowMovesToItsSortedPlace_data()
     {
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("first to last") << "A"
+                                       << "Z" << QStringList{"B", "C", "Z"};
+        QTest::newRow("last to first") << "C"
+                                       << "0" << QStringList{"0", "A", "B"};
+        QTest::newRow("middle, same place") << "B"
+                                            << "Bee" << QStringList{"A", "Bee", "C"};
+        QTest::newRow("case only") << "B"
+                                   << "b" << QStringList{"A", "b", "C"};
+        QTest::newRow("equal text goes after") << "C"
+                                               << "a" << QStringList{"A", "a", "B"};
+    }
+    // Siblings stay sorted through a rename; the renamed row keeps its
+    // subtree and every persistent index on it.
+    void renamedRowMovesToItsSortedPlace()
+    {
+        QFETCH(QString, renamed);
+        QFETCH(QString, to);
+        QFETCH(QStringList, shown);
         TreeDoc d;
-        CFMFeature* a = d.AddFeature(d.root, "A");
-        d.AddFeature(d.root, "B");
+        CFMFeature* target = nullptr;
+        for (const char* name : {"A", "B", "C"}) {
+            CFMFeature* f = d.AddFeature(d.root, name);
+            d.AddFeature(f, std::string("Below ") + name);
+            if (renamed == QLatin1String(name))
+                target = f;
+        }
         ShownView v(d.doc);
-        const QPersistentModelIndex row = Find(v.Model(), a);
+        const QPersistentModelIndex row = Find(v.Model(), target);
 
-        a->SetName("Z");
+        target->SetName(to.toStdString());
         d.Announce(&CFMDocUpdateContext::m_bElementChanged);
-        QCOMPARE(Rows(v.Model(), Find(v.Model(), d.root)), (QStringList{"Z", "B"}));
+        QCOMPARE(Rows(v.Model(), Find(v.Model(), d.root)), shown);
         QVERIFY(row.isValid());
-        QCOMPARE(v.Model().ItemTextAt(row), QStringLiteral("A"));
+        QCOMPARE(v.Model().ElementAt(row), target);
+        QCOMPARE(v.Model().ItemTextAt(row), to);
+        QCOMPARE(Rows(v.Model(), row), QStringList{"Below " + renamed});
     }
 
     void addColumnShowsTheItemsValues()
@@ -379,6 +409,51 @@ private slots:
         QCOMPARE(Text(row), QStringLiteral("Caf\u00e9"));
         QCOMPARE(Text(row, 1), QStringLiteral("\u201cquoted\u201d"));
         QCOMPARE(v.Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pr\u20acis"));
+    }
+
+    // An undo takes an item's column with the item; the redo that brings the
+    // item back brings the column back where it stood, as often as asked. A
+    // new item given the freed id is another item: it gets no column.
+    void redoneItemGetsItsColumnBack()
+    {
+        TreeDoc d;
+        d.AddFeature(d.root, "F");
+        CAIItem* first = d.AddItem("First");
+        CAIItem* last = d.AddItem("Last");
+        CAIItem* added = nullptr;
+        {
+            CEditStepScope step(d.doc, [] { return "New AI item"; });
+            added = d.AddItem("Added");
+        }
+        const int32_t freedId = added->GetId();
+        ShownView v(d.doc);
+        for (CAIItem* item : {first, added, last})
+            QVERIFY(v.view.AddColumn(item->GetId()));
+        const auto titles = [&v] {
+            QStringList shown;
+            for (int column = 1; column < v.view.GetColumnCount(); ++column)
+                shown << v.Model().headerData(column, Qt::Horizontal).toString();
+            return shown;
+        };
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(d.doc.Undo());
+            QCOMPARE(titles(), (QStringList{"First", "Last"}));
+            QVERIFY(d.doc.Redo());
+            QCOMPARE(titles(), (QStringList{"First", "Added", "Last"}));
+            QCOMPARE(v.Header().sectionSize(2), v.Header().sectionSize(1));
+        }
+
+        QVERIFY(d.doc.Undo());
+        {
+            CEditStepScope step(d.doc, [] { return "New AI item"; });
+            QCOMPARE(d.AddItem("Other")->GetId(), freedId);
+        }
+        d.Announce(&CFMDocUpdateContext::m_bAIItemsChanged);
+        QCOMPARE(titles(), (QStringList{"First", "Last"}));
+        QVERIFY(d.doc.Undo());
+        QVERIFY(d.doc.Redo());
+        QCOMPARE(titles(), (QStringList{"First", "Last"}));
     }
 
     // Every column is examined: columns whose items are gone are removed,
@@ -930,6 +1005,57 @@ private slots:
         QCOMPARE(log.made.back().item, cost);
         QVERIFY(!log.createdValue);
         QVERIFY(other.Heard(&CFMDocUpdateContext::m_bValuesChanged));
+    }
+
+    void editorStaysOverItsCellWhileItRuns_data()
+    {
+        QTest::addColumn<int>("cutOff");  // how much of the cell lies right of the rows
+        QTest::newRow("cell in view") << 0;
+        QTest::newRow("cell cut at the right") << 30;
+    }
+    // The editor waits for the user far longer than a double-click takes;
+    // all the while the tree keeps its place and the editor covers the whole
+    // cell.
+    void editorStaysOverItsCellWhileItRuns()
+    {
+        QFETCH(int, cutOff);
+        TreeDoc d;
+        CFMFeature* a = d.AddFeature(d.root, "A");
+        auto* note = d.AddItem("Note");
+        ShownView v(d.doc, QSize(500, 300));
+        QVERIFY(v.ready);
+        v.view.AddColumn(note->GetId());
+        v.Tree().expandAll();
+        v.Header().resizeSection(0, 450);
+        QScrollBar& sideways = *v.Tree().horizontalScrollBar();
+        QTRY_VERIFY(sideways.maximum() > cutOff);
+        sideways.setValue(sideways.maximum() - cutOff);
+        const int scrolled = sideways.value();
+
+        // The program's own editor, looked at once the user could have typed.
+        v.view.SetCellEditor(&CAIItemValueEditorFactory::MakeEditor, &CAIItemValueEditor::RunOnCell);
+        std::optional<QRect> editorRect;
+        QRect cellMeanwhile;
+        QTimer::singleShot(QApplication::doubleClickInterval() + 300, [&] {
+            auto* editor = qobject_cast<CAIItemValueEditor*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            editorRect = editor->geometry();
+            const QRect cell = v.Tree().visualRect(Find(v.Model(), a).siblingAtColumn(1));
+            cellMeanwhile = QRect(v.Tree().viewport()->mapToGlobal(cell.topLeft() - QPoint(0, 2)),
+                                  QSize(cell.width(), cell.height() + 4));
+            editor->reject();
+        });
+
+        // Both clicks of a double-click, as the user makes them.
+        const QPoint point = CellCentre(v, a, 1) - QPoint(cutOff, 0);
+        QTest::mouseClick(v.Tree().viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(v.Tree().viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(v.Tree().viewport(), Qt::LeftButton, {}, point);
+        QTRY_VERIFY(editorRect);
+        QCOMPARE(*editorRect, cellMeanwhile);
+        // A cut cell is brought just into sight.
+        QCOMPARE(sideways.value(), scrolled + cutOff);
     }
 
     // Only a cell at least 50 pixels wide as far as it shows, and not cut at

@@ -67,6 +67,7 @@ struct TwoDocuments {
         for (CFMDoc* doc : {first, second}) {
             CFMDocUpdateContext context;
             context.m_bTreeChanged = true;
+            context.m_bElementChanged = true;  // Truck was renamed
             doc->UpdateAllViews(context);
             app.GetUndoStack(*doc)->clear();
             View(*doc).SetMessageShower([this](QWidget*, const QString& text) { messages << text; });
@@ -106,8 +107,6 @@ struct TwoDocuments {
         QCoreApplication::processEvents();
     }
 
-    // Rows keep the place their text had when they were made: Truck was
-    // Root then.
     QString Tree(const CFMDoc& doc) const { return Outline(*View(doc).GetTreeModel()); }
 
     CFMApp app;
@@ -321,7 +320,7 @@ private:
                  t.Click(*t.second, t.cab);
                  t.Keys(*t.second, Qt::Key_V);
              },
-             true, QStringLiteral("Truck{Cab},Root{[1..1]{Manual},Engine{Piston},Wheel (R)},Wheel"),
+             true, QStringLiteral("Root{[1..1]{Manual},Engine{Piston},Wheel (R)},Truck{Cab},Wheel"),
              QStringLiteral("Paste 'Root'")},
             {"drag onto another row",
              [](TwoDocuments& t) { QVERIFY(DragOnto(t, *t.first, t.piston, *t.first, t.manual, false)); }, false,

@@ -418,6 +418,52 @@ QModelIndex CFMTreeModel::InsertElementItem(CFMElement* e, const QModelIndex& pa
     return parentItem;
 }
 
+bool CFMTreeModel::ResortRenamedRows()
+{
+    bool moved = false;
+    std::vector<Node*> pending{m_root.get()};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        std::vector<Node*> renamed;
+        for (const NodePtr& child : node->children) {
+            pending.push_back(child.get());
+            if (!child->element)
+                continue;
+            QString text = FromModelText(child->element->Name());
+            if (text != child->text) {
+                child->text = std::move(text);
+                renamed.push_back(child.get());
+            }
+        }
+        for (Node* child : renamed)
+            moved = MoveToSortedPlace(*node, child->row) || moved;
+    }
+    return moved;
+}
+
+// The row's siblings but itself are in order: it goes after those its text
+// does not sort before, as an inserted row would. `to` counts without it.
+bool CFMTreeModel::MoveToSortedPlace(Node& parent, int row)
+{
+    auto& children = parent.children;
+    const auto byText = [](const NodePtr& a, const NodePtr& b) { return TextLess(a->text, b->text); };
+    const auto self = children.begin() + row;
+    int to = int(std::upper_bound(children.begin(), self, *self, byText) - children.begin());
+    if (to == row)
+        to = int(std::upper_bound(self + 1, children.end(), *self, byText) - children.begin()) - 1;
+    if (to == row)
+        return false;
+    const QModelIndex parentIndex = IndexOf(&parent);
+    beginMoveRows(parentIndex, row, row, parentIndex, to > row ? to + 1 : to);
+    NodePtr moving = std::move(*self);
+    children.erase(self);
+    children.insert(children.begin() + to, std::move(moving));
+    Renumber(children, std::size_t(std::min(row, to)));
+    endMoveRows();
+    return true;
+}
+
 void CFMTreeModel::RemoveRows(Node& parent, const std::vector<int>& ascendingRows)
 {
     const QModelIndex parentIndex = IndexOf(&parent);
@@ -523,11 +569,15 @@ int CFMTreeModel::ColumnItemId(int column) const
 
 bool CFMTreeModel::AppendColumn(int32_t itemId, const QString& title)
 {
-    if (int(m_columns.size()) >= kMaxColumns)
+    return InsertColumn(int(m_columns.size()), itemId, title);
+}
+
+bool CFMTreeModel::InsertColumn(int at, int32_t itemId, const QString& title)
+{
+    if (int(m_columns.size()) >= kMaxColumns || at < 0 || at > int(m_columns.size()))
         return false;
-    const int at = int(m_columns.size());
     beginInsertColumns({}, at, at);
-    m_columns.push_back({itemId, title});
+    m_columns.insert(m_columns.begin() + at, {itemId, title});
     endInsertColumns();
     return true;
 }

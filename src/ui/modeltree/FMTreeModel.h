@@ -13,10 +13,10 @@ class CFMMainView;
 struct CFindQuery;
 
 // The rows and columns of a model tree. Each row stands for one shown element
-// and keeps, beside the element, the item text the element had when its row
-// was made; siblings stay sorted by that text. Rows are made once and then
-// only added and removed, so what is unchanged keeps its rows (and every
-// QPersistentModelIndex on them) across a synchronisation.
+// and keeps, beside the element, the item text siblings are sorted by: the
+// element's name when its row was made or last re-sorted. Rows are made once
+// and then only added, moved and removed, so what is unchanged keeps its rows
+// (and every QPersistentModelIndex on them) across a synchronisation.
 //
 // The columns are the main column and up to 31 AI item columns; each keeps
 // the id of the item it shows (the main column 0). What a cell shows comes
@@ -76,6 +76,10 @@ public:
     void SyncTree(CFMElement* e, const QModelIndex& item);
     // No rows at all (the elements are gone).
     void Clear();
+    // Each row whose element was renamed since takes the new name as its
+    // sorting text and moves to the place that gives it among its siblings.
+    // True when a row moved.
+    bool ResortRenamedRows();
 
     // Find. Marks the rows that match `query` (they show highlighted; an
     // empty query unmarks them all) and gives them in the order of the tree,
@@ -91,6 +95,8 @@ public:
     // Columns.
     int ColumnItemId(int column) const;
     bool AppendColumn(int32_t itemId, const QString& title);
+    // False when the model is full or `at` lies outside 0..columnCount().
+    bool InsertColumn(int at, int32_t itemId, const QString& title);
     // Column 0, the main column, stays.
     bool RemoveColumn(int column);
     void SetColumnTitle(int column, const QString& title);
@@ -131,6 +137,7 @@ private:
     void BuildChildren(Node& node, std::size_t depth) const;
     void InsertSubtrees(Node& parent, std::vector<std::unique_ptr<Node>> subtrees);
     void RemoveRows(Node& parent, const std::vector<int>& ascendingRows);
+    bool MoveToSortedPlace(Node& parent, int row);
     static void ForgetElements(Node& top);
     std::size_t DepthOf(const Node* node) const;
 
