@@ -98,4 +98,29 @@ void BM_InsertFeatureInLargeTree(benchmark::State& state)
 }
 BENCHMARK(BM_InsertFeatureInLargeTree)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A rename through the document's operation, as F2 does: the window takes
+// the hint and moves the row to its name's place among its siblings.
+void BM_RenameInLargeTree(benchmark::State& state)
+{
+    const std::string path = LargeDocumentPath(int(state.range(0)));
+    CFMApp app;
+    if (!app.InitInstance({QString::fromStdString(path)}))
+        std::abort();
+    CChildFrame& frame = *app.GetActiveFrame();
+    WaitUntilShown(frame);
+    // Every row made, the most a rename has to look through.
+    static_cast<CFMMainView*>(frame.GetViewWidget())->GetTreeCtrl()->expandAll();
+    CFMDoc& doc = *app.GetDocuments().front();
+    CFMElement& renamed = *doc.GetConcepts().front()->GetOwnChildren().front();
+    int round = 0;
+    for (auto _ : state) {
+        doc.RenameElement(renamed, "Renamed " + std::to_string(++round));
+        QCoreApplication::processEvents();
+    }
+    doc.SetModifiedFlag(false);
+    app.CloseAllDocuments();
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_RenameInLargeTree)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
