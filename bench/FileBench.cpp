@@ -82,12 +82,10 @@ void BM_LoadDocument(benchmark::State& state)
     double peakOverModel = 0;
     for (auto _ : state) {
         CFMDoc doc;
-        const std::size_t before = HeapCounter::InUse();
-        HeapCounter::ResetPeak();
-        if (!doc.OnOpenDocument(path))
-            state.SkipWithError(doc.GetFileError().c_str());
-        const std::size_t model = HeapCounter::InUse() - before;
-        peakOverModel = double(HeapCounter::Peak() - before) / double(model);
+        peakOverModel = HeapCounter::Measure([&] {
+                            if (!doc.OnOpenDocument(path))
+                                state.SkipWithError(doc.GetFileError().c_str());
+                        }).peakOverHeld;
         state.PauseTiming();
         doc.DeleteContents();
         state.ResumeTiming();

@@ -163,12 +163,12 @@ void BM_LoadDocumentFile(benchmark::State& state)
     double peakOverModel = 0;
     for (auto _ : state) {
         CFMDoc doc;
-        const std::size_t before = HeapCounter::InUse();
-        HeapCounter::ResetPeak();
-        if (!doc.OnOpenDocument(path))
-            state.SkipWithError(doc.GetFileError().c_str());
-        model = HeapCounter::InUse() - before;
-        peakOverModel = double(HeapCounter::Peak() - before) / double(model);
+        const HeapCounter::Held held = HeapCounter::Measure([&] {
+            if (!doc.OnOpenDocument(path))
+                state.SkipWithError(doc.GetFileError().c_str());
+        });
+        model = held.bytes;
+        peakOverModel = held.peakOverHeld;
         state.PauseTiming();
         doc.DeleteContents();
         state.ResumeTiming();
