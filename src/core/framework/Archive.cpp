@@ -56,34 +56,10 @@ void CArchive::Put(const void* bytes, std::size_t n)
     m_pOut->insert(m_pOut->end(), first, first + n);
 }
 
-void CArchive::Need(std::size_t n) const
+void CArchive::FailEnd() const
 {
-    if (m_in.size() - m_pos < n)
-        throw CArchiveException("file ends early at offset " + std::to_string(m_in.size()));
+    throw CArchiveException("file ends early at offset " + std::to_string(m_in.size()));
 }
-
-void CArchive::Take(void* bytes, std::size_t n)
-{
-    Need(n);
-    std::memcpy(bytes, m_in.data() + m_pos, n);
-    m_pos += n;
-}
-
-#define TESSEL_ARCHIVE_PRIMITIVE(Name, Type) \
-    void CArchive::Name(Type& v)             \
-    {                                        \
-        if (IsStoring())                     \
-            Put(&v, sizeof v);               \
-        else                                 \
-            Take(&v, sizeof v);              \
-    }
-
-TESSEL_ARCHIVE_PRIMITIVE(Int32, int32_t)
-TESSEL_ARCHIVE_PRIMITIVE(UInt32, uint32_t)
-TESSEL_ARCHIVE_PRIMITIVE(Float64, double)
-TESSEL_ARCHIVE_PRIMITIVE(Word, uint16_t)
-
-#undef TESSEL_ARCHIVE_PRIMITIVE
 
 void CArchive::Bool32(bool& v)
 {
@@ -286,6 +262,34 @@ CObject* CArchive::ReadNewObject(uint32_t record, const CRuntimeClass* expected,
     object->Serialize(*this);
     --m_depth;
     return object;
+}
+
+bool CArchive::PrefetchReferenceAt(std::size_t& at) const
+{
+    auto fits = [&](std::size_t n) { return at <= m_in.size() && m_in.size() - at >= n; };
+    if (!fits(2))
+        return false;
+    uint16_t tag = 0;
+    std::memcpy(&tag, m_in.data() + at, 2);
+    std::size_t length = 2;
+    uint32_t index = tag;
+    if (tag == kBigIndexTag) {
+        if (!fits(6))
+            return false;
+        std::memcpy(&index, m_in.data() + at + 2, 4);
+        if (index & kBigClassFlag)
+            return false;
+        length = 6;
+    } else if (tag & kClassFlag) {
+        return false;
+    }
+    if (index < m_objects.size() && m_objects[index]) {
+        const auto* object = reinterpret_cast<const char*>(m_objects[index]);
+        __builtin_prefetch(object, 1);
+        __builtin_prefetch(object + 64, 1);
+    }
+    at += length;
+    return true;
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)

@@ -3,6 +3,7 @@
 #include "core/CoreInternal.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -51,10 +52,11 @@ public:
     bool IsStoring() const { return m_pOut != nullptr; }
     bool IsLoading() const { return m_pOut == nullptr; }
 
-    void Int32(int32_t& v);
-    void UInt32(uint32_t& v);
-    void Float64(double& v);
-    void Word(uint16_t& v);
+    // Inline: a load reads millions of these.
+    void Int32(int32_t& v) { Primitive(v); }
+    void UInt32(uint32_t& v) { Primitive(v); }
+    void Float64(double& v) { Primitive(v); }
+    void Word(uint16_t& v) { Primitive(v); }
     // A 32-bit truth value; any number but 0 reads as true.
     void Bool32(bool& v);
     void String(std::string& s);
@@ -100,9 +102,27 @@ public:
     std::size_t CountCreated(const CRuntimeClass* c) const;
 
 private:
+    template <class T>
+    void Primitive(T& v)
+    {
+        if (IsStoring())
+            Put(&v, sizeof v);
+        else
+            Take(&v, sizeof v);
+    }
     void Put(const void* bytes, std::size_t n);
-    void Take(void* bytes, std::size_t n);
-    void Need(std::size_t n) const;
+    void Take(void* bytes, std::size_t n)
+    {
+        Need(n);
+        std::memcpy(bytes, m_in.data() + m_pos, n);
+        m_pos += n;
+    }
+    void Need(std::size_t n) const
+    {
+        if (m_in.size() - m_pos < n)
+            FailEnd();
+    }
+    [[noreturn]] void FailEnd() const;
     void WriteIndex(uint32_t index);
     uint32_t ReadClassRecord(std::size_t at);
     uint32_t ClassAt(uint32_t index, std::size_t at) const;
@@ -110,6 +130,32 @@ private:
     void AddIndex(CObject* object, uint32_t record);
     CObject* ReadBackReference(uint32_t index, const CRuntimeClass* expected, std::size_t at) const;
     void RefuseClass(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at) const;
+
+    // A list of references to objects read long before (an AI item's values)
+    // touches each far from the last; asking the memory for them some entries
+    // ahead of the reader hides most of that wait. It reads ahead over null
+    // and back-references only, and stops for good at anything else.
+    class ReferenceLookahead {
+    public:
+        explicit ReferenceLookahead(std::size_t at) : m_at(at) {}
+        void Advance(const CArchive& ar, std::size_t reading, std::size_t count)
+        {
+            while (!m_bStopped && m_entries < count && m_entries < reading + kDistance) {
+                m_bStopped = !ar.PrefetchReferenceAt(m_at);
+                ++m_entries;
+            }
+        }
+
+    private:
+        static constexpr std::size_t kDistance = 16;
+        std::size_t m_at;
+        std::size_t m_entries = 0;
+        bool m_bStopped = false;
+    };
+    // Decodes the reference at `at` without reading it, asks for its object and
+    // moves `at` past it; false (and `at` unchanged) when it is no null or
+    // back-reference.
+    bool PrefetchReferenceAt(std::size_t& at) const;
 
     // Storing.
     std::vector<uint8_t>* m_pOut = nullptr;
@@ -147,7 +193,9 @@ void CArchive::ObjectList(const List& list, Add add, const char* what)
         return;
     }
     const std::size_t n = Count(0);
+    ReferenceLookahead ahead(m_pos);
     for (std::size_t i = 0; i < n; ++i) {
+        ahead.Advance(*this, i, n);
         const std::size_t at = m_pos;
         T* p = static_cast<T*>(ReadObject(T::StaticClass()));
         if (p && !add(p))
