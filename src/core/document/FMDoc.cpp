@@ -695,9 +695,13 @@ void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
 {
     FreeContents();
     CArchive ar(bytes, FindDocumentClass);
+    std::size_t valuesOfElements = 0;
     try {
         Serialize(ar);
-        CheckLoadedStructure(*this, ar);
+        CheckLoadedStructure(*this, ar, [this, &valuesOfElements](CFMElement* element) {
+            element->SetDocument(this);
+            valuesOfElements += element->GetOwnValues().size();
+        });
     } catch (const CArchiveException& e) {
         // A document starts with the class record and body of its first
         // element; bytes that fail before any object is read from them do
@@ -711,19 +715,16 @@ void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
         DiscardFailedLoad(ar.GetCreatedObjects());
         throw;
     }
-    FinishLoad(ar);
+    FinishLoad(ar, valuesOfElements);
 }
 
-// Nothing read may stay: the lists let go of their entries, every object read
-// drops its links, and only then is each one freed.
 // No value stands in two element lists or two item lists, so when both kinds
 // of list hold as many values as were read, each value stands in one of each.
-bool CFMDoc::HasUnlistedValues(std::size_t valuesRead) const
+// `valuesOfElements`: those in the lists of the elements read.
+bool CFMDoc::HasUnlistedValues(std::size_t valuesRead, std::size_t valuesOfElements) const
 {
-    std::size_t inElements = m_root.GetOwnValues().size();
+    std::size_t inElements = m_root.GetOwnValues().size() + valuesOfElements;
     std::size_t inItems = 0;
-    for (CFMElement* element : m_elements)
-        inElements += element->GetOwnValues().size();
     for (CAIItem* item : m_aiItems) {
         inItems += item->GetValueList().size();
         if (item->IsInstanceItem())
@@ -732,6 +733,8 @@ bool CFMDoc::HasUnlistedValues(std::size_t valuesRead) const
     return inElements != valuesRead || inItems != valuesRead;
 }
 
+// Nothing read may stay: the lists let go of their entries, every object read
+// drops its links, and only then is each one freed.
 void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
 {
     m_elements.RemoveAll();
@@ -748,10 +751,11 @@ void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
 }
 
 // A value that no element or no AI item lists has no place in the model; it
-// is dropped. Everything else learns its document.
-void CFMDoc::FinishLoad(const CArchive& ar)
+// is dropped. The items learn their document (the elements learnt theirs
+// while the structure was checked).
+void CFMDoc::FinishLoad(const CArchive& ar, std::size_t valuesOfElements)
 {
-    if (HasUnlistedValues(ar.CountCreated(CAIItemValue::StaticClass())))
+    if (HasUnlistedValues(ar.CountCreated(CAIItemValue::StaticClass()), valuesOfElements))
         for (CObject* object : ar.GetCreatedObjects()) {
             if (!object->IsKindOf(CAIItemValue::StaticClass()))
                 continue;
@@ -761,8 +765,6 @@ void CFMDoc::FinishLoad(const CArchive& ar)
         }
     for (CAIItem* item : m_aiItems)
         item->SetDocument(this);
-    for (CFMElement* element : m_elements)
-        element->SetDocument(this);
 }
 
 // The item's values leave their elements' lists, and an instance's binding

@@ -237,8 +237,8 @@ private:
     void Register(CFMElement* element);
     void FreeContents();
     void DiscardFailedLoad(const std::vector<CObject*>& created);
-    void FinishLoad(const CArchive& ar);
-    bool HasUnlistedValues(std::size_t valuesRead) const;
+    void FinishLoad(const CArchive& ar, std::size_t valuesOfElements);
+    bool HasUnlistedValues(std::size_t valuesRead, std::size_t valuesOfElements) const;
     void DeleteProxiesOf(CFMElement* element);
     void DropMirrorsOfOldPlace(CFMElement& element);
     void RemoveFromDiagrams(CFMElement* element);

@@ -68,11 +68,54 @@ bool HasLoop(const List& nodes, ChildrenOf childrenOf, ExtraOf extraOf, StateOf 
     return false;
 }
 
+CFMElement* TargetOf(CFMElement* e)
+{
+    return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
+}
+
+// Following the parent fields from each element read, whether one comes back
+// to an element on the way. Every parent was read, so the archive's index of
+// each finds its state.
+class CParentsLoopSearch {
+public:
+    explicit CParentsLoopSearch(const CArchive& ar) : m_ar(ar), m_states(ar.IndexCount(), Unseen) {}
+
+    void Follow(CFMElement* element)
+    {
+        for (CFMElement* e = element; e && !m_bLoop; e = e->GetParent()) {
+            const std::size_t index = m_ar.IndexOf(e);
+            m_bLoop = m_states[index] == Open;
+            if (m_states[index] != Unseen)
+                break;
+            m_states[index] = Open;
+            m_path.push_back(index);
+        }
+        for (std::size_t index : m_path)
+            m_states[index] = Done;
+        m_path.clear();
+    }
+
+    bool FoundLoop() const { return m_bLoop; }
+
+private:
+    const CArchive& m_ar;
+    std::vector<VisitState> m_states;
+    std::vector<std::size_t> m_path;
+    bool m_bLoop = false;
+};
+
+// What the walk over the elements read finds besides its refusals.
+struct ElementWalk {
+    bool bTargets = false;
+    bool bParentsLoop = false;
+};
+
 // The parent field of each child names the element whose list it stands in
 // (none for the concepts below the hidden root), and an element with a parent
 // stands in that parent's list. Since no list holds an entry twice, no element
-// can then stand in two lists.
-void CheckChildrenLists(CFMDoc& doc)
+// can then stand in two lists. The elements lie far apart in memory, so one
+// walk over them also notes what the later checks ask of each.
+ElementWalk WalkElements(CFMDoc& doc, const CArchive& ar, const LoadedElementVisit& visit)
 {
     // Entries of the lists below the hidden root, all with a parent.
     std::size_t entries = 0;
@@ -90,10 +133,17 @@ void CheckChildrenLists(CFMDoc& doc)
         Refuse("the hidden root has a parent");
     checkList(doc.GetRoot(), nullptr);
     std::size_t withParent = 0;
-    for (CFMElement* element : doc.GetElements()) {
+    ElementWalk found;
+    CParentsLoopSearch parents(ar);
+    ar.ForEachCreated(CFMElement::StaticClass(), [&](CObject* object) {
+        auto* element = static_cast<CFMElement*>(object);
         checkList(element, element);
         withParent += element->GetParent() != nullptr;
-    }
+        found.bTargets = found.bTargets || TargetOf(element);
+        parents.Follow(element);
+        visit(element);
+    });
+    found.bParentsLoop = parents.FoundLoop();
     // A holder of binding times has no children: nothing can name it a parent.
     for (CAIItem* item : doc.GetAIItems())
         if (item->IsInstanceItem()) {
@@ -106,57 +156,21 @@ void CheckChildrenLists(CFMDoc& doc)
     // element stands in one list at most: as many entries as elements with
     // a parent means that each of those stands in its parent's list.
     if (entries == withParent)
-        return;
+        return found;
     for (CFMElement* element : doc.GetElements())
         if (element->GetParent() && !element->GetParent()->HasChild(element))
             Refuse("an element's parent does not list it as a child");
-}
-
-CFMElement* TargetOf(CFMElement* e)
-{
-    return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
-}
-
-bool HasTargets(CFMDoc& doc)
-{
-    for (CFMElement* element : doc.GetElements())
-        if (TargetOf(element))
-            return true;
-    return false;
-}
-
-// Whether following the parent fields from an element comes back to one on
-// the way. Runs after CheckChildrenLists, so each listed element's parent is
-// the one listing it: the children lists loop exactly when the parents do.
-// Every parent was read, so the archive's index of each finds its state.
-bool ParentsLoop(CFMDoc& doc, const CArchive& ar)
-{
-    std::vector<VisitState> states(ar.IndexCount(), Unseen);
-    std::vector<std::size_t> path;
-    for (CFMElement* element : doc.GetElements()) {
-        for (CFMElement* e = element; e; e = e->GetParent()) {
-            const std::size_t index = ar.IndexOf(e);
-            if (states[index] == Open)
-                return true;
-            if (states[index] == Done)
-                break;
-            states[index] = Open;
-            path.push_back(index);
-        }
-        for (std::size_t index : path)
-            states[index] = Done;
-        path.clear();
-    }
-    return false;
+    return found;
 }
 
 // Mirroring a proxy lists its target's children, so a loop through children
-// and targets would make it build proxies without end. Without targets the
-// parent fields tell it faster than the lists.
-void CheckElementLoops(CFMDoc& doc, const CArchive& ar, bool bTargets)
+// and targets would make it build proxies without end. Runs after the walk
+// over the elements, so each listed element's parent is the one listing it:
+// without targets, the children lists loop exactly when the parents do.
+void CheckElementLoops(CFMDoc& doc, const CArchive& ar, const ElementWalk& found)
 {
-    if (!bTargets) {
-        if (ParentsLoop(doc, ar))
+    if (!found.bTargets) {
+        if (found.bParentsLoop)
             Refuse("children lists or reference targets form a loop");
         return;
     }
@@ -267,16 +281,15 @@ void CheckDiagrams(CFMDoc& doc, const CArchive& ar)
 
 }  // namespace
 
-void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar)
+void CheckLoadedStructure(CFMDoc& doc, const CArchive& ar, const LoadedElementVisit& visit)
 {
     // The element list holds read elements only and none twice, so equal
     // numbers mean every element read stands in it.
     if (doc.GetElements().size() != ar.CountCreated(CFMElement::StaticClass()))
         Refuse("an element is missing from the document's element list");
-    CheckChildrenLists(doc);
-    const bool bTargets = HasTargets(doc);
-    CheckElementLoops(doc, ar, bTargets);
-    if (bTargets)
+    const ElementWalk found = WalkElements(doc, ar, visit);
+    CheckElementLoops(doc, ar, found);
+    if (found.bTargets)
         CheckConceptUses(doc);
     CheckDiagrams(doc, ar);
 }

@@ -344,3 +344,12 @@ std::size_t CArchive::CountCreated(const CRuntimeClass* c) const
             n += record.created;
     return n;
 }
+
+std::vector<bool> CArchive::RecordsOf(const CRuntimeClass* c) const
+{
+    std::vector<bool> wanted;
+    wanted.reserve(m_classes.size());
+    for (const ClassRecord& record : m_classes)
+        wanted.push_back(record.c->IsDerivedFrom(c));
+    return wanted;
+}

@@ -100,6 +100,11 @@ public:
     // How many of them are of class `c` or a class derived from it; answered
     // from the class records, without touching the objects.
     std::size_t CountCreated(const CRuntimeClass* c) const;
+    // Calls `visit` with each created object of class `c` or a class derived
+    // from it, in stream order. The objects lie far apart in memory; the walk
+    // asks for each some objects before it reaches it.
+    template <class Visit>
+    void ForEachCreated(const CRuntimeClass* c, Visit visit) const;
 
 private:
     template <class T>
@@ -130,6 +135,8 @@ private:
     void AddIndex(CObject* object, uint32_t record);
     CObject* ReadBackReference(uint32_t index, const CRuntimeClass* expected, std::size_t at) const;
     void RefuseClass(const CRuntimeClass* c, const CRuntimeClass* expected, std::size_t at) const;
+    // For each class record, whether its class is `c` or derived from it.
+    std::vector<bool> RecordsOf(const CRuntimeClass* c) const;
 
     // A list of references to objects read long before (an AI item's values)
     // touches each far from the last; asking the memory for them some entries
@@ -182,6 +189,21 @@ private:
     std::vector<uint32_t> m_records;
     int m_depth = 0;
 };
+
+template <class Visit>
+void CArchive::ForEachCreated(const CRuntimeClass* c, Visit visit) const
+{
+    const std::vector<bool> wanted = RecordsOf(c);
+    auto isWanted = [&](std::size_t i) { return m_objects[i] && wanted[m_records[i]]; };
+    constexpr std::size_t kAhead = 24;
+    const std::size_t n = m_objects.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        if (i + kAhead < n && isWanted(i + kAhead))
+            __builtin_prefetch(m_objects[i + kAhead], 1);
+        if (isWanted(i))
+            visit(m_objects[i]);
+    }
+}
 
 template <class T, class List, class Add>
 void CArchive::ObjectList(const List& list, Add add, const char* what)
