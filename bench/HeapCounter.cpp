@@ -21,6 +21,18 @@ void* Allocate(std::size_t size)
     return p;
 }
 
+// The load's arena takes its chunks aligned to their size.
+void* AllocateAligned(std::size_t size, std::align_val_t alignment)
+{
+    void* p = std::aligned_alloc(std::size_t(alignment), size);
+    if (!p)
+        throw std::bad_alloc();
+    g_inUse += malloc_usable_size(p);
+    if (g_inUse > g_peak)
+        g_peak = g_inUse;
+    return p;
+}
+
 void Release(void* p) noexcept
 {
     if (!p)
@@ -65,6 +77,18 @@ void operator delete(void* p, std::size_t) noexcept
     Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return AllocateAligned(size, alignment);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
     Release(p);
 }

@@ -641,6 +641,7 @@ void CFMDoc::FreeContents()
         delete item;
     m_aiItems.RemoveAll();
     m_bItemsByIdCurrent = false;
+    m_pLoadArena.reset();
 }
 
 bool CFMDoc::OnOpenDocument(const std::string& path)
@@ -694,7 +695,8 @@ std::vector<uint8_t> CFMDoc::SaveToBytes()
 void CFMDoc::LoadFromBytes(std::span<const uint8_t> bytes)
 {
     FreeContents();
-    CArchive ar(bytes, FindDocumentClass);
+    m_pLoadArena = CObjectArena::Create();
+    CArchive ar(bytes, FindDocumentClass, m_pLoadArena.get());
     std::size_t valuesOfElements = 0;
     try {
         Serialize(ar);
@@ -748,6 +750,7 @@ void CFMDoc::DiscardFailedLoad(const std::vector<CObject*>& created)
         object->ForgetLinks();
     for (CObject* object : created)
         delete object;
+    m_pLoadArena.reset();
 }
 
 // A value that no element or no AI item lists has no place in the model; it

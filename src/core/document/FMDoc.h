@@ -8,6 +8,7 @@
 #include "core/document/EditRules.h"
 #include "core/document/FMDocUpdateContext.h"
 #include "core/framework/Document.h"
+#include "core/framework/ObjectArena.h"
 #include "core/history/EditHistory.h"
 #include "core/model/FMElement.h"
 
@@ -250,6 +251,9 @@ private:
     void ForgetLookupIndexes();
     void DetachAIItem(CEditStep& step, CAIItem* item);
 
+    // Where the objects of the last load live (declared first, so that it is
+    // let go last).
+    CObjectArena::Hold m_pLoadArena;
     CFMDocElementList m_elements;
     CFMElement m_root;
     CFDDiagramList m_diagrams;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/framework/MessageQuoting.h"
+#include "core/framework/ObjectArena.h"
 #include "core/framework/Progress.h"
 
 static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
@@ -19,14 +20,23 @@ constexpr uint32_t kBigClassFlag = 0x80000000u;
 }  // namespace
 
 namespace {
-uint32_t g_lastStoringId = 0;
+
+// Objects keep the id in 31 bits.
+uint32_t NextStoringId()
+{
+    static uint32_t last = 0;
+    last = last % 0x7FFFFFFFu + 1;
+    return last;
 }
 
-CArchive::CArchive(std::vector<uint8_t>& out) : m_pOut(&out), m_storingId(++g_lastStoringId) {}
+}  // namespace
+
+CArchive::CArchive(std::vector<uint8_t>& out) : m_pOut(&out), m_storingId(NextStoringId()) {}
 
 // A document's objects take 12 bytes of the file or more each: the index
 // tables are made that large at once, not grown past it by copies.
-CArchive::CArchive(std::span<const uint8_t> in, ClassResolver resolve) : m_in(in), m_resolve(resolve)
+CArchive::CArchive(std::span<const uint8_t> in, ClassResolver resolve, CObjectArena* arena)
+    : m_in(in), m_resolve(resolve), m_pArena(arena)
 {
     m_objects.reserve(in.size() / 12 + 1);
     m_records.reserve(in.size() / 12 + 1);
@@ -244,6 +254,22 @@ CObject* CArchive::ReadBackReference(uint32_t index, const CRuntimeClass* expect
     return m_objects[index];
 }
 
+CObject* CArchive::Create(const CRuntimeClass& c)
+{
+    if (!m_pArena || !c.m_pfnConstructAt)
+        return c.CreateObject();
+    void* memory = m_pArena->Allocate(c.m_nObjectSize);
+    CObject* object = nullptr;
+    try {
+        object = c.m_pfnConstructAt(memory);
+    } catch (...) {
+        CObjectArena::Release(memory);
+        throw;
+    }
+    object->m_bInArena = 1;
+    return object;
+}
+
 CObject* CArchive::ReadNewObject(uint32_t record, const CRuntimeClass* expected, std::size_t at)
 {
     const CRuntimeClass* c = m_classes[record].c;
@@ -251,7 +277,7 @@ CObject* CArchive::ReadNewObject(uint32_t record, const CRuntimeClass* expected,
         RefuseClass(c, expected, at);
     if (m_depth >= kMaxNesting)
         FailAt("objects nested more than " + std::to_string(kMaxNesting) + " deep", at);
-    CObject* object = c->CreateObject();
+    CObject* object = Create(*c);
     if (!object)
         FailAt("class " + QuotedForMessage(c->m_lpszClassName) + " cannot be read", at);
     ++m_classes[record].created;

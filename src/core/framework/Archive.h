@@ -13,6 +13,8 @@
 #include "core/framework/Object.h"
 #include "core/framework/PointerMap.h"
 
+class CObjectArena;
+
 // A load that cannot go on: what went wrong and, where it applies, at which
 // byte of the file ("unknown class 'CFMFoo' at offset 1234").
 class CArchiveException : public std::runtime_error {
@@ -46,8 +48,9 @@ public:
 
     // Storing into `out`.
     explicit CArchive(std::vector<uint8_t>& out);
-    // Loading from `in`, creating objects of the classes `resolve` knows.
-    CArchive(std::span<const uint8_t> in, ClassResolver resolve);
+    // Loading from `in`, creating objects of the classes `resolve` knows, in
+    // the memory of `arena` when one is given.
+    CArchive(std::span<const uint8_t> in, ClassResolver resolve, CObjectArena* arena = nullptr);
 
     bool IsStoring() const { return m_pOut != nullptr; }
     bool IsLoading() const { return m_pOut == nullptr; }
@@ -131,6 +134,7 @@ private:
     void WriteIndex(uint32_t index);
     uint32_t ReadClassRecord(std::size_t at);
     uint32_t ClassAt(uint32_t index, std::size_t at) const;
+    CObject* Create(const CRuntimeClass& c);
     CObject* ReadNewObject(uint32_t record, const CRuntimeClass* expected, std::size_t at);
     void AddIndex(CObject* object, uint32_t record);
     CObject* ReadBackReference(uint32_t index, const CRuntimeClass* expected, std::size_t at) const;
@@ -174,6 +178,7 @@ private:
     std::span<const uint8_t> m_in;
     std::size_t m_pos = 0;
     ClassResolver m_resolve = nullptr;
+    CObjectArena* m_pArena = nullptr;
     // The class records read, with how many objects of each were made.
     struct ClassRecord {
         const CRuntimeClass* c;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "core/framework/RuntimeClass.h"
 
@@ -27,13 +28,18 @@ public:
     // fails frees every object it made itself, each exactly once, in any order.
     virtual void ForgetLinks() {}
 
+    // Frees the memory where it came from: the heap, or the arena of the
+    // load that read the object (CObjectArena).
+    static void operator delete(CObject* object, std::destroying_delete_t);
+
 private:
     friend class CArchive;
     // Where the archive that is storing this object wrote it: saving looks up
     // every object it meets, and a field of the object (which the writer
     // touches anyway) answers that faster than any table. A load keeps the
     // index it read the object under there, for the checks after it.
-    mutable uint32_t m_storingArchive = 0;
+    mutable uint32_t m_storingArchive : 31 = 0;
+    uint32_t m_bInArena : 1 = 0;
     mutable uint32_t m_storedIndex = 0;
 
 protected:
@@ -58,18 +64,23 @@ public:                                                   \
 
 #define TESSEL_DECLARE_SERIAL(cls) \
     TESSEL_DECLARE_DYNAMIC(cls)    \
-    static CObject* CreateObject();
+    static CObject* CreateObject(); \
+    static CObject* ConstructAt(void* memory);
 
 #define TESSEL_IMPLEMENT_DYNAMIC(cls, base)        \
     const CRuntimeClass cls::class##cls {          \
 #cls, 0xFFFF, RUNTIME_CLASS(base), nullptr \
     };
 
-#define TESSEL_IMPLEMENT_SERIAL(cls, base, schema)            \
-    CObject* cls::CreateObject()                              \
-    {                                                         \
-        return new cls;                                       \
-    }                                                         \
-    const CRuntimeClass cls::class##cls {                     \
-#cls, schema, RUNTIME_CLASS(base), &cls::CreateObject \
+#define TESSEL_IMPLEMENT_SERIAL(cls, base, schema)                                            \
+    CObject* cls::CreateObject()                                                              \
+    {                                                                                         \
+        return new cls;                                                                       \
+    }                                                                                         \
+    CObject* cls::ConstructAt(void* memory)                                                   \
+    {                                                                                         \
+        return new (memory) cls;                                                              \
+    }                                                                                         \
+    const CRuntimeClass cls::class##cls {                                                     \
+#cls, schema, RUNTIME_CLASS(base), &cls::CreateObject, sizeof(cls), &cls::ConstructAt \
     };

@@ -1,0 +1,119 @@
+#include "core/framework/ObjectArena.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// Chunks are aligned to their size, so an object finds the header of its
+// chunk, and through it its arena, from its own address.
+constexpr std::size_t kChunkSize = std::size_t(2) << 20;
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+struct ChunkHeader {
+    CObjectArena* arena;
+};
+
+constexpr std::size_t kHeaderSize = (sizeof(ChunkHeader) + kAlignment - 1) / kAlignment * kAlignment;
+
+ChunkHeader* HeaderOf(void* p)
+{
+    return reinterpret_cast<ChunkHeader*>(reinterpret_cast<std::uintptr_t>(p) & ~(kChunkSize - 1));
+}
+
+// The chunks of arenas that are gone, up to a bound, for the next loads: a
+// document opened again, or one of its size, finds its memory mapped
+// already instead of having fresh pages cleared for it.
+class CChunkPool {
+public:
+    void* Take()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_chunks.empty()) {
+                void* chunk = m_chunks.back();
+                m_chunks.pop_back();
+                return chunk;
+            }
+        }
+        return ::operator new(kChunkSize, std::align_val_t(kChunkSize));
+    }
+
+    void Give(void* chunk)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_chunks.size() < kKept) {
+                m_chunks.push_back(chunk);
+                return;
+            }
+        }
+        ::operator delete(chunk, std::align_val_t(kChunkSize));
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    std::mutex m_mutex;
+    std::vector<void*> m_chunks;
+};
+
+// Never destroyed: objects of an arena may be freed during the program's exit.
+CChunkPool& Pool()
+{
+    static auto* pool = new CChunkPool;
+    return *pool;
+}
+
+}  // namespace
+
+CObjectArena::Hold CObjectArena::Create()
+{
+    return Hold(new CObjectArena);
+}
+
+CObjectArena::~CObjectArena()
+{
+    for (void* chunk : m_chunks)
+        Pool().Give(chunk);
+}
+
+void CObjectArena::Drop()
+{
+    if (m_holds.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+// A small document fills part of its first chunk and keeps to small pages;
+// a large one asks for huge pages from its second chunk on, which take one
+// fault for each chunk instead of hundreds.
+void CObjectArena::AddChunk()
+{
+    void* chunk = Pool().Take();
+    if (!m_chunks.empty())
+        madvise(chunk, kChunkSize, MADV_HUGEPAGE);
+    m_chunks.push_back(chunk);
+    new (chunk) ChunkHeader{this};
+    m_next = static_cast<char*>(chunk) + kHeaderSize;
+    m_end = static_cast<char*>(chunk) + kChunkSize;
+}
+
+void* CObjectArena::Allocate(std::size_t size)
+{
+    const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+    if (rounded > kChunkSize - kHeaderSize)
+        throw std::bad_alloc();
+    if (std::size_t(m_end - m_next) < rounded)
+        AddChunk();
+    void* p = m_next;
+    m_next += rounded;
+    m_holds.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
+void CObjectArena::Release(void* p)
+{
+    HeaderOf(p)->arena->Drop();
+}
