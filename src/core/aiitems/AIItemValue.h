@@ -17,13 +17,14 @@ struct CAIItemValueContent {
     bool operator==(const CAIItemValueContent&) const = default;
 };
 
-// Tag of the intrusive list of an AI item's values.
+// Tags of the intrusive lists of an AI item's values and of an element's.
 struct CAIItemValuesTag;
+struct CFMElementValuesTag;
 
 // The content of one AI item for one element. A value stands in its owner's
 // value list and in its item's, and leaves both when it is destroyed.
 // Accessors a kind does not have leave the caller's preset output untouched.
-class CAIItemValue : public CObject, public IntrusiveHook<CAIItemValuesTag> {
+class CAIItemValue : public CObject, public IntrusiveHook<CAIItemValuesTag>, public IntrusiveHook<CFMElementValuesTag> {
     TESSEL_DECLARE_SERIAL(CAIItemValue)
 
 public:
@@ -55,6 +56,8 @@ public:
 
     // Whether the value stands in its item's list.
     bool IsInItemList() const { return IntrusiveHook<CAIItemValuesTag>::IsLinked(); }
+    // Whether the value stands in an element's own list.
+    bool IsInElementList() const { return IntrusiveHook<CFMElementValuesTag>::IsLinked(); }
 
 private:
     CFMElement* m_pOwner = nullptr;

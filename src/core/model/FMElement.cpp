@@ -95,9 +95,7 @@ void CFMElement::ForgetLinks()
 void CFMElement::SerializeBody(CArchive& ar)
 {
     ar.ObjectList<CAIItemValue>(
-        m_values, [this](CAIItemValue* v) { return AddOwnValue(v); }, "an element's value list");
-    if (ar.IsLoading())
-        ClaimValues(ar);
+        m_values, [this, &ar](CAIItemValue* v) { return ClaimValue(ar, v); }, "an element's value list");
     int32_t minimum = m_cardinality.GetMin();
     int32_t maximum = m_cardinality.GetMax();
     ar.Int32(minimum);
@@ -109,13 +107,16 @@ void CFMElement::SerializeBody(CArchive& ar)
     ar.Object(m_pParent);
 }
 
-void CFMElement::ClaimValues(CArchive& ar)
+// A value stands in one element's list at most, so one that another element
+// listed already is refused here, with its own message.
+bool CFMElement::ClaimValue(CArchive& ar, CAIItemValue* v)
 {
-    for (CAIItemValue* value : m_values) {
-        if (value->GetOwner() && value->GetOwner() != this)
-            ar.Fail("a value is held by two elements");
-        value->SetOwner(this);
-    }
+    if (v->IsInElementList() && !m_values.Contains(v))
+        ar.Fail("a value is held by two elements");
+    if (!AddOwnValue(v))
+        return false;
+    v->SetOwner(this);
+    return true;
 }
 
 namespace {

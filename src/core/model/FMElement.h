@@ -19,12 +19,14 @@ class CFMElementCommonProxy;
 class CPropertyPageSink;
 
 using CFMElementList = PtrList<CFMElement>;
-using CAIItemValueList = PtrList<CAIItemValue>;
 using CFMElementVector = std::vector<CFMElement*>;
 
-// Tags of the intrusive lists an element or proxy can stand in.
+// Tags of the intrusive lists an element or proxy can stand in, and of an
+// element's own value list, which a value stands in once at most.
 struct CFMDocElementsTag;
 struct CFMProxyTargetTag;
+struct CFMElementValuesTag;
+using CAIItemValueList = IntrusiveList<CAIItemValue, CFMElementValuesTag>;
 using CFMDocElementList = IntrusiveList<CFMElement, CFMDocElementsTag>;
 using CFMProxyList = IntrusiveList<CFMElementCommonProxy, CFMProxyTargetTag>;
 
@@ -150,8 +152,9 @@ protected:
     // asked, references; the rest (groups above all) is transparent.
     void AppendPathNames(std::string& out, bool bWithReferences);
 
-    // After loading, the element becomes the owner of the values it lists.
-    void ClaimValues(CArchive& ar);
+    // While loading, the element lists a value read for it and becomes its
+    // owner; false for one it lists already.
+    bool ClaimValue(CArchive& ar, CAIItemValue* v);
     // Every change to the own value list goes through these, which keep the
     // index by item id true.
     bool AddOwnValue(CAIItemValue* v);
