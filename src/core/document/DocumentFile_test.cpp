@@ -1144,6 +1144,15 @@ const std::vector<Malformed>& MalformedFiles()
              ChildlessBody(b, "B");
          },
          "a value is held by two elements"},
+        {"a value twice in its element's list",
+         [](ArchiveTestBytes& b) {
+             b.Count(1);
+             b.New("CFMFeature");
+             b.Count(2);
+             b.Ref(TextualValue(b, "x"));
+             ChildlessBody(b, "A");
+         },
+         "an element's value list lists an object twice or one held elsewhere"},
         {"a value held by an element and by an instance's holder",
          [](ArchiveTestBytes& b) {
              b.Count(1);
