@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <mutex>
 #include <new>
 
 namespace {
@@ -24,49 +23,6 @@ ChunkHeader* HeaderOf(void* p)
     return reinterpret_cast<ChunkHeader*>(reinterpret_cast<std::uintptr_t>(p) & ~(kChunkSize - 1));
 }
 
-// The chunks of arenas that are gone, up to a bound, for the next loads: a
-// document opened again, or one of its size, finds its memory mapped
-// already instead of having fresh pages cleared for it.
-class CChunkPool {
-public:
-    void* Take()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_chunks.empty()) {
-                void* chunk = m_chunks.back();
-                m_chunks.pop_back();
-                return chunk;
-            }
-        }
-        return ::operator new(kChunkSize, std::align_val_t(kChunkSize));
-    }
-
-    void Give(void* chunk)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_chunks.size() < kKept) {
-                m_chunks.push_back(chunk);
-                return;
-            }
-        }
-        ::operator delete(chunk, std::align_val_t(kChunkSize));
-    }
-
-private:
-    static constexpr std::size_t kKept = 64;
-    std::mutex m_mutex;
-    std::vector<void*> m_chunks;
-};
-
-// Never destroyed: objects of an arena may be freed during the program's exit.
-CChunkPool& Pool()
-{
-    static auto* pool = new CChunkPool;
-    return *pool;
-}
-
 }  // namespace
 
 CObjectArena::Hold CObjectArena::Create()
@@ -77,7 +33,7 @@ CObjectArena::Hold CObjectArena::Create()
 CObjectArena::~CObjectArena()
 {
     for (void* chunk : m_chunks)
-        Pool().Give(chunk);
+        ::operator delete(chunk, std::align_val_t(kChunkSize));
 }
 
 void CObjectArena::Drop()
@@ -91,7 +47,7 @@ void CObjectArena::Drop()
 // fault for each chunk instead of hundreds.
 void CObjectArena::AddChunk()
 {
-    void* chunk = Pool().Take();
+    void* chunk = ::operator new(kChunkSize, std::align_val_t(kChunkSize));
     if (!m_chunks.empty())
         madvise(chunk, kChunkSize, MADV_HUGEPAGE);
     m_chunks.push_back(chunk);
