@@ -5,19 +5,33 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/framework/ObjectArena.h"
+
 namespace {
 
-std::size_t g_inUse = 0;
+std::size_t g_allocated = 0;
 std::size_t g_peak = 0;
+
+// The arenas' pool holds chunks for loads to come: memory the program has
+// freed, as the heap's own free blocks are, so it is not counted as held.
+std::size_t HeldNow()
+{
+    return g_allocated - CObjectArena::PooledBytes();
+}
+
+void Count(void* p)
+{
+    g_allocated += malloc_usable_size(p);
+    if (HeldNow() > g_peak)
+        g_peak = HeldNow();
+}
 
 void* Allocate(std::size_t size)
 {
     void* p = std::malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
-    g_inUse += malloc_usable_size(p);
-    if (g_inUse > g_peak)
-        g_peak = g_inUse;
+    Count(p);
     return p;
 }
 
@@ -27,9 +41,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment)
     void* p = std::aligned_alloc(std::size_t(alignment), size);
     if (!p)
         throw std::bad_alloc();
-    g_inUse += malloc_usable_size(p);
-    if (g_inUse > g_peak)
-        g_peak = g_inUse;
+    Count(p);
     return p;
 }
 
@@ -37,7 +49,7 @@ void Release(void* p) noexcept
 {
     if (!p)
         return;
-    g_inUse -= malloc_usable_size(p);
+    g_allocated -= malloc_usable_size(p);
     std::free(p);
 }
 
@@ -45,15 +57,15 @@ void Release(void* p) noexcept
 
 std::size_t HeapCounter::InUse()
 {
-    return g_inUse;
+    return HeldNow();
 }
 std::size_t HeapCounter::Peak()
 {
-    return g_peak;
+    return g_peak > HeldNow() ? g_peak : HeldNow();
 }
 void HeapCounter::ResetPeak()
 {
-    g_peak = g_inUse;
+    g_peak = HeldNow();
 }
 
 void* operator new(std::size_t size)

@@ -36,7 +36,9 @@ CArchive::CArchive(std::vector<uint8_t>& out) : m_pOut(&out), m_storingId(NextSt
 // A document's objects take 12 bytes of the file or more each: the index
 // tables are made that large at once, not grown past it by copies.
 CArchive::CArchive(std::span<const uint8_t> in, ClassResolver resolve, CObjectArena* arena)
-    : m_in(in), m_resolve(resolve), m_pArena(arena)
+    : m_in(in)
+    , m_resolve(resolve)
+    , m_pArena(arena)
 {
     m_objects.reserve(in.size() / 12 + 1);
     m_records.reserve(in.size() / 12 + 1);
@@ -244,13 +246,20 @@ void CArchive::RefuseClass(const CRuntimeClass* c, const CRuntimeClass* expected
            at);
 }
 
+void CArchive::CheckClass(const ClassRecord& record, const CRuntimeClass* expected, std::size_t at) const
+{
+    if (record.accepted == expected)
+        return;
+    if (!record.c->IsDerivedFrom(expected))
+        RefuseClass(record.c, expected, at);
+    record.accepted = expected;
+}
+
 CObject* CArchive::ReadBackReference(uint32_t index, const CRuntimeClass* expected, std::size_t at) const
 {
     if (index >= m_objects.size() || !m_objects[index])
         FailAt("reference to object index " + std::to_string(index) + ", which names no object read so far", at);
-    const CRuntimeClass* c = m_classes[m_records[index]].c;
-    if (!c->IsDerivedFrom(expected))
-        RefuseClass(c, expected, at);
+    CheckClass(m_classes[m_records[index]], expected, at);
     return m_objects[index];
 }
 
@@ -273,8 +282,7 @@ CObject* CArchive::Create(const CRuntimeClass& c)
 CObject* CArchive::ReadNewObject(uint32_t record, const CRuntimeClass* expected, std::size_t at)
 {
     const CRuntimeClass* c = m_classes[record].c;
-    if (!c->IsDerivedFrom(expected))
-        RefuseClass(c, expected, at);
+    CheckClass(m_classes[record], expected, at);
     if (m_depth >= kMaxNesting)
         FailAt("objects nested more than " + std::to_string(kMaxNesting) + " deep", at);
     CObject* object = Create(*c);

@@ -183,7 +183,11 @@ private:
     struct ClassRecord {
         const CRuntimeClass* c;
         std::size_t created = 0;
+        // The class a field expected when an object of this one last came:
+        // a long list asks the same of each entry.
+        mutable const CRuntimeClass* accepted = nullptr;
     };
+    void CheckClass(const ClassRecord& record, const CRuntimeClass* expected, std::size_t at) const;
     static constexpr uint32_t kNoRecord = ~0u;
     std::vector<ClassRecord> m_classes;
     // Each index of the stream, in two tables of the same length: a class

@@ -62,8 +62,8 @@ public:                                                   \
         return &class##cls;                               \
     }
 
-#define TESSEL_DECLARE_SERIAL(cls) \
-    TESSEL_DECLARE_DYNAMIC(cls)    \
+#define TESSEL_DECLARE_SERIAL(cls)  \
+    TESSEL_DECLARE_DYNAMIC(cls)     \
     static CObject* CreateObject(); \
     static CObject* ConstructAt(void* memory);
 

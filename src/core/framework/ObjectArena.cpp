@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -23,7 +24,62 @@ ChunkHeader* HeaderOf(void* p)
     return reinterpret_cast<ChunkHeader*>(reinterpret_cast<std::uintptr_t>(p) & ~(kChunkSize - 1));
 }
 
+// Outside the pool: counting memory asks for it before any pool is made.
+constinit std::atomic<std::size_t> g_pooledBytes{0};
+
+// The chunks of arenas that are gone, up to a bound, for the loads after
+// them: a document opened again, or another of its size, finds its memory
+// mapped already, as the heap keeps freed blocks, instead of having fresh
+// pages cleared for it.
+class CChunkPool {
+public:
+    void* Take()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_chunks.empty()) {
+                void* chunk = m_chunks.back();
+                m_chunks.pop_back();
+                g_pooledBytes.fetch_sub(kChunkSize, std::memory_order_relaxed);
+                return chunk;
+            }
+        }
+        return ::operator new(kChunkSize, std::align_val_t(kChunkSize));
+    }
+
+    void Give(void* chunk)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_chunks.size() < kKept) {
+                m_chunks.push_back(chunk);
+                g_pooledBytes.fetch_add(kChunkSize, std::memory_order_relaxed);
+                return;
+            }
+        }
+        ::operator delete(chunk, std::align_val_t(kChunkSize));
+    }
+
+private:
+    // 128 MB: the objects of a model of about 150,000 features.
+    static constexpr std::size_t kKept = 64;
+    std::mutex m_mutex;
+    std::vector<void*> m_chunks;
+};
+
+// Never destroyed: objects of an arena may be freed while the program exits.
+CChunkPool& Pool()
+{
+    static auto* pool = new CChunkPool;
+    return *pool;
+}
+
 }  // namespace
+
+std::size_t CObjectArena::PooledBytes()
+{
+    return g_pooledBytes.load(std::memory_order_relaxed);
+}
 
 CObjectArena::Hold CObjectArena::Create()
 {
@@ -33,7 +89,7 @@ CObjectArena::Hold CObjectArena::Create()
 CObjectArena::~CObjectArena()
 {
     for (void* chunk : m_chunks)
-        ::operator delete(chunk, std::align_val_t(kChunkSize));
+        Pool().Give(chunk);
 }
 
 void CObjectArena::Drop()
@@ -47,7 +103,7 @@ void CObjectArena::Drop()
 // fault for each chunk instead of hundreds.
 void CObjectArena::AddChunk()
 {
-    void* chunk = ::operator new(kChunkSize, std::align_val_t(kChunkSize));
+    void* chunk = Pool().Take();
     if (!m_chunks.empty())
         madvise(chunk, kChunkSize, MADV_HUGEPAGE);
     m_chunks.push_back(chunk);

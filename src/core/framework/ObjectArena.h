@@ -28,6 +28,8 @@ public:
     void* Allocate(std::size_t size);
     // The object at `p`, made by Allocate of some arena, is gone.
     static void Release(void* p);
+    // The memory of arenas that are gone, kept for the next ones.
+    static std::size_t PooledBytes();
 
     CObjectArena(const CObjectArena&) = delete;
     CObjectArena& operator=(const CObjectArena&) = delete;
