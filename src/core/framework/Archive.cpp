@@ -272,7 +272,7 @@ CObject* CArchive::Create(const CRuntimeClass& c)
     try {
         object = c.m_pfnConstructAt(memory);
     } catch (...) {
-        CObjectArena::Release(memory);
+        CObjectArena::Release(memory, c.m_nObjectSize);
         throw;
     }
     object->m_bInArena = 1;

@@ -1,5 +1,6 @@
 #include "core/framework/ObjectArena.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -49,6 +50,7 @@ public:
 
     void Give(void* chunk)
     {
+        ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkSize);
         {
             std::lock_guard lock(m_mutex);
             if (m_chunks.size() < kKept) {
@@ -107,6 +109,10 @@ void CObjectArena::AddChunk()
     if (!m_chunks.empty())
         madvise(chunk, kChunkSize, MADV_HUGEPAGE);
     m_chunks.push_back(chunk);
+    // Under AddressSanitizer the room not given out, and each object once
+    // freed, stay out of bounds, as on the heap.
+    ASAN_UNPOISON_MEMORY_REGION(chunk, kHeaderSize);
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(chunk) + kHeaderSize, kChunkSize - kHeaderSize);
     new (chunk) ChunkHeader{this};
     m_next = static_cast<char*>(chunk) + kHeaderSize;
     m_end = static_cast<char*>(chunk) + kChunkSize;
@@ -121,11 +127,13 @@ void* CObjectArena::Allocate(std::size_t size)
         AddChunk();
     void* p = m_next;
     m_next += rounded;
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
     m_holds.fetch_add(1, std::memory_order_relaxed);
     return p;
 }
 
-void CObjectArena::Release(void* p)
+void CObjectArena::Release(void* p, std::size_t size)
 {
+    ASAN_POISON_MEMORY_REGION(p, size);
     HeaderOf(p)->arena->Drop();
 }

@@ -26,8 +26,8 @@ public:
 
     // Room for an object of `size` bytes, aligned for any type.
     void* Allocate(std::size_t size);
-    // The object at `p`, made by Allocate of some arena, is gone.
-    static void Release(void* p);
+    // The object of `size` bytes at `p`, made by Allocate of some arena, is gone.
+    static void Release(void* p, std::size_t size);
     // The memory of arenas that are gone, kept for the next ones.
     static std::size_t PooledBytes();
 
