@@ -205,9 +205,9 @@ private:
         e.originalName = f.name;
         e.cardinality = mandatory ? CFMCardinality(1, 1) : CFMCardinality(0, 1);
         const bool inGroup = !mandatory && in != CUvlGroup::kOptional;
-        const std::optional<CFMCardinality> exact = inGroup ? MandatoryMemberCardinality(f) : std::nullopt;
-        if (exact) {
-            e.cardinality = *exact;
+        const std::optional<CFMCardinality> marked = inGroup ? MandatoryMemberCardinality(f) : std::nullopt;
+        if (marked) {
+            e.cardinality = *marked;
         } else if (f.hasCardinality) {
             if (!mandatory && f.cardMin >= 2)
                 m_report.warnings.push_back(QuotedForMessage(f.name) + ": the cardinality [" +
@@ -225,7 +225,7 @@ private:
             e.originalName = IsDefaultAlias(file, alias) ? std::string() : alias;
             e.referencedConcept = m_conceptOf[static_cast<std::size_t>(imported)];
         }
-        SetValues(e, f, exact.has_value());
+        SetValues(e, f, marked.has_value());
         AddGroups(file, e, f);
         return e;
     }
@@ -246,18 +246,18 @@ private:
     static std::string CardMax(int32_t max) { return max < 0 ? "*" : std::to_string(max); }
 
     // The flag that gave the element its cardinality is no value.
-    void SetValues(CImportedElement& e, const CUvlFeature& f, bool exactCardinality = false)
+    void SetValues(CImportedElement& e, const CUvlFeature& f, bool markedMandatory = false)
     {
         if (!f.type.empty())
             e.values.emplace_back(m_model.Item(kFeatureTypeItem, kAIItemTextual), CImportedValue{f.type, 0});
-        SetValues(e, f.attributes, "", exactCardinality);
+        SetValues(e, f.attributes, "", markedMandatory);
     }
 
     void SetValues(CImportedElement& e, const std::vector<CUvlAttribute>& attributes, const std::string& prefix,
-                   bool exactCardinality = false)
+                   bool markedMandatory = false)
     {
         for (const CUvlAttribute& a : attributes) {
-            if (a.isConstraint || (exactCardinality && a.key == kMandatoryMemberAttribute))
+            if (a.isConstraint || (markedMandatory && a.key == kMandatoryMemberAttribute))
                 continue;
             const std::string key = prefix + a.key;
             if (a.value.kind == CUvlValue::kAttributes) {
