@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/aiitems/AIItem.h"
 #include "core/constraints/Identifier.h"
 #include "core/document/FMDoc.h"
 #include "core/model/FMElementCommonProxy.h"
@@ -56,6 +57,14 @@ bool HasChildNamed(CFMElement& scope, const std::string& name, const CFMElement*
         return false;
     for (CFMElement* child : scope.GetChildren())
         if (child != except && child->GetElementType() != kElementGroup && child->Name() == name)
+            return true;
+    return false;
+}
+
+bool HasAIItemNamed(const CFMDoc& doc, const std::string& name, const CAIItem* except)
+{
+    for (CAIItem* item : doc.GetAIItems())
+        if (item != except && !item->IsInstanceItem() && item->Name() == name)
             return true;
     return false;
 }

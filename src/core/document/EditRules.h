@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class CAIItem;
+class CFMDoc;
 class CFMElement;
 
 // What the model's structure lets an edit do, for the editing commands and
@@ -50,6 +52,11 @@ CFMElement* NameScopeOf(const CFMElement& e);
 // Whether a child of `scope` other than `except` has the name. Names are
 // compared byte for byte; empty names never clash.
 bool HasChildNamed(CFMElement& scope, const std::string& name, const CFMElement* except = nullptr);
+// Whether an ordinary AI item other than `except` has the name. Each item is
+// an attribute of its own in the exports and a column of its own, so no two
+// share a name; instances are named in a list of their own and not compared.
+// Names are compared byte for byte.
+bool HasAIItemNamed(const CFMDoc& doc, const std::string& name, const CAIItem* except = nullptr);
 // The name for a new child of `scope`: `wanted`, or with the first free
 // suffix (" 2", " 3", ...) when a child has it.
 std::string FreeChildName(CFMElement& scope, const std::string& wanted);

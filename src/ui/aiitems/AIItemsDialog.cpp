@@ -131,6 +131,8 @@ void CAIItemsDialog::NewItem()
     if (!m_pDocument)
         return;
     auto item = std::make_unique<Item>();
+    // Its General page compares the name with the document's items.
+    item->SetDocument(m_pDocument);
     CDynamicPropertySheet sheet(0, this);
     item->AddPropertyPages(sheet);
     if (!m_runSheet(sheet))

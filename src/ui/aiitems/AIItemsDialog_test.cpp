@@ -293,6 +293,53 @@ private slots:
         QCOMPARE(d.captions.size(), 2);
     }
 
+    // A name another ordinary item has is refused, on a new item's sheet and
+    // on an existing item's, and the sheet stays open for another name;
+    // an item keeps its own name, and instances have names of their own.
+    void refusesTheNameOfAnotherItem()
+    {
+        Model m;
+        m.AddItem("Colour");
+        CAIItem* weight = m.AddItem<CNumericAIItem>("Weight");
+        m.AddInstance("Car1");
+        QStringList typing;  // the names the user types, in turn, until the sheet closes
+        Dialog d(m.doc, [&](CDynamicPropertySheet& sheet) {
+            QLineEdit* name = static_cast<CAIItemOptionsGeneralProppage*>(sheet.CurrentPage())->NameEdit();
+            for (const QString& text : typing) {
+                QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(name, text);
+                QTest::keyClick(name, Qt::Key_Return);
+                if (!sheet.isVisible())
+                    return sheet.result() == QDialog::Accepted;
+            }
+            QTest::keyClick(name, Qt::Key_Escape);
+            return false;
+        });
+        const QString duplicate = LoadString(kIdsDuplicateAIItemName);
+        QTreeWidget* list = d.dialog.ItemList();
+
+        typing = QStringList{"Colour", "Car1"};
+        QTest::mouseClick(d.dialog.NewTextualButton(), Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{duplicate});
+        QCOMPARE(Column(list, 0), (QStringList{"Car1", "Weight", "Colour"}));
+
+        d.messages.clear();
+        m.doc.SetModifiedFlag(false);
+        typing = QStringList{"Colour"};
+        const QRect row = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(d.messages, QStringList{duplicate});
+        QCOMPARE(weight->Name(), std::string("Weight"));
+        QVERIFY(!m.doc.IsModified());
+
+        d.messages.clear();
+        typing = QStringList{"Weight"};
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(Column(list, 0), (QStringList{"Car1", "Weight", "Colour"}));
+    }
+
     // OK names the selected item; the close box names none.
     void okNamesTheSelectedItem()
     {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/aiitems/AIItem.h"
+#include "core/document/EditRules.h"
 #include "ui/framework/Cp1252Text.h"
 #include "ui/resources/StringTable.h"
 
@@ -59,6 +60,8 @@ CApplyResult CAIItemOptionsGeneralProppage::Apply()
     if (!name)
         return refusal;
     if (CAIItem* item = GetItem()) {
+        if (!item->IsInstanceItem() && item->GetDocument() && HasAIItemNamed(*item->GetDocument(), *name, item))
+            return CApplyResult::Refuse(LoadString(kIdsDuplicateAIItemName));
         item->SetName(*name);
         CAIItemDiagramFlags& flags = item->GetDiagramFlags();
         flags.m_bShowValueNearFeature = m_nearFeature->isChecked();

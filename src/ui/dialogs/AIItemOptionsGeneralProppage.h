@@ -7,7 +7,8 @@ class QLineEdit;
 
 // The "General" page of every AI item: its name, its id (shown, never
 // changed) and whether diagrams show its values. An item needs a name, also
-// when its sheet is confirmed without this page having been looked at.
+// when its sheet is confirmed without this page having been looked at, and
+// one that no other ordinary item of its document has.
 class CAIItemOptionsGeneralProppage : public CAIItemPropertyPage {
     Q_OBJECT
 

@@ -68,6 +68,7 @@ constexpr Entry kStrings[] = {
     {kIdsSelectableKind, "Selectable"},
     {kIdsInvalidNumber, "Please enter a number."},
     {kIdsInvalidWholeNumber, "Please enter an integer."},
+    {kIdsDuplicateAIItemName, "Already used AI Item name. Two AI Items can not have identical names."},
 };
 
 static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),

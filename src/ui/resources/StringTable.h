@@ -46,6 +46,8 @@ enum : int {
     kIdsNoSelectableOptions = 61483,
     kIdsInvalidAIItemName = 61484,
     kIdsAIItemTypeColumn = 61488,
+    // What an item's General page says of a name another item has.
+    kIdsDuplicateAIItemName = 61847,
     // The kinds of AI item, as the dialog's "Type" column names them.
     kIdsTextualKind = 61840,
     kIdsNumericKind = 61841,

@@ -34,6 +34,16 @@ std::string FloatText(double d)
     return text;
 }
 
+// The suffix of a textual item that holds a UVL literal our kinds cannot
+// (a vector, mixed kinds), written back as it is.
+constexpr std::string_view kRawValueSuffix = " [uvl]";
+
+bool IsRawValueItem(const std::string& name)
+{
+    return name.size() > kRawValueSuffix.size() &&
+           name.compare(name.size() - kRawValueSuffix.size(), kRawValueSuffix.size(), kRawValueSuffix) == 0;
+}
+
 class CUvlExporter {
 public:
     CUvlExporter(CFMDoc& doc, CInterchangeReport& report) : m_doc(doc), m_report(report)
@@ -46,7 +56,7 @@ public:
                 m_typeItem = item;
             else if (name == kKeptConstraintsItem)
                 m_keptItem = item;
-            else if (!item->IsInstanceItem() && item->HasValuePerElement())
+            else if (!item->IsInstanceItem() && item->HasValuePerElement() && CanBeAttribute(*item))
                 m_attributeItems.push_back(item);
         }
         std::set<std::string> stems;
@@ -94,6 +104,30 @@ public:
     }
 
 private:
+    // Whether UVL can spell the item's name as an attribute's: a quoted name
+    // holds no quote, no line break and no dot (which nests), and none of
+    // the parts between dots is empty.
+    bool CanBeAttribute(CAIItem& item)
+    {
+        const std::string name = item.Name();
+        std::string key = name;
+        if (IsRawValueItem(key))
+            key.resize(key.size() - kRawValueSuffix.size());
+        const bool partEmpty =
+            key.empty() || key.front() == '.' || key.back() == '.' || key.find("..") != std::string::npos;
+        if (partEmpty || key.find_first_of("\"\r\n") != std::string::npos) {
+            m_report.warnings.push_back("the item " + QuotedForMessage(name) +
+                                        " is left out: UVL cannot spell its name as an attribute's (it holds a "
+                                        "double quote, a line break or an empty part between dots)");
+            return false;
+        }
+        if (key == "abstract" && item.GetType() != kAIItemBoolean)
+            m_report.warnings.push_back("the item " + QuotedForMessage(name) +
+                                        " is written as the attribute abstract, which other UVL tools read as the "
+                                        "flag of an abstract feature whatever its value");
+        return true;
+    }
+
     std::string UvlNameOf(CFMElement* e)
     {
         CFMElement* real = CFMElementCommonProxy::EndOfChain(e);
@@ -175,9 +209,9 @@ private:
             f.name = Utf8Name(e);
             f.type = TypeOf(e);
         }
+        f.attributes = AttributesOf(e);
         if (e != pConcept)
             SetCardinality(e, inGroup, f);
-        f.attributes = AttributesOf(e);
         if (e->GetElementType() != kElementReference)
             AddGroups(e, pConcept, f);
         return f;
@@ -192,18 +226,25 @@ private:
         return type;
     }
 
+    // A feature that may be absent is, when present, there [1..m] times: UVL
+    // says [0..m] as an optional feature, or a group member, of cardinality
+    // [1..m]. A member that is always there has no word in UVL; it is written
+    // with its cardinality and marked with a flag.
     void SetCardinality(CFMElement* e, bool inGroup, CUvlFeature& f)
     {
         const CFMCardinality c = *e->GetCardinality();
         if (c == CFMCardinality(0, 1) || (!inGroup && c == CFMCardinality(1, 1)))
             return;
         f.hasCardinality = true;
-        f.cardMin = std::max(c.GetMin(), 1);
+        f.cardMin = c.GetMin() == 0 && c.GetMax() != 0 ? 1 : c.GetMin();
         f.cardMax = c.GetMax();
-        if (inGroup && c.GetMin() >= 1)
-            m_report.warnings.push_back(QuotedForMessage(e->Name()) + ": a member of a group with minimum " +
-                                        std::to_string(c.GetMin()) + " is written as cardinality " +
-                                        std::to_string(f.cardMin) + "; UVL reads it back with minimum 0");
+        if (!inGroup || c.GetMin() == 0)
+            return;
+        f.attributes.emplace_back().key = kMandatoryMemberAttribute;
+        m_report.warnings.push_back(QuotedForMessage(e->Name()) + ": UVL has no group member that is always there; " +
+                                    "its cardinality " + c.ToString() + " is kept with the flag \"" +
+                                    kMandatoryMemberAttribute +
+                                    "\", which other UVL tools read as an attribute, not as a rule");
     }
 
     void AddGroups(CFMElement* e, CFMElement* pConcept, CUvlFeature& f)
@@ -266,9 +307,8 @@ private:
             if (!ValueOf(*item, *v, value))
                 continue;
             std::string key = Cp1252ToUtf8(item->Name());
-            const bool raw = key.size() > 6 && key.compare(key.size() - 6, 6, " [uvl]") == 0;
-            if (raw)
-                key.resize(key.size() - 6);
+            if (IsRawValueItem(key))
+                key.resize(key.size() - kRawValueSuffix.size());
             AddAttribute(attributes, key, std::move(value));
         }
         return attributes;
@@ -307,7 +347,7 @@ private:
         if (text.empty())
             return false;
         const std::string name = item.Name();
-        if (name.size() > 6 && name.compare(name.size() - 6, 6, " [uvl]") == 0) {
+        if (IsRawValueItem(name)) {
             value.kind = CUvlValue::kInteger;  // written as it is
             value.text = Cp1252ToUtf8(text);
             return true;

@@ -11,6 +11,12 @@ class CFMElement;
 // UVL, the Universal Variability Language, read into and written from a
 // document. The mapping is in docs/interchange.md.
 
+// The flag attribute by which the export marks a group member that is
+// always there (cardinality [1..m] and above), which UVL cannot say: a member
+// of a UVL group is chosen or not, and its cardinality counts it once chosen.
+// The import gives a member with the flag its UVL cardinality as it stands.
+inline constexpr const char* kMandatoryMemberAttribute = "tessel:mandatory";
+
 // Reads the file and the files it imports (beside it) into `doc`, which holds
 // no concept yet; throws CInterchangeError, and leaves `doc` as it was, when
 // a file is not UVL as the language defines it.

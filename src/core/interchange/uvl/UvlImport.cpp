@@ -1,4 +1,5 @@
 #include <map>
+#include <optional>
 
 #include "core/aiitems/AIItem.h"
 #include "core/document/FMDoc.h"
@@ -83,6 +84,22 @@ std::string LiteralText(const CUvlValue& v)
     }
 }
 
+// The cardinality of a group member that the export marked as always
+// there; none for a member without the flag, or with a cardinality that no
+// such member has.
+std::optional<CFMCardinality> MandatoryMemberCardinality(const CUvlFeature& f)
+{
+    for (const CUvlAttribute& a : f.attributes)
+        if (a.key == kMandatoryMemberAttribute &&
+            (a.value.kind == CUvlValue::kNone || (a.value.kind == CUvlValue::kBoolean && a.value.text == "true"))) {
+            if (!f.hasCardinality)
+                return CFMCardinality(1, 1);
+            if (f.cardMin >= 1)
+                return CFMCardinality(f.cardMin, f.cardMax);
+        }
+    return std::nullopt;
+}
+
 class CUvlImporter {
 public:
     CUvlImporter(const CUvlFileSet& files, CInterchangeReport& report) : m_files(files), m_report(report) {}
@@ -164,7 +181,7 @@ private:
         for (const CUvlGroup& g : f.groups) {
             if (g.kind == CUvlGroup::kMandatory || g.kind == CUvlGroup::kOptional) {
                 for (const CUvlFeature& child : g.features)
-                    e.children.push_back(Element(file, child, g.kind == CUvlGroup::kMandatory));
+                    e.children.push_back(Element(file, child, g.kind));
                 continue;
             }
             CImportedElement group;
@@ -176,17 +193,22 @@ private:
             else
                 group.cardinality = CFMCardinality(g.min, g.max);
             for (const CUvlFeature& child : g.features)
-                group.children.push_back(Element(file, child, false));
+                group.children.push_back(Element(file, child, g.kind));
             e.children.push_back(std::move(group));
         }
     }
 
-    CImportedElement Element(int file, const CUvlFeature& f, bool mandatory)
+    CImportedElement Element(int file, const CUvlFeature& f, CUvlGroup::Kind in)
     {
+        const bool mandatory = in == CUvlGroup::kMandatory;
         CImportedElement e;
         e.originalName = f.name;
         e.cardinality = mandatory ? CFMCardinality(1, 1) : CFMCardinality(0, 1);
-        if (f.hasCardinality) {
+        const bool inGroup = !mandatory && in != CUvlGroup::kOptional;
+        const std::optional<CFMCardinality> marked = inGroup ? MandatoryMemberCardinality(f) : std::nullopt;
+        if (marked) {
+            e.cardinality = *marked;
+        } else if (f.hasCardinality) {
             if (!mandatory && f.cardMin >= 2)
                 m_report.warnings.push_back(QuotedForMessage(f.name) + ": the cardinality [" +
                                             std::to_string(f.cardMin) + ".." + CardMax(f.cardMax) +
@@ -203,7 +225,7 @@ private:
             e.originalName = IsDefaultAlias(file, alias) ? std::string() : alias;
             e.referencedConcept = m_conceptOf[static_cast<std::size_t>(imported)];
         }
-        SetValues(e, f);
+        SetValues(e, f, marked.has_value());
         AddGroups(file, e, f);
         return e;
     }
@@ -223,17 +245,19 @@ private:
 
     static std::string CardMax(int32_t max) { return max < 0 ? "*" : std::to_string(max); }
 
-    void SetValues(CImportedElement& e, const CUvlFeature& f)
+    // The flag that gave the element its cardinality is no value.
+    void SetValues(CImportedElement& e, const CUvlFeature& f, bool markedMandatory = false)
     {
         if (!f.type.empty())
             e.values.emplace_back(m_model.Item(kFeatureTypeItem, kAIItemTextual), CImportedValue{f.type, 0});
-        SetValues(e, f.attributes, "");
+        SetValues(e, f.attributes, "", markedMandatory);
     }
 
-    void SetValues(CImportedElement& e, const std::vector<CUvlAttribute>& attributes, const std::string& prefix)
+    void SetValues(CImportedElement& e, const std::vector<CUvlAttribute>& attributes, const std::string& prefix,
+                   bool markedMandatory = false)
     {
         for (const CUvlAttribute& a : attributes) {
-            if (a.isConstraint)
+            if (a.isConstraint || (markedMandatory && a.key == kMandatoryMemberAttribute))
                 continue;
             const std::string key = prefix + a.key;
             if (a.value.kind == CUvlValue::kAttributes) {

@@ -120,6 +120,31 @@ TEST_F(UvlText, MapsTreeAttributesAndConstraints)
     EXPECT_NE(report.warnings[0].find("1 constraint(s) kept aside"), std::string::npos) << report.warnings[0];
 }
 
+// A group member marked as always there keeps its UVL cardinality as it
+// stands; the flag on a cardinality from 0, and outside groups, is an
+// attribute like any other.
+TEST_F(UvlText, GivesAMemberMarkedAsAlwaysThereItsCardinality)
+{
+    Read(
+        "features\n"
+        "\tCar\n"
+        "\t\tor\n"
+        "\t\t\tA cardinality [2..5] {\"tessel:mandatory\"}\n"
+        "\t\t\tB {\"tessel:mandatory\" true}\n"
+        "\t\t\tC cardinality [0..4] {\"tessel:mandatory\"}\n"
+        "\t\t\tE {\"tessel:mandatory\" false}\n"
+        "\t\toptional\n"
+        "\t\t\tD cardinality [1..3] {\"tessel:mandatory\"}\n");
+    EXPECT_EQ(ModelOutline(doc),
+              "Car [1..1]\n"
+              "  group[1..*] [1..*]\n"
+              "    A [2..5]\n"
+              "    B [1..1]\n"
+              "    C [0..4] {tessel:mandatory=1}\n"
+              "    E [0..1]\n"
+              "  D [0..3] {tessel:mandatory=1}\n");
+}
+
 TEST_F(UvlText, ReadsSpacesCarriageReturnsAndCommentsAsTheLanguageDoes)
 {
     Read(
