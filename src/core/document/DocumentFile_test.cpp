@@ -1321,6 +1321,39 @@ TEST(DocumentFileMalformed, AChainAsDeepAsTheLimitIsRead)
     EXPECT_NO_THROW(again.LoadFromBytes(d.SaveToBytes()));
 }
 
+// Our writer puts an element before its parent when it was moved below one
+// that comes later in the element list: the parent's body is then read
+// inside the child's, as its parent field, and names the child by index.
+TEST(DocumentFileMalformed, AChildReadBeforeItsParentIsNoLoop)
+{
+    ArchiveTestBytes b;
+    b.Count(3);
+    const uint32_t f = b.New("CFMFeature");
+    ValuelessHead(b, 0, 1, 0);
+    b.String("F");  // F's parent field: G in full
+    const uint32_t g = b.New("CFMFeature");
+    ValuelessHead(b, 1, 1, 1);
+    b.Ref(f);
+    b.String("G");  // G's parent field: P in full
+    const uint32_t p = b.New("CFMFeature");
+    ValuelessHead(b, 1, 1, 1);
+    b.Ref(g);
+    NameAndParent(b, "P", {});
+    b.Ref(g).Ref(p);
+    EmptyListsAndRoot(b, {p});
+    CFMDoc d;
+    ASSERT_NO_THROW(d.LoadFromBytes(b.Bytes()));
+    ASSERT_EQ(d.GetConcepts().size(), 1u);
+    const CFMElement* concept_ = d.GetConcepts().front();
+    EXPECT_EQ(concept_->GetNameField(), "P");
+    ASSERT_EQ(concept_->GetOwnChildren().size(), 1u);
+    const CFMElement* middle = concept_->GetOwnChildren().front();
+    EXPECT_EQ(middle->GetNameField(), "G");
+    ASSERT_EQ(middle->GetOwnChildren().size(), 1u);
+    EXPECT_EQ(middle->GetOwnChildren().front()->GetNameField(), "F");
+    EXPECT_EQ(middle->GetOwnChildren().front()->GetParent(), middle);
+}
+
 // --- Files on disk -----------------------------------------------------------
 
 class DocumentFileOnDiskTest : public DocumentFileTest {

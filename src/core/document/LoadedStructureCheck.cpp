@@ -73,41 +73,37 @@ CFMElement* TargetOf(CFMElement* e)
     return e->IsProxy() ? static_cast<CFMElementCommonProxy*>(e)->GetTarget() : nullptr;
 }
 
-// Following the parent fields from each element read, whether one comes back
-// to an element on the way. Every parent was read, so the archive's index of
-// each finds its state.
-class CParentsLoopSearch {
-public:
-    explicit CParentsLoopSearch(const CArchive& ar) : m_ar(ar), m_states(ar.IndexCount(), Unseen) {}
-
-    void Follow(CFMElement* element)
-    {
-        for (CFMElement* e = element; e && !m_bLoop; e = e->GetParent()) {
-            const std::size_t index = m_ar.IndexOf(e);
-            m_bLoop = m_states[index] == Open;
-            if (m_states[index] != Unseen)
+// Whether following the parent fields from an element read comes back to one
+// on the way. Every parent was read, so the archive's index of each finds
+// its state.
+bool ParentsLoop(const CArchive& ar)
+{
+    std::vector<VisitState> states(ar.IndexCount(), Unseen);
+    std::vector<std::size_t> path;
+    bool bLoop = false;
+    ar.ForEachCreated(CFMElement::StaticClass(), [&](CObject* object) {
+        for (auto* e = static_cast<CFMElement*>(object); e && !bLoop; e = e->GetParent()) {
+            const std::size_t index = ar.IndexOf(e);
+            bLoop = states[index] == Open;
+            if (states[index] != Unseen)
                 break;
-            m_states[index] = Open;
-            m_path.push_back(index);
+            states[index] = Open;
+            path.push_back(index);
         }
-        for (std::size_t index : m_path)
-            m_states[index] = Done;
-        m_path.clear();
-    }
-
-    bool FoundLoop() const { return m_bLoop; }
-
-private:
-    const CArchive& m_ar;
-    std::vector<VisitState> m_states;
-    std::vector<std::size_t> m_path;
-    bool m_bLoop = false;
-};
+        for (std::size_t index : path)
+            states[index] = Done;
+        path.clear();
+    });
+    return bLoop;
+}
 
 // What the walk over the elements read finds besides its refusals.
 struct ElementWalk {
     bool bTargets = false;
-    bool bParentsLoop = false;
+    // Every child was read after the element listing it. Chains of parents
+    // then go back in the stream and cannot loop; our own writer makes such
+    // files unless an element was moved below one written after it.
+    bool bParentsReadFirst = true;
 };
 
 // The parent field of each child names the element whose list it stands in
@@ -119,10 +115,14 @@ ElementWalk WalkElements(CFMDoc& doc, const CArchive& ar, const LoadedElementVis
 {
     // Entries of the lists below the hidden root, all with a parent.
     std::size_t entries = 0;
-    auto checkList = [&entries](CFMElement* holder, const CFMElement* expectedParent) {
-        for (CFMElement* child : holder->GetOwnChildren())
+    ElementWalk found;
+    auto checkList = [&](CFMElement* holder, const CFMElement* expectedParent) {
+        const std::size_t holderIndex = ar.IndexOf(holder);
+        for (CFMElement* child : holder->GetOwnChildren()) {
             if (child->GetParent() != expectedParent)
                 Refuse("an element's parent field names another element than the one listing it");
+            found.bParentsReadFirst = found.bParentsReadFirst && ar.IndexOf(child) > holderIndex;
+        }
         if (expectedParent)
             entries += holder->GetOwnChildren().size();
     };
@@ -133,17 +133,13 @@ ElementWalk WalkElements(CFMDoc& doc, const CArchive& ar, const LoadedElementVis
         Refuse("the hidden root has a parent");
     checkList(doc.GetRoot(), nullptr);
     std::size_t withParent = 0;
-    ElementWalk found;
-    CParentsLoopSearch parents(ar);
     ar.ForEachCreated(CFMElement::StaticClass(), [&](CObject* object) {
         auto* element = static_cast<CFMElement*>(object);
         checkList(element, element);
         withParent += element->GetParent() != nullptr;
         found.bTargets = found.bTargets || TargetOf(element);
-        parents.Follow(element);
         visit(element);
     });
-    found.bParentsLoop = parents.FoundLoop();
     // A holder of binding times has no children: nothing can name it a parent.
     for (CAIItem* item : doc.GetAIItems())
         if (item->IsInstanceItem()) {
@@ -170,7 +166,7 @@ ElementWalk WalkElements(CFMDoc& doc, const CArchive& ar, const LoadedElementVis
 void CheckElementLoops(CFMDoc& doc, const CArchive& ar, const ElementWalk& found)
 {
     if (!found.bTargets) {
-        if (found.bParentsLoop)
+        if (!found.bParentsReadFirst && ParentsLoop(ar))
             Refuse("children lists or reference targets form a loop");
         return;
     }
