@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,14 @@ public:
     // The next member's key, valid until the next string is read; false (and
     // the object closed) at its "}".
     bool NextMember(std::string_view& key);
+    // The same in steps, for a reader that knows which key most likely comes
+    // next: whether a member follows (false, and the object closed, at its
+    // "}"); then TakeKey(expected), which takes the key and its ':' when the
+    // key is `expected` written without escapes; else Key(), which reads
+    // whatever key there is.
+    bool MoreMembers();
+    bool TakeKey(std::string_view expected);
+    std::string_view Key();
     void BeginArray();
     // Whether another value follows; false (and the array closed) at its "]".
     bool NextItem();
@@ -46,6 +56,14 @@ public:
     // the text, or (for a string with escapes) into the reader's buffer, valid
     // until the next string is read.
     std::string_view String();
+    // Takes the string `expected` when it is next, written without escapes.
+    bool TakeString(std::string_view expected);
+    // Whether `view` (from String) lies in the text itself, which outlives
+    // the reader.
+    bool IsInText(std::string_view view) const
+    {
+        return view.data() >= m_text.data() && view.data() <= m_text.data() + m_text.size();
+    }
     // Nothing but white space follows.
     void Finish();
 
@@ -61,13 +79,50 @@ private:
     [[noreturn]] void NestingFailed();
     void SkipSpace()
     {
+        // Most tokens follow the last one at once or after one space.
+        if (m_pos == m_text.size() || !IsSpace(m_text[m_pos]))
+            return;
+        SkipSpaceRun();
+    }
+    void SkipSpaceRun()
+    {
         // On locals: through the members the loop would reload them at each
-        // character.
+        // character. A line's indentation is taken eight spaces at a time.
         const char* p = m_text.data() + m_pos;
         const char* const end = m_text.data() + m_text.size();
-        while (p != end && IsSpace(*p))
+        for (;;) {
+            if (end - p >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                const uint64_t notSpace = word ^ 0x2020202020202020u;
+                if (notSpace == 0) {
+                    p += 8;
+                    continue;
+                }
+                p += std::countr_zero(notSpace) / 8;
+            }
+            if (p == end || !IsSpace(*p))
+                break;
             ++p;
+        }
         m_pos = std::size_t(p - m_text.data());
+    }
+    // Whether the `n` bytes at `a` and `b` are equal; compiled in place
+    // rather than a call, for the short keys and class names.
+    static bool SameBytes(const char* a, const char* b, std::size_t n)
+    {
+        for (; n >= 8; n -= 8, a += 8, b += 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n; --n)
+            if (*a++ != *b++)
+                return false;
+        return true;
     }
     // By table, as the loops over the text test every character: white
     // space, and what ends a string's plain run (a quote, a backslash or a
@@ -153,13 +208,48 @@ inline void CJsonReader::BeginObject()
     Open();
 }
 
-inline bool CJsonReader::NextMember(std::string_view& key)
+inline bool CJsonReader::MoreMembers()
 {
-    if (!CloseOrComma('}'))
-        return false;
+    return CloseOrComma('}');
+}
+
+inline std::string_view CJsonReader::Key()
+{
     if (!IsStringNext())
         ExpectFailed("a member's name");
-    key = String();
+    const std::string_view key = String();
+    Expect(':', "':'");
+    return key;
+}
+
+inline bool CJsonReader::NextMember(std::string_view& key)
+{
+    if (!MoreMembers())
+        return false;
+    key = Key();
+    return true;
+}
+
+inline bool CJsonReader::TakeString(std::string_view expected)
+{
+    SkipSpace();
+    const std::size_t end = m_pos + expected.size() + 2;
+    if (end > m_text.size() || m_text[m_pos] != '"' || m_text[end - 1] != '"' ||
+        !SameBytes(m_text.data() + m_pos + 1, expected.data(), expected.size()))
+        return false;
+    m_pos = end;
+    return true;
+}
+
+inline bool CJsonReader::TakeKey(std::string_view expected)
+{
+    if (!TakeString(expected))
+        return false;
+    // As the writer puts it: a colon and a space.
+    if (m_text.size() - m_pos >= 2 && m_text[m_pos] == ':' && m_text[m_pos + 1] == ' ') {
+        m_pos += 2;
+        return true;
+    }
     Expect(':', "':'");
     return true;
 }
@@ -215,9 +305,11 @@ inline int64_t CJsonReader::Integer(int64_t minimum, int64_t maximum)
     const bool negative = p != last && *p == '-';
     p += negative;
     const char* const digits = p;
+    // At most 18 digits, which cannot overflow.
+    const char* const stop = last - p > 18 ? p + 18 : last;
     uint64_t magnitude = 0;
-    while (p != last && p - digits < 18 && static_cast<unsigned char>(*p - '0') < 10)
-        magnitude = magnitude * 10 + uint64_t(*p++ - '0');
+    for (unsigned digit; p != stop && (digit = static_cast<unsigned char>(*p - '0')) < 10; ++p)
+        magnitude = magnitude * 10 + digit;
     const bool plain =
         p != digits && (p - digits == 1 || *digits != '0') &&
         (p == last || (*p != '.' && *p != 'e' && *p != 'E' && static_cast<unsigned char>(*p - '0') >= 10));

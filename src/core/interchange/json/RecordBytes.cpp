@@ -1,0 +1,185 @@
+#include "core/interchange/json/RecordBytes.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "core/framework/Archive.h"
+#include "core/framework/Progress.h"
+#include "core/framework/RuntimeClass.h"
+#include "core/interchange/InterchangeError.h"
+
+static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
+
+namespace {
+
+// The archive's tags of a reference.
+constexpr uint16_t kNullTag = 0x0000;
+constexpr uint16_t kBigIndexTag = 0x7FFF;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassFlag = 0x8000;
+constexpr uint32_t kBigClassFlag = 0x80000000u;
+
+class CRecordWriter {
+public:
+    CRecordWriter(CRecordTable& table, std::size_t sizeHint)
+        : m_table(table)
+        , m_classIndexes(DocumentClassSpecs().size(), 0)
+    {
+        m_bytes.resize(sizeHint < 64 ? 64 : sizeHint);
+    }
+
+    void Fields(CRecord& record);
+    std::vector<uint8_t> Finish()
+    {
+        m_bytes.resize(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    // Room for `n` more bytes, grown by doubling.
+    uint8_t* Room(std::size_t n)
+    {
+        if (m_bytes.size() - m_size < n)
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n));
+        return m_bytes.data() + m_size;
+    }
+    template <class T>
+    void Put(T value)
+    {
+        std::memcpy(Room(sizeof value), &value, sizeof value);
+        m_size += sizeof value;
+    }
+    void PutBytes(const void* bytes, std::size_t n)
+    {
+        std::memcpy(Room(n), bytes, n);
+        m_size += n;
+    }
+    void Count(std::size_t n);
+    void Text(std::string_view text);
+    void Index(uint32_t index);
+    void Reference(uint32_t target);
+    void ClassOf(const CClassSpec& spec);
+
+    CRecordTable& m_table;
+    std::vector<uint8_t> m_bytes;
+    std::size_t m_size = 0;
+    // Class records and objects share one count from 1.
+    uint32_t m_nextIndex = 1;
+    // By class, the index of its class record; 0 before it is written.
+    std::vector<uint32_t> m_classIndexes;
+    int m_depth = 0;
+};
+
+void CRecordWriter::Count(std::size_t n)
+{
+    Put(uint16_t(n < 0xFFFF ? n : 0xFFFF));
+    if (n >= 0xFFFF)
+        Put(uint32_t(n));
+}
+
+void CRecordWriter::Text(std::string_view text)
+{
+    const std::size_t n = text.size();
+    Put(uint8_t(n < 0xFF ? n : 0xFF));
+    if (n >= 0xFF) {
+        Put(uint16_t(n < 0xFFFE ? n : 0xFFFF));
+        if (n >= 0xFFFE)
+            Put(uint32_t(n));
+    }
+    PutBytes(text.data(), n);
+}
+
+void CRecordWriter::Index(uint32_t index)
+{
+    if (index < kBigIndexTag) {
+        Put(uint16_t(index));
+    } else {
+        Put(kBigIndexTag);
+        Put(index);
+    }
+}
+
+void CRecordWriter::ClassOf(const CClassSpec& spec)
+{
+    uint32_t& classIndex = m_classIndexes[std::size_t(&spec - DocumentClassSpecs().data())];
+    if (classIndex == 0) {
+        Put(kNewClassTag);
+        Put(uint16_t(spec.standIn->m_wSchema));
+        Put(uint16_t(spec.name.size()));
+        PutBytes(spec.name.data(), spec.name.size());
+        classIndex = m_nextIndex++;
+    } else if (classIndex < kBigIndexTag) {
+        Put(uint16_t(kClassFlag | classIndex));
+    } else {
+        Put(kBigIndexTag);
+        Put(kBigClassFlag | classIndex);
+    }
+}
+
+void CRecordWriter::Reference(uint32_t target)
+{
+    if (target == 0) {
+        Put(kNullTag);
+        return;
+    }
+    CRecord& record = m_table.records[target - 1];
+    if (record.storedIndex) {
+        Index(record.storedIndex);
+        return;
+    }
+    ClassOf(*record.spec);
+    if (m_depth >= CArchive::kMaxNesting)
+        throw CInterchangeError("objects nested more than " + std::to_string(CArchive::kMaxNesting) +
+                                " deep, which could not be read again");
+    ProgressTick();
+    record.storedIndex = m_nextIndex++;
+    ++m_depth;
+    Fields(record);
+    --m_depth;
+}
+
+void CRecordWriter::Fields(CRecord& record)
+{
+    record.byteOffset = m_size;
+    const uint64_t* slot = &m_table.slots[record.firstSlot];
+    for (const CFieldSpec& field : record.fields) {
+        const uint64_t value = *slot++;
+        switch (field.kind) {
+        case FieldKind::Int32:
+        case FieldKind::UInt32:
+        case FieldKind::Bool32:
+            Put(uint32_t(value));
+            break;
+        case FieldKind::Float64:
+            Put(value);
+            break;
+        case FieldKind::String:
+            Text(m_table.texts[value]);
+            break;
+        case FieldKind::Object:
+            Reference(uint32_t(value));
+            break;
+        case FieldKind::ObjectList: {
+            const CRecordTable::List list = m_table.lists[value];
+            Count(list.count);
+            for (std::size_t i = 0; i < list.count; ++i)
+                Reference(m_table.listEntries[list.first + i] + 1);
+            break;
+        }
+        case FieldKind::ElementBody:
+            Fields(m_table.records[value]);
+            break;
+        }
+    }
+    record.byteEnd = m_size;
+}
+
+}  // namespace
+
+std::vector<uint8_t> RecordBytes(CRecordTable& table, std::size_t sizeHint)
+{
+    CRecordWriter writer(table, sizeHint);
+    writer.Fields(table.records.front());
+    return writer.Finish();
+}

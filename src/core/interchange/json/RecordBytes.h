@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/CoreInternal.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/interchange/json/RecordTable.h"
+
+// The document file's bytes for the records of `table`, whose references
+// are resolved: what a storing CArchive writes for the document's classes,
+// written straight from the slots rather than through a call of the archive
+// per field and a hash lookup per object. The round trips (document file,
+// JSON, document file: the same bytes) hold it to the archive, whose reader
+// checks every byte of it. Sets each written record's stored index and byte
+// span; a record nothing refers to keeps the stored index 0. `sizeHint`: the
+// bytes expected. Throws CInterchangeError where the archive would refuse
+// to store: objects nested deeper than its reader takes.
+std::vector<uint8_t> RecordBytes(CRecordTable& table, std::size_t sizeHint);
