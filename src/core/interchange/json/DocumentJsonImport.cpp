@@ -23,11 +23,13 @@ namespace {
 
 // A field of references as the text gives them (ids, 0 for null), until
 // every object is read: an object's slot, or a list's, which names the ids.
+// Small, as a document has hundreds of thousands of them.
 struct PendingRefs {
-    const CFieldSpec* spec;
-    const CRuntimeClass* expected;
-    std::size_t slot;
     std::size_t offset;
+    uint32_t slot;
+    // The class the references name, by its index among the classes.
+    uint16_t expected;
+    bool bList;
 };
 
 // An object as the references find it: resolving them looks at this table
@@ -35,7 +37,8 @@ struct PendingRefs {
 struct ObjectSlot {
     // The record's index plus one; 0 where no object has the id.
     uint32_t record = 0;
-    const CClassSpec* spec = nullptr;
+    // Its class's lineage (CClassSpec).
+    uint32_t lineage = 0;
 };
 
 class CDocumentJsonParser {
@@ -46,7 +49,7 @@ public:
     std::vector<uint8_t> Encode(std::size_t textSize);
     // A failure of the document's reader on the encoded bytes, told at the
     // object of the text it happened in.
-    [[noreturn]] void FailLoad(const CArchiveException& e) const;
+    [[noreturn]] void FailLoad(const CArchiveException& e);
 
 private:
     void ReadTop();
@@ -60,7 +63,7 @@ private:
     void ReadReferences(const CFieldSpec& spec, std::size_t slot);
     double ReadDouble();
     std::string_view ReadText();
-    const CRuntimeClass* ExpectedClass(const CFieldSpec& spec);
+    uint16_t ExpectedClass(const CFieldSpec& spec);
     void Resolve();
     ObjectSlot FindObject(uint32_t id) const;
     // The record a reference names plus one, 0 for the id 0.
@@ -73,10 +76,11 @@ private:
     std::vector<ObjectSlot> m_byDenseId;
     std::vector<PendingRefs> m_pending;
     // The class each field of references expects, by field.
-    PointerMap<const CRuntimeClass*> m_expected;
+    PointerMap<uint16_t> m_expected;
     // The class of the last object, and by class the one that followed it
     // last: the objects come in patterns (a feature, then its values, each of
     // another class), so the next class is mostly known before it is read.
+    const CClassSpec* const m_classSpecs = DocumentClassSpecs().data();
     const CClassSpec* m_lastSpec = nullptr;
     const CClassSpec* m_firstSpec = nullptr;
     std::vector<const CClassSpec*> m_nextSpec = std::vector<const CClassSpec*>(DocumentClassSpecs().size());
@@ -84,13 +88,9 @@ private:
 
 constexpr int64_t kMaxId = std::numeric_limits<uint32_t>::max();
 
-std::size_t ClassIndex(const CClassSpec& spec)
-{
-    return std::size_t(&spec - DocumentClassSpecs().data());
-}
-
-// The tables are made about as large as the text needs (a record takes some
-// hundred bytes of text, a field some forty), not grown past it by copies.
+// The tables are made about as large as the text needs (an object takes
+// sixty bytes of text or more, a field some thirty), not grown past it by
+// copies.
 CDocumentJsonParser::CDocumentJsonParser(std::string_view text) : m_reader(text)
 {
     m_table.records.reserve(text.size() / 64 + 1);
@@ -98,6 +98,7 @@ CDocumentJsonParser::CDocumentJsonParser(std::string_view text) : m_reader(text)
     m_table.texts.reserve(text.size() / 128 + 1);
     m_table.lists.reserve(text.size() / 128 + 1);
     m_table.listEntries.reserve(text.size() / 32 + 1);
+    m_pending.reserve(text.size() / 128 + 1);
     NewRecord(nullptr, DocumentFields(), 0);
 }
 
@@ -153,10 +154,14 @@ void CDocumentJsonParser::ReadObjects()
 std::size_t CDocumentJsonParser::NewRecord(const CClassSpec* spec, std::span<const CFieldSpec> fields,
                                            std::size_t textOffset)
 {
+    constexpr std::size_t kMaxIndex = std::numeric_limits<uint32_t>::max() - 64;
+    if (m_table.slots.size() > kMaxIndex || m_table.records.size() > kMaxIndex)
+        m_reader.FailAt("the text holds more objects than a document can", textOffset);
     CRecord& record = m_table.records.emplace_back();
     record.spec = spec;
-    record.fields = fields;
-    record.firstSlot = m_table.slots.size();
+    record.fields = fields.data();
+    record.fieldCount = uint32_t(fields.size());
+    record.firstSlot = uint32_t(m_table.slots.size());
     record.textOffset = textOffset;
     m_table.slots.resize(m_table.slots.size() + fields.size());
     return m_table.records.size() - 1;
@@ -172,7 +177,7 @@ void CDocumentJsonParser::ReadObject()
     const auto id = static_cast<uint32_t>(m_reader.Integer(1, kMaxId));
     if (!m_reader.MoreMembers() || !(m_reader.TakeKey("class") || m_reader.Key() == "class"))
         m_reader.FailAt("an object's \"id\" is followed by its \"class\"", at);
-    const CClassSpec*& guess = m_lastSpec ? m_nextSpec[ClassIndex(*m_lastSpec)] : m_firstSpec;
+    const CClassSpec*& guess = m_lastSpec ? m_nextSpec[std::size_t(m_lastSpec - m_classSpecs)] : m_firstSpec;
     const CClassSpec* spec = guess;
     if (!spec || !m_reader.TakeString(spec->name)) {
         const std::size_t classAt = m_reader.Offset();
@@ -190,7 +195,7 @@ void CDocumentJsonParser::ReadObject()
 
 void CDocumentJsonParser::ReadFields(std::size_t record, std::size_t objectOffset, std::string_view place)
 {
-    const std::span<const CFieldSpec> specs = m_table.records[record].fields;
+    const std::span<const CFieldSpec> specs = m_table.records[record].Fields();
     const std::size_t firstSlot = m_table.records[record].firstSlot;
     const uint32_t id = m_table.records[record].id;
     auto what = [&] { return id ? "object " + std::to_string(id) : std::string(place); };
@@ -258,20 +263,15 @@ void CDocumentJsonParser::ReadField(const CFieldSpec& spec, std::size_t slot)
 void CDocumentJsonParser::ReadReferences(const CFieldSpec& spec, std::size_t slot)
 {
     const std::size_t at = m_reader.Offset();
-    m_pending.push_back(PendingRefs{&spec, ExpectedClass(spec), slot, at});
+    m_pending.push_back(PendingRefs{at, uint32_t(slot), ExpectedClass(spec), spec.kind == FieldKind::ObjectList});
     if (spec.kind == FieldKind::Object) {
         m_table.slots[slot] = m_reader.TakeNull() ? 0 : uint64_t(m_reader.Integer(1, kMaxId));
         return;
     }
     std::vector<uint32_t>& entries = m_table.listEntries;
     const std::size_t first = entries.size();
-    m_reader.BeginArray();
-    while (m_reader.NextItem()) {
-        const std::size_t itemAt = m_reader.Offset();
-        if (m_reader.TakeNull())
-            m_reader.FailAt("a list holds the ids of objects, not null", itemAt);
-        entries.push_back(uint32_t(m_reader.Integer(1, kMaxId)));
-    }
+    m_reader.IntegerArray(1, kMaxId, "a list holds the ids of objects, not null",
+                          [&entries](int64_t id) { entries.push_back(uint32_t(id)); });
     m_table.slots[slot] = m_table.lists.size();
     m_table.lists.push_back(CRecordTable::List{first, entries.size() - first});
 }
@@ -329,11 +329,12 @@ std::string_view CDocumentJsonParser::ReadText()
     return m_table.convertedTexts.emplace_back(std::move(*text));
 }
 
-const CRuntimeClass* CDocumentJsonParser::ExpectedClass(const CFieldSpec& spec)
+uint16_t CDocumentJsonParser::ExpectedClass(const CFieldSpec& spec)
 {
-    const CRuntimeClass*& expected = m_expected[&spec];
-    if (!expected)
-        expected = FindClassSpec(spec.objectClass)->standIn;
+    if (const uint16_t* known = m_expected.Find(&spec))
+        return *known;
+    const auto expected = uint16_t(FindClassSpec(spec.objectClass) - m_classSpecs);
+    m_expected.Insert(&spec, expected);
     return expected;
 }
 
@@ -361,11 +362,11 @@ void CDocumentJsonParser::Resolve()
         ObjectSlot& slot = bDense ? m_byDenseId[record.id] : m_byId[record.id];
         if (slot.record)
             m_reader.FailAt("two objects have the id " + std::to_string(record.id), record.textOffset);
-        slot = ObjectSlot{uint32_t(i + 1), record.spec};
+        slot = ObjectSlot{uint32_t(i + 1), record.spec->lineage};
     }
     for (const PendingRefs& pending : m_pending) {
         uint64_t& slot = m_table.slots[pending.slot];
-        if (pending.spec->kind == FieldKind::Object) {
+        if (!pending.bList) {
             slot = Target(uint32_t(slot), pending);
             continue;
         }
@@ -384,9 +385,11 @@ uint32_t CDocumentJsonParser::Target(uint32_t id, const PendingRefs& pending) co
     const ObjectSlot target = FindObject(id);
     if (!target.record)
         m_reader.FailAt("no object has the id " + std::to_string(id), pending.offset);
-    if (!target.spec->standIn->IsDerivedFrom(pending.expected))
-        m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target.spec->name) + " where " +
-                            std::string(pending.spec->objectClass) + " is expected",
+    const CClassSpec& expected = m_classSpecs[pending.expected];
+    if (!(target.lineage & expected.bit))
+        m_reader.FailAt("object " + std::to_string(id) + " is a " +
+                            std::string(m_table.records[target.record - 1].spec->name) + " where " +
+                            std::string(expected.name) + " is expected",
                         pending.offset);
     return target.record;
 }
@@ -403,7 +406,7 @@ std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
     return bytes;
 }
 
-void CDocumentJsonParser::FailLoad(const CArchiveException& e) const
+void CDocumentJsonParser::FailLoad(const CArchiveException& e)
 {
     std::string message = e.what();
     const std::size_t mark = message.rfind(" at offset ");
@@ -413,14 +416,16 @@ void CDocumentJsonParser::FailLoad(const CArchiveException& e) const
         throw CInterchangeError(message);
     message.resize(mark);
     // The innermost object whose bytes hold the place.
-    const CRecord* at = nullptr;
-    for (const CRecord& record : m_table.records)
-        if (record.spec && record.storedIndex && record.byteOffset <= offset && offset < record.byteEnd &&
-            (!at || record.byteOffset > at->byteOffset))
-            at = &record;
+    const std::vector<CByteSpan> spans = RecordByteSpans(m_table);
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (m_table.records[i].spec && spans[i].begin <= offset && offset < spans[i].end &&
+            (!at || spans[i].begin > spans[at].begin))
+            at = i;
     if (!at)
         throw CInterchangeError(message);
-    m_reader.FailAt("object " + std::to_string(at->id) + ": " + message, at->textOffset);
+    const CRecord& record = m_table.records[at];
+    m_reader.FailAt("object " + std::to_string(record.id) + ": " + message, record.textOffset);
 }
 
 }  // namespace

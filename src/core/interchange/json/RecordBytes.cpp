@@ -22,11 +22,14 @@ constexpr uint32_t kBigClassFlag = 0x80000000u;
 
 class CRecordWriter {
 public:
-    CRecordWriter(CRecordTable& table, std::size_t sizeHint)
+    CRecordWriter(CRecordTable& table, std::size_t sizeHint, std::vector<CByteSpan>* spans)
         : m_table(table)
         , m_classIndexes(DocumentClassSpecs().size(), 0)
+        , m_spans(spans)
     {
         m_bytes.resize(sizeHint < 64 ? 64 : sizeHint);
+        if (m_spans)
+            m_spans->assign(table.records.size(), CByteSpan());
     }
 
     void Fields(CRecord& record);
@@ -67,8 +70,11 @@ private:
     // Class records and objects share one count from 1.
     uint32_t m_nextIndex = 1;
     // By class, the index of its class record; 0 before it is written.
+    const CClassSpec* const m_classSpecs = DocumentClassSpecs().data();
     std::vector<uint32_t> m_classIndexes;
     int m_depth = 0;
+    // By record, where its fields are, when asked for.
+    std::vector<CByteSpan>* m_spans;
 };
 
 void CRecordWriter::Count(std::size_t n)
@@ -102,7 +108,7 @@ void CRecordWriter::Index(uint32_t index)
 
 void CRecordWriter::ClassOf(const CClassSpec& spec)
 {
-    uint32_t& classIndex = m_classIndexes[std::size_t(&spec - DocumentClassSpecs().data())];
+    uint32_t& classIndex = m_classIndexes[std::size_t(&spec - m_classSpecs)];
     if (classIndex == 0) {
         Put(kNewClassTag);
         Put(uint16_t(spec.standIn->m_wSchema));
@@ -141,9 +147,9 @@ void CRecordWriter::Reference(uint32_t target)
 
 void CRecordWriter::Fields(CRecord& record)
 {
-    record.byteOffset = m_size;
+    const std::size_t begin = m_size;
     const uint64_t* slot = &m_table.slots[record.firstSlot];
-    for (const CFieldSpec& field : record.fields) {
+    for (const CFieldSpec& field : record.Fields()) {
         const uint64_t value = *slot++;
         switch (field.kind) {
         case FieldKind::Int32:
@@ -172,14 +178,25 @@ void CRecordWriter::Fields(CRecord& record)
             break;
         }
     }
-    record.byteEnd = m_size;
+    if (m_spans)
+        (*m_spans)[std::size_t(&record - m_table.records.data())] = CByteSpan{begin, m_size};
 }
 
 }  // namespace
 
 std::vector<uint8_t> RecordBytes(CRecordTable& table, std::size_t sizeHint)
 {
-    CRecordWriter writer(table, sizeHint);
+    CRecordWriter writer(table, sizeHint, nullptr);
     writer.Fields(table.records.front());
     return writer.Finish();
+}
+
+std::vector<CByteSpan> RecordByteSpans(CRecordTable& table)
+{
+    for (CRecord& record : table.records)
+        record.storedIndex = 0;
+    std::vector<CByteSpan> spans;
+    CRecordWriter writer(table, 0, &spans);
+    writer.Fields(table.records.front());
+    return spans;
 }

@@ -12,8 +12,17 @@
 // written straight from the slots rather than through a call of the archive
 // per field and a hash lookup per object. The round trips (document file,
 // JSON, document file: the same bytes) hold it to the archive, whose reader
-// checks every byte of it. Sets each written record's stored index and byte
-// span; a record nothing refers to keeps the stored index 0. `sizeHint`: the
-// bytes expected. Throws CInterchangeError where the archive would refuse
-// to store: objects nested deeper than its reader takes.
+// checks every byte of it. Sets each written record's stored index; a
+// record nothing refers to keeps 0. `sizeHint`: the bytes expected. Throws
+// CInterchangeError where the archive would refuse to store: objects nested
+// deeper than its reader takes.
 std::vector<uint8_t> RecordBytes(CRecordTable& table, std::size_t sizeHint);
+
+// Where each record's fields start and end in those bytes (0 and 0 for one
+// not written), found by writing them again: only a message about a fault
+// in the bytes needs them, so the first writing does not keep them.
+struct CByteSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+std::vector<CByteSpan> RecordByteSpans(CRecordTable& table);

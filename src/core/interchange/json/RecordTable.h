@@ -17,20 +17,23 @@
 // in tables of their own. A document has hundreds of thousands of objects;
 // kept so, they cost a few allocations in all, not several each, and the
 // document file's bytes are written from them in one pass (RecordBytes).
+// Indexes of records and slots take 32 bits: the text of four thousand
+// million fields would not fit in memory.
 struct CRecord {
     // The class; null for the document's own fields and for an element's
     // body in place.
     const CClassSpec* spec = nullptr;
-    std::span<const CFieldSpec> fields;
-    std::size_t firstSlot = 0;
-    // Its number in the JSON form, and where the text gave it.
-    uint32_t id = 0;
+    const CFieldSpec* fields = nullptr;
+    // Where the text gives it.
     std::size_t textOffset = 0;
-    // The index the document file refers to it by, 0 until it is written;
-    // and where its body starts and ends in the bytes.
+    uint32_t fieldCount = 0;
+    uint32_t firstSlot = 0;
+    // Its number in the JSON form.
+    uint32_t id = 0;
+    // The index the document file refers to it by, 0 until it is written.
     uint32_t storedIndex = 0;
-    std::size_t byteOffset = 0;
-    std::size_t byteEnd = 0;
+
+    std::span<const CFieldSpec> Fields() const { return {fields, fieldCount}; }
 };
 
 // The slot of a field, by kind: a whole number or truth value as itself, a
