@@ -49,7 +49,7 @@ public:
     std::vector<uint8_t> Encode(std::size_t textSize);
     // A failure of the document's reader on the encoded bytes, told at the
     // object of the text it happened in.
-    [[noreturn]] void FailLoad(const CArchiveException& e);
+    [[noreturn]] void FailLoad(const CArchiveException& e) const;
 
 private:
     void ReadTop();
@@ -163,7 +163,9 @@ std::size_t CDocumentJsonParser::NewRecord(const CClassSpec* spec, std::span<con
     record.fieldCount = uint32_t(fields.size());
     record.firstSlot = uint32_t(m_table.slots.size());
     record.textOffset = textOffset;
-    m_table.slots.resize(m_table.slots.size() + fields.size());
+    // Field by field: a resize would be a call for these few.
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        m_table.slots.push_back(0);
     return m_table.records.size() - 1;
 }
 
@@ -397,16 +399,18 @@ uint32_t CDocumentJsonParser::Target(uint32_t id, const PendingRefs& pending) co
 std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
 {
     // The document file takes about a sixth of its JSON form.
-    std::vector<uint8_t> bytes = RecordBytes(m_table, textSize / 6);
-    for (const CRecord& record : m_table.records)
-        if (record.spec && !record.storedIndex)
+    CRecordBytes written = RecordBytes(m_table, textSize / 6);
+    for (std::size_t i = 0; i < m_table.records.size(); ++i) {
+        const CRecord& record = m_table.records[i];
+        if (record.spec && !written.storedIndexes[i])
             m_reader.FailAt(
                 "object " + std::to_string(record.id) + " is not part of the document (nothing refers to it)",
                 record.textOffset);
-    return bytes;
+    }
+    return std::move(written.bytes);
 }
 
-void CDocumentJsonParser::FailLoad(const CArchiveException& e)
+void CDocumentJsonParser::FailLoad(const CArchiveException& e) const
 {
     std::string message = e.what();
     const std::size_t mark = message.rfind(" at offset ");

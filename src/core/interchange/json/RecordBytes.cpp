@@ -22,30 +22,32 @@ constexpr uint32_t kBigClassFlag = 0x80000000u;
 
 class CRecordWriter {
 public:
-    CRecordWriter(CRecordTable& table, std::size_t sizeHint, std::vector<CByteSpan>* spans)
+    CRecordWriter(const CRecordTable& table, std::size_t sizeHint, std::vector<CByteSpan>* spans)
         : m_table(table)
         , m_classIndexes(DocumentClassSpecs().size(), 0)
         , m_spans(spans)
     {
-        m_bytes.resize(sizeHint < 64 ? 64 : sizeHint);
+        m_out.bytes.resize(sizeHint < 64 ? 64 : sizeHint);
+        m_out.storedIndexes.assign(table.records.size(), 0);
         if (m_spans)
             m_spans->assign(table.records.size(), CByteSpan());
     }
 
-    void Fields(CRecord& record);
-    std::vector<uint8_t> Finish()
+    void Fields(std::size_t record);
+    CRecordBytes Finish()
     {
-        m_bytes.resize(m_size);
-        return std::move(m_bytes);
+        m_out.bytes.resize(m_size);
+        return std::move(m_out);
     }
 
 private:
     // Room for `n` more bytes, grown by doubling.
     uint8_t* Room(std::size_t n)
     {
-        if (m_bytes.size() - m_size < n)
-            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n));
-        return m_bytes.data() + m_size;
+        std::vector<uint8_t>& bytes = m_out.bytes;
+        if (bytes.size() - m_size < n)
+            bytes.resize(std::max(bytes.size() * 2, m_size + n));
+        return bytes.data() + m_size;
     }
     template <class T>
     void Put(T value)
@@ -64,8 +66,9 @@ private:
     void Reference(uint32_t target);
     void ClassOf(const CClassSpec& spec);
 
-    CRecordTable& m_table;
-    std::vector<uint8_t> m_bytes;
+    const CRecordTable& m_table;
+    // Its bytes are written up to m_size; past it, room.
+    CRecordBytes m_out;
     std::size_t m_size = 0;
     // Class records and objects share one count from 1.
     uint32_t m_nextIndex = 1;
@@ -129,24 +132,27 @@ void CRecordWriter::Reference(uint32_t target)
         Put(kNullTag);
         return;
     }
-    CRecord& record = m_table.records[target - 1];
-    if (record.storedIndex) {
-        Index(record.storedIndex);
+    // The stored indexes in a table of their own, not in the records: the
+    // references of a long list (an item's values) are far apart.
+    uint32_t& storedIndex = m_out.storedIndexes[target - 1];
+    if (storedIndex) {
+        Index(storedIndex);
         return;
     }
-    ClassOf(*record.spec);
+    ClassOf(*m_table.records[target - 1].spec);
     if (m_depth >= CArchive::kMaxNesting)
         throw CInterchangeError("objects nested more than " + std::to_string(CArchive::kMaxNesting) +
                                 " deep, which could not be read again");
     ProgressTick();
-    record.storedIndex = m_nextIndex++;
+    storedIndex = m_nextIndex++;
     ++m_depth;
-    Fields(record);
+    Fields(target - 1);
     --m_depth;
 }
 
-void CRecordWriter::Fields(CRecord& record)
+void CRecordWriter::Fields(std::size_t index)
 {
+    const CRecord& record = m_table.records[index];
     const std::size_t begin = m_size;
     const uint64_t* slot = &m_table.slots[record.firstSlot];
     for (const CFieldSpec& field : record.Fields()) {
@@ -168,35 +174,40 @@ void CRecordWriter::Fields(CRecord& record)
             break;
         case FieldKind::ObjectList: {
             const CRecordTable::List list = m_table.lists[value];
+            const uint32_t* const entries = &m_table.listEntries[list.first];
             Count(list.count);
-            for (std::size_t i = 0; i < list.count; ++i)
-                Reference(m_table.listEntries[list.first + i] + 1);
+            // Each entry's stored index is looked at, and those of a long
+            // list lie apart: they are fetched a few entries ahead.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < list.count; ++i) {
+                if (i + kAhead < list.count)
+                    __builtin_prefetch(&m_out.storedIndexes[entries[i + kAhead]]);
+                Reference(entries[i] + 1);
+            }
             break;
         }
         case FieldKind::ElementBody:
-            Fields(m_table.records[value]);
+            Fields(value);
             break;
         }
     }
     if (m_spans)
-        (*m_spans)[std::size_t(&record - m_table.records.data())] = CByteSpan{begin, m_size};
+        (*m_spans)[index] = CByteSpan{begin, m_size};
 }
 
 }  // namespace
 
-std::vector<uint8_t> RecordBytes(CRecordTable& table, std::size_t sizeHint)
+CRecordBytes RecordBytes(const CRecordTable& table, std::size_t sizeHint)
 {
     CRecordWriter writer(table, sizeHint, nullptr);
-    writer.Fields(table.records.front());
+    writer.Fields(0);
     return writer.Finish();
 }
 
-std::vector<CByteSpan> RecordByteSpans(CRecordTable& table)
+std::vector<CByteSpan> RecordByteSpans(const CRecordTable& table)
 {
-    for (CRecord& record : table.records)
-        record.storedIndex = 0;
     std::vector<CByteSpan> spans;
     CRecordWriter writer(table, 0, &spans);
-    writer.Fields(table.records.front());
+    writer.Fields(0);
     return spans;
 }

@@ -30,8 +30,6 @@ struct CRecord {
     uint32_t firstSlot = 0;
     // Its number in the JSON form.
     uint32_t id = 0;
-    // The index the document file refers to it by, 0 until it is written.
-    uint32_t storedIndex = 0;
 
     std::span<const CFieldSpec> Fields() const { return {fields, fieldCount}; }
 };
