@@ -4,9 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <deque>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,60 +15,35 @@
 #include "core/framework/MessageQuoting.h"
 #include "core/framework/PointerMap.h"
 #include "core/framework/Progress.h"
-#include "core/interchange/json/DocumentNode.h"
 #include "core/interchange/json/JsonReader.h"
+#include "core/interchange/json/RecordBytes.h"
 #include "core/text/Windows1252.h"
 
 namespace {
 
-// References as the text gives them (0 for null), until every object is
-// read: `count` ids from `first` in the parser's list of ids.
+// A field of references as the text gives them (ids, 0 for null), until
+// every object is read: an object's slot, or a list's, which names the ids.
+// Small, as a document has hundreds of thousands of them.
 struct PendingRefs {
-    CDocumentNode::Field* field;
-    const CFieldSpec* spec;
-    const CRuntimeClass* expected;
-    std::size_t first;
-    std::size_t count;
     std::size_t offset;
+    uint32_t slot;
+    // The class the references name, by its index among the classes.
+    uint16_t expected;
+    bool bList;
 };
 
 // An object as the references find it: resolving them looks at this table
-// alone, not at the scattered nodes.
+// alone, not at the records.
 struct ObjectSlot {
-    CDocumentNode* node = nullptr;
-    const CClassSpec* spec = nullptr;
-};
-
-struct ReadObjectEntry {
-    uint32_t id;
-    ObjectSlot slot;
-};
-
-// The fields of the nodes, many to a block: one allocation for thousands of
-// fields rather than one for each node.
-class CFieldBlocks {
-public:
-    std::span<CDocumentNode::Field> Take(std::size_t n)
-    {
-        if (m_blocks.empty() || kBlockSize - m_used < n) {
-            m_blocks.push_back(std::make_unique<CDocumentNode::Field[]>(kBlockSize));
-            m_used = 0;
-        }
-        const std::span<CDocumentNode::Field> fields(m_blocks.back().get() + m_used, n);
-        m_used += n;
-        return fields;
-    }
-
-private:
-    // Below the size that the allocator maps pages for.
-    static constexpr std::size_t kBlockSize = 2048;
-    std::vector<std::unique_ptr<CDocumentNode::Field[]>> m_blocks;
-    std::size_t m_used = 0;
+    // The record's index plus one; 0 where no object has the id.
+    uint32_t record = 0;
+    // Its class's lineage (CClassSpec).
+    uint32_t lineage = 0;
 };
 
 class CDocumentJsonParser {
 public:
-    explicit CDocumentJsonParser(std::string_view text) : m_reader(text) {}
+    explicit CDocumentJsonParser(std::string_view text);
 
     void Parse();
     std::vector<uint8_t> Encode(std::size_t textSize);
@@ -81,36 +55,52 @@ private:
     void ReadTop();
     void ReadObjects();
     void ReadObject();
-    // `id`: the object's, for messages; 0 for the fields of the document or
-    // of an element body in place (`place` names them).
-    void ReadFields(CDocumentNode& node, std::size_t objectOffset, uint32_t id, std::string_view place);
-    void ReadField(CDocumentNode& node, std::size_t index);
+    std::size_t NewRecord(const CClassSpec* spec, std::span<const CFieldSpec> fields, std::size_t textOffset);
+    // `place` names the fields of the document or of an element body in
+    // place, for messages; an object is named by its id.
+    void ReadFields(std::size_t record, std::size_t objectOffset, std::string_view place);
+    void ReadField(const CFieldSpec& spec, std::size_t slot);
+    void ReadReferences(const CFieldSpec& spec, std::size_t slot);
     double ReadDouble();
-    std::string ReadText();
-    const CRuntimeClass* ExpectedClass(const CFieldSpec& spec);
+    std::string_view ReadText();
+    uint16_t ExpectedClass(const CFieldSpec& spec);
     void Resolve();
     ObjectSlot FindObject(uint32_t id) const;
-    CDocumentNode* Target(uint32_t id, const PendingRefs& pending) const;
+    // The record a reference names plus one, 0 for the id 0.
+    uint32_t Target(uint32_t id, const PendingRefs& pending) const;
 
     CJsonReader m_reader;
-    CDocumentNode m_top{DocumentFields()};
-    CFieldBlocks m_fieldBlocks;
-    // In blocks rather than one allocation each: a document has hundreds of
-    // thousands of them.
-    std::deque<CDocumentNode> m_nodes;
-    std::vector<ReadObjectEntry> m_read;
+    CRecordTable m_table;
     std::unordered_map<uint32_t, ObjectSlot> m_byId;
     // By id, when the ids are dense (as the writer makes them).
     std::vector<ObjectSlot> m_byDenseId;
     std::vector<PendingRefs> m_pending;
     // The class each field of references expects, by field.
-    PointerMap<const CRuntimeClass*> m_expected;
-    std::vector<uint32_t> m_pendingIds;
-    std::string_view m_key;
+    PointerMap<uint16_t> m_expected;
+    // The class of the last object, and by class the one that followed it
+    // last: the objects come in patterns (a feature, then its values, each of
+    // another class), so the next class is mostly known before it is read.
+    const CClassSpec* const m_classSpecs = DocumentClassSpecs().data();
     const CClassSpec* m_lastSpec = nullptr;
+    const CClassSpec* m_firstSpec = nullptr;
+    std::vector<const CClassSpec*> m_nextSpec = std::vector<const CClassSpec*>(DocumentClassSpecs().size());
 };
 
 constexpr int64_t kMaxId = std::numeric_limits<uint32_t>::max();
+
+// The tables are made about as large as the text needs (an object takes
+// sixty bytes of text or more, a field some thirty), not grown past it by
+// copies.
+CDocumentJsonParser::CDocumentJsonParser(std::string_view text) : m_reader(text)
+{
+    m_table.records.reserve(text.size() / 64 + 1);
+    m_table.slots.reserve(text.size() / 24 + 8);
+    m_table.texts.reserve(text.size() / 128 + 1);
+    m_table.lists.reserve(text.size() / 128 + 1);
+    m_table.listEntries.reserve(text.size() / 32 + 1);
+    m_pending.reserve(text.size() / 128 + 1);
+    NewRecord(nullptr, DocumentFields(), 0);
+}
 
 void CDocumentJsonParser::Parse()
 {
@@ -141,7 +131,7 @@ void CDocumentJsonParser::ReadTop()
                             at);
         if (which == 2) {
             m_reader.BeginObject();
-            ReadFields(m_top, at, 0, "the document");
+            ReadFields(0, at, "the document");
         }
         if (which == 3)
             ReadObjects();
@@ -161,108 +151,131 @@ void CDocumentJsonParser::ReadObjects()
     }
 }
 
+std::size_t CDocumentJsonParser::NewRecord(const CClassSpec* spec, std::span<const CFieldSpec> fields,
+                                           std::size_t textOffset)
+{
+    constexpr std::size_t kMaxIndex = std::numeric_limits<uint32_t>::max() - 64;
+    if (m_table.slots.size() > kMaxIndex || m_table.records.size() > kMaxIndex)
+        m_reader.FailAt("the text holds more objects than a document can", textOffset);
+    CRecord& record = m_table.records.emplace_back();
+    record.spec = spec;
+    record.fields = fields.data();
+    record.fieldCount = uint32_t(fields.size());
+    record.firstSlot = uint32_t(m_table.slots.size());
+    record.textOffset = textOffset;
+    // Field by field: a resize would be a call for these few.
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        m_table.slots.push_back(0);
+    return m_table.records.size() - 1;
+}
+
 // "id" and "class" come first: the class says what the other members are.
 void CDocumentJsonParser::ReadObject()
 {
     const std::size_t at = m_reader.Offset();
     m_reader.BeginObject();
-    std::string_view key;
-    if (!m_reader.NextMember(key) || key != "id")
+    if (!m_reader.MoreMembers() || !(m_reader.TakeKey("id") || m_reader.Key() == "id"))
         m_reader.FailAt("an object starts with its \"id\"", at);
     const auto id = static_cast<uint32_t>(m_reader.Integer(1, kMaxId));
-    if (!m_reader.NextMember(key) || key != "class")
+    if (!m_reader.MoreMembers() || !(m_reader.TakeKey("class") || m_reader.Key() == "class"))
         m_reader.FailAt("an object's \"id\" is followed by its \"class\"", at);
-    const std::size_t classAt = m_reader.Offset();
-    m_key = m_reader.String();
-    // Objects of one class often follow each other (an element's values).
-    if (!m_lastSpec || m_lastSpec->name != m_key)
-        m_lastSpec = FindClassSpec(m_key);
-    const CClassSpec* spec = m_lastSpec;
-    if (!spec || !spec->bStored)
-        m_reader.FailAt("unknown class " + QuotedForMessage(m_key), classAt);
-    const std::size_t fields = spec->fields.size();
-    CDocumentNode& node =
-        fields <= 1 ? m_nodes.emplace_back(*spec) : m_nodes.emplace_back(*spec, m_fieldBlocks.Take(fields));
-    node.m_id = id;
-    node.m_textOffset = at;
-    m_read.push_back(ReadObjectEntry{id, ObjectSlot{&node, spec}});
-    ReadFields(node, at, id, {});
+    const CClassSpec*& guess = m_lastSpec ? m_nextSpec[std::size_t(m_lastSpec - m_classSpecs)] : m_firstSpec;
+    const CClassSpec* spec = guess;
+    if (!spec || !m_reader.TakeString(spec->name)) {
+        const std::size_t classAt = m_reader.Offset();
+        const std::string_view name = m_reader.String();
+        spec = FindClassSpec(name);
+        if (!spec || !spec->bStored)
+            m_reader.FailAt("unknown class " + QuotedForMessage(name), classAt);
+        guess = spec;
+    }
+    m_lastSpec = spec;
+    const std::size_t record = NewRecord(spec, spec->fields, at);
+    m_table.records[record].id = id;
+    ReadFields(record, at, {});
 }
 
-void CDocumentJsonParser::ReadFields(CDocumentNode& node, std::size_t objectOffset, uint32_t id, std::string_view place)
+void CDocumentJsonParser::ReadFields(std::size_t record, std::size_t objectOffset, std::string_view place)
 {
-    const auto specs = node.GetFieldSpecs();
+    const std::span<const CFieldSpec> specs = m_table.records[record].Fields();
+    const std::size_t firstSlot = m_table.records[record].firstSlot;
+    const uint32_t id = m_table.records[record].id;
     auto what = [&] { return id ? "object " + std::to_string(id) : std::string(place); };
     uint32_t seen = 0;
     std::size_t next = 0;
-    while (m_reader.NextMember(m_key)) {
-        const std::size_t at = m_reader.Offset();
+    while (m_reader.MoreMembers()) {
         // Members mostly come in the writer's order.
-        std::size_t i = next < specs.size() && specs[next].key == m_key ? next : 0;
-        while (i < specs.size() && specs[i].key != m_key)
-            ++i;
+        std::size_t i = next;
+        if (next == specs.size() || !m_reader.TakeKey(specs[next].key)) {
+            const std::string_view key = m_reader.Key();
+            i = 0;
+            while (i < specs.size() && specs[i].key != key)
+                ++i;
+            if (i == specs.size())
+                m_reader.FailAt(what() + " has no member " + QuotedForMessage(key), m_reader.Offset());
+        }
         next = i + 1;
-        if (i == specs.size())
-            m_reader.FailAt(what() + " has no member " + QuotedForMessage(m_key), at);
         if (seen & (1u << i))
-            m_reader.FailAt(QuotedForMessage(m_key) + " given twice", at);
+            m_reader.FailAt(QuotedForMessage(specs[i].key) + " given twice", m_reader.Offset());
         seen |= 1u << i;
-        ReadField(node, i);
+        ReadField(specs[i], firstSlot + i);
     }
     for (std::size_t i = 0; i < specs.size(); ++i)
         if (!(seen & (1u << i)))
             m_reader.FailAt(what() + " lacks \"" + std::string(specs[i].key) + "\"", objectOffset);
 }
 
-void CDocumentJsonParser::ReadField(CDocumentNode& node, std::size_t index)
+// Writes the field's slot; a body in place adds records and slots, so no
+// reference into them is held across the reading.
+void CDocumentJsonParser::ReadField(const CFieldSpec& spec, std::size_t slot)
 {
-    const CFieldSpec& spec = node.GetFieldSpecs()[index];
-    CDocumentNode::Field& field = node.Fields()[index];
-    const std::size_t at = m_reader.Offset();
+    uint64_t value = 0;
     switch (spec.kind) {
     case FieldKind::Int32:
-        field = m_reader.Integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-        return;
+        value = uint64_t(m_reader.Integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        break;
     case FieldKind::UInt32:
-        field = m_reader.Integer(0, kMaxId);
-        return;
+        value = uint64_t(m_reader.Integer(0, kMaxId));
+        break;
     case FieldKind::Bool32:
-        field = int64_t(m_reader.Boolean());
-        return;
+        value = m_reader.Boolean();
+        break;
     case FieldKind::Float64:
-        field = ReadDouble();
-        return;
+        value = std::bit_cast<uint64_t>(ReadDouble());
+        break;
     case FieldKind::String:
-        field = ReadText();
+        value = m_table.texts.size();
+        m_table.texts.push_back(ReadText());
+        break;
+    case FieldKind::Object:
+    case FieldKind::ObjectList:
+        ReadReferences(spec, slot);
         return;
-    case FieldKind::Object: {
-        const std::size_t first = m_pendingIds.size();
-        m_pendingIds.push_back(m_reader.TakeNull() ? 0 : uint32_t(m_reader.Integer(1, kMaxId)));
-        field = CDocumentNode::Ref();
-        m_pending.push_back(PendingRefs{&field, &spec, ExpectedClass(spec), first, 1, at});
-        return;
-    }
-    case FieldKind::ObjectList: {
-        const std::size_t first = m_pendingIds.size();
-        m_reader.BeginArray();
-        while (m_reader.NextItem()) {
-            const std::size_t itemAt = m_reader.Offset();
-            if (m_reader.TakeNull())
-                m_reader.FailAt("a list holds the ids of objects, not null", itemAt);
-            m_pendingIds.push_back(uint32_t(m_reader.Integer(1, kMaxId)));
-        }
-        field = CDocumentNode::Refs();
-        m_pending.push_back(PendingRefs{&field, &spec, ExpectedClass(spec), first, m_pendingIds.size() - first, at});
-        return;
-    }
     case FieldKind::ElementBody: {
-        auto body = std::make_unique<CDocumentNode>(ElementBodyFields());
+        const std::size_t at = m_reader.Offset();
+        value = NewRecord(nullptr, ElementBodyFields(), at);
         m_reader.BeginObject();
-        ReadFields(*body, at, 0, QuotedForMessage(spec.key));
-        field = std::move(body);
+        ReadFields(value, at, QuotedForMessage(spec.key));
+        break;
+    }
+    }
+    m_table.slots[slot] = value;
+}
+
+void CDocumentJsonParser::ReadReferences(const CFieldSpec& spec, std::size_t slot)
+{
+    const std::size_t at = m_reader.Offset();
+    m_pending.push_back(PendingRefs{at, uint32_t(slot), ExpectedClass(spec), spec.kind == FieldKind::ObjectList});
+    if (spec.kind == FieldKind::Object) {
+        m_table.slots[slot] = m_reader.TakeNull() ? 0 : uint64_t(m_reader.Integer(1, kMaxId));
         return;
     }
-    }
+    std::vector<uint32_t>& entries = m_table.listEntries;
+    const std::size_t first = entries.size();
+    m_reader.IntegerArray(1, kMaxId, "a list holds the ids of objects, not null",
+                          [&entries](int64_t id) { entries.push_back(uint32_t(id)); });
+    m_table.slots[slot] = m_table.lists.size();
+    m_table.lists.push_back(CRecordTable::List{first, entries.size() - first});
 }
 
 double CDocumentJsonParser::ReadDouble()
@@ -297,12 +310,14 @@ double CDocumentJsonParser::ReadDouble()
                     at);
 }
 
-std::string CDocumentJsonParser::ReadText()
+// A view into the text where it holds the text as the model does (plain
+// ASCII, no escapes), else into a converted copy.
+std::string_view CDocumentJsonParser::ReadText()
 {
     const std::size_t at = m_reader.Offset();
     const std::string_view utf8 = m_reader.String();
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(utf8);
+        return m_reader.IsInText(utf8) ? utf8 : m_table.convertedTexts.emplace_back(utf8);
     char32_t unmappable = 0;
     std::optional<std::string> text = Utf8ToCp1252(utf8, &unmappable);
     if (!text) {
@@ -313,14 +328,15 @@ std::string CDocumentJsonParser::ReadText()
         m_reader.FailAt(std::string("a string holds ") + code + ", which the model's code page (Windows-1252) lacks",
                         at);
     }
-    return std::move(*text);
+    return m_table.convertedTexts.emplace_back(std::move(*text));
 }
 
-const CRuntimeClass* CDocumentJsonParser::ExpectedClass(const CFieldSpec& spec)
+uint16_t CDocumentJsonParser::ExpectedClass(const CFieldSpec& spec)
 {
-    const CRuntimeClass*& expected = m_expected[&spec];
-    if (!expected)
-        expected = FindClassSpec(spec.objectClass)->standIn;
+    if (const uint16_t* known = m_expected.Find(&spec))
+        return *known;
+    const auto expected = uint16_t(FindClassSpec(spec.objectClass) - m_classSpecs);
+    m_expected.Insert(&spec, expected);
     return expected;
 }
 
@@ -334,64 +350,64 @@ ObjectSlot CDocumentJsonParser::FindObject(uint32_t id) const
 
 void CDocumentJsonParser::Resolve()
 {
+    const std::vector<CRecord>& records = m_table.records;
     uint32_t maxId = 0;
-    for (const ReadObjectEntry& entry : m_read)
-        maxId = std::max(maxId, entry.id);
-    const bool bDense = maxId <= 2 * m_read.size() + 1024;
+    for (const CRecord& record : records)
+        maxId = std::max(maxId, record.id);
+    const bool bDense = maxId <= 2 * records.size() + 1024;
     if (bDense)
         m_byDenseId.assign(std::size_t(maxId) + 1, ObjectSlot());
-    for (const ReadObjectEntry& entry : m_read) {
-        ObjectSlot& slot = bDense ? m_byDenseId[entry.id] : m_byId[entry.id];
-        if (slot.node)
-            m_reader.FailAt("two objects have the id " + std::to_string(entry.id), entry.slot.node->m_textOffset);
-        slot = entry.slot;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CRecord& record = records[i];
+        if (!record.spec)
+            continue;
+        ObjectSlot& slot = bDense ? m_byDenseId[record.id] : m_byId[record.id];
+        if (slot.record)
+            m_reader.FailAt("two objects have the id " + std::to_string(record.id), record.textOffset);
+        slot = ObjectSlot{uint32_t(i + 1), record.spec->lineage};
     }
     for (const PendingRefs& pending : m_pending) {
-        CDocumentNode::Field& field = *pending.field;
-        if (pending.spec->kind == FieldKind::Object) {
-            field = Target(m_pendingIds[pending.first], pending);
+        uint64_t& slot = m_table.slots[pending.slot];
+        if (!pending.bList) {
+            slot = Target(uint32_t(slot), pending);
             continue;
         }
-        CDocumentNode::Refs refs;
-        refs.reserve(pending.count);
-        for (std::size_t k = 0; k < pending.count; ++k)
-            refs.push_back(Target(m_pendingIds[pending.first + k], pending));
-        field = std::move(refs);
+        const CRecordTable::List list = m_table.lists[slot];
+        for (std::size_t k = 0; k < list.count; ++k) {
+            uint32_t& entry = m_table.listEntries[list.first + k];
+            entry = Target(entry, pending) - 1;
+        }
     }
 }
 
-// The object a reference names, null for the id 0.
-CDocumentNode* CDocumentJsonParser::Target(uint32_t id, const PendingRefs& pending) const
+uint32_t CDocumentJsonParser::Target(uint32_t id, const PendingRefs& pending) const
 {
     if (id == 0)
-        return nullptr;
+        return 0;
     const ObjectSlot target = FindObject(id);
-    if (!target.node)
+    if (!target.record)
         m_reader.FailAt("no object has the id " + std::to_string(id), pending.offset);
-    if (!target.spec->standIn->IsDerivedFrom(pending.expected))
-        m_reader.FailAt("object " + std::to_string(id) + " is a " + std::string(target.spec->name) + " where " +
-                            std::string(pending.spec->objectClass) + " is expected",
+    const CClassSpec& expected = m_classSpecs[pending.expected];
+    if (!(target.lineage & expected.bit))
+        m_reader.FailAt("object " + std::to_string(id) + " is a " +
+                            std::string(m_table.records[target.record - 1].spec->name) + " where " +
+                            std::string(expected.name) + " is expected",
                         pending.offset);
-    return target.node;
+    return target.record;
 }
 
 std::vector<uint8_t> CDocumentJsonParser::Encode(std::size_t textSize)
 {
     // The document file takes about a sixth of its JSON form.
-    std::vector<uint8_t> bytes;
-    bytes.reserve(textSize / 6);
-    CArchive ar(bytes);
-    try {
-        m_top.Serialize(ar);
-    } catch (const CArchiveException& e) {
-        throw CInterchangeError(e.what());
-    }
-    for (const CDocumentNode& node : m_nodes)
-        if (!node.m_bWritten)
+    CRecordBytes written = RecordBytes(m_table, textSize / 6);
+    for (std::size_t i = 0; i < m_table.records.size(); ++i) {
+        const CRecord& record = m_table.records[i];
+        if (record.spec && !written.storedIndexes[i])
             m_reader.FailAt(
-                "object " + std::to_string(node.m_id) + " is not part of the document (nothing refers to it)",
-                node.m_textOffset);
-    return bytes;
+                "object " + std::to_string(record.id) + " is not part of the document (nothing refers to it)",
+                record.textOffset);
+    }
+    return std::move(written.bytes);
 }
 
 void CDocumentJsonParser::FailLoad(const CArchiveException& e) const
@@ -404,13 +420,16 @@ void CDocumentJsonParser::FailLoad(const CArchiveException& e) const
         throw CInterchangeError(message);
     message.resize(mark);
     // The innermost object whose bytes hold the place.
-    const CDocumentNode* at = nullptr;
-    for (const CDocumentNode& node : m_nodes)
-        if (node.m_byteOffset <= offset && offset < node.m_byteEnd && (!at || node.m_byteOffset > at->m_byteOffset))
-            at = &node;
+    const std::vector<CByteSpan> spans = RecordByteSpans(m_table);
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (m_table.records[i].spec && spans[i].begin <= offset && offset < spans[i].end &&
+            (!at || spans[i].begin > spans[at].begin))
+            at = i;
     if (!at)
         throw CInterchangeError(message);
-    m_reader.FailAt("object " + std::to_string(at->m_id) + ": " + message, at->m_textOffset);
+    const CRecord& record = m_table.records[at];
+    m_reader.FailAt("object " + std::to_string(record.id) + ": " + message, record.textOffset);
 }
 
 }  // namespace

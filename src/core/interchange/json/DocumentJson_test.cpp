@@ -39,6 +39,32 @@ TEST(DocumentJson, RandomDocumentsGiveBackTheSameBytes)
     }
 }
 
+// The document file's longer forms: a count of a word's last value and
+// beyond (the concept's children; the document's elements, the items'
+// values), back-references and a class record beyond the short index (the
+// second textual item, met after all the values), and texts on both sides of
+// each length form.
+TEST(DocumentJson, DocumentBeyondTheShortFormsGivesBackTheSameBytes)
+{
+    CFMDoc doc;
+    CFMFeature* top = AddConcept(doc, "Wide");
+    auto* note = AddAIItem<CTextualAIItem>(doc, "Note");
+    AddAIItem<CTextualAIItem>(doc, "Remark");
+    for (int i = 0; i < 0xFFFF; ++i)
+        AddFeature(doc, top, "f" + std::to_string(i));
+    const std::size_t lengths[] = {254, 255, 0xFFFD, 0xFFFE, 0xFFFF, 70'000};
+    std::size_t i = 0;
+    for (CFMElement* element : top->GetChildren()) {
+        if (i == std::size(lengths))
+            break;
+        // Plain texts alternate with texts of escapes.
+        const char fill = i % 2 ? '\n' : 'a';
+        element->FindValue(note->GetId())->SetString(std::string(lengths[i], fill));
+        ++i;
+    }
+    ExpectSameBytesThroughJson(doc);
+}
+
 // Written from the format's description: objects numbered in file order (the
 // document lists its newest element first, and an element's body holds its
 // children's), texts in UTF-8 with JSON's escapes.
@@ -120,6 +146,18 @@ std::string SmallDocumentWith(const std::string& find, const std::string& replac
     return text;
 }
 
+// Whole numbers are read up to seven digits at once, longer ones digit by
+// digit.
+TEST(DocumentJson, WholeNumbersOfEveryLengthAreRead)
+{
+    for (const char* number : {"0", "7", "-1", "1234567", "12345678", "123456789", "2147483647"}) {
+        SCOPED_TRACE(number);
+        CFMDoc doc;
+        DocumentFromJson(SmallDocumentWith("\"max\": -1", std::string("\"max\": ") + number), doc);
+        EXPECT_NE(DocumentToJson(doc).find(std::string("\"max\": ") + number + ","), std::string::npos);
+    }
+}
+
 struct BadText {
     const char* name;
     std::string text;
@@ -164,6 +202,10 @@ std::vector<BadText> BadTexts()
          "25:14: '2147483648' is not between -2147483648 and 2147483647"},
         {"FractionForInteger", SmallDocumentWith("\"max\": -1", "\"max\": 1.5"),
          "25:14: expected a whole number, found '1.5'"},
+        {"ExponentAfterSevenDigits", SmallDocumentWith("\"max\": -1", "\"max\": 1234567e0"),
+         "25:14: expected a whole number, found '1234567e0'"},
+        {"FractionAfterEightDigits", SmallDocumentWith("\"max\": -1", "\"max\": 12345678.5"),
+         "25:14: expected a whole number, found '12345678.5'"},
         {"BoolAsNumber", SmallDocumentWith("\"showValueAtGroup\": false", "\"showValueAtGroup\": 0"),
          "45:27: expected true or false, found '0'"},
         {"NumberBeyondDouble", SmallDocumentWith("0.1", "1e999"),

@@ -9,13 +9,6 @@ CDocumentNode::CDocumentNode(const CClassSpec& spec)
 {
 }
 
-CDocumentNode::CDocumentNode(const CClassSpec& spec, std::span<Field> storage)
-    : m_spec(&spec)
-    , m_fieldSpecs(spec.fields)
-    , m_fields(storage)
-{
-}
-
 CDocumentNode::CDocumentNode(std::span<const CFieldSpec> fields)
     : m_fieldSpecs(fields)
     , m_fields(OwnFields(fields.size()))
@@ -37,73 +30,47 @@ const CRuntimeClass* CDocumentNode::GetRuntimeClass() const
 
 void CDocumentNode::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        m_byteOffset = ar.Offset();
-        m_bWritten = true;
-    }
     for (std::size_t i = 0; i < m_fieldSpecs.size(); ++i)
-        SerializeField(ar, m_fieldSpecs[i], m_fields[i]);
-    if (ar.IsStoring())
-        m_byteEnd = ar.Offset();
+        LoadField(ar, m_fieldSpecs[i], m_fields[i]);
 }
 
 namespace {
 
-template <class Number, class Store>
-void Primitive(CArchive& ar, CDocumentNode::Field& field, Store store)
+template <class Number, class Load>
+int64_t Primitive(CArchive& ar, Load load)
 {
-    Number value = ar.IsStoring() ? static_cast<Number>(std::get<int64_t>(field)) : Number();
-    (ar.*store)(value);
-    field = static_cast<int64_t>(value);
+    Number value{};
+    (ar.*load)(value);
+    return static_cast<int64_t>(value);
 }
 
 }  // namespace
 
-void CDocumentNode::SerializeField(CArchive& ar, const CFieldSpec& spec, Field& field)
+void CDocumentNode::LoadField(CArchive& ar, const CFieldSpec& spec, Field& field)
 {
     switch (spec.kind) {
     case FieldKind::Int32:
-        Primitive<int32_t>(ar, field, &CArchive::Int32);
+        field = Primitive<int32_t>(ar, &CArchive::Int32);
         return;
     case FieldKind::UInt32:
-        Primitive<uint32_t>(ar, field, &CArchive::UInt32);
+        field = Primitive<uint32_t>(ar, &CArchive::UInt32);
         return;
     case FieldKind::Bool32:
-        Primitive<bool>(ar, field, &CArchive::Bool32);
+        field = Primitive<bool>(ar, &CArchive::Bool32);
         return;
     case FieldKind::Float64: {
-        double value = ar.IsStoring() ? std::get<double>(field) : 0.0;
+        double value = 0.0;
         ar.Float64(value);
         field = value;
         return;
     }
-    case FieldKind::String: {
-        if (ar.IsLoading())
-            field = std::string();
-        ar.String(std::get<std::string>(field));
+    case FieldKind::String:
+        ar.String(field.emplace<std::string>());
         return;
-    }
     case FieldKind::Object:
-        if (ar.IsStoring())
-            ar.WriteObject(std::get<Ref>(field));
-        else
-            field = static_cast<Ref>(ar.ReadObject(FindClassSpec(spec.objectClass)->standIn));
+        field = static_cast<Ref>(ar.ReadObject(FindClassSpec(spec.objectClass)->standIn));
         return;
     case FieldKind::ObjectList: {
-        if (ar.IsStoring()) {
-            const Refs& refs = std::get<Refs>(field);
-            ar.Count(refs.size());
-            // The archive looks at every object it is given, and those of a
-            // long list (an AI item's values) lie far apart: they are fetched
-            // a few entries ahead.
-            constexpr std::size_t kAhead = 8;
-            for (std::size_t i = 0; i < refs.size(); ++i) {
-                if (i + kAhead < refs.size())
-                    __builtin_prefetch(refs[i + kAhead]);
-                ar.WriteObject(refs[i]);
-            }
-            return;
-        }
         const CRuntimeClass* expected = FindClassSpec(spec.objectClass)->standIn;
         Refs refs;
         const std::size_t n = ar.Count(0);
@@ -115,9 +82,7 @@ void CDocumentNode::SerializeField(CArchive& ar, const CFieldSpec& spec, Field& 
         return;
     }
     case FieldKind::ElementBody:
-        if (ar.IsLoading())
-            field = std::make_unique<CDocumentNode>(ElementBodyFields());
-        std::get<Body>(field)->Serialize(ar);
+        field.emplace<Body>(std::make_unique<CDocumentNode>(ElementBodyFields()))->Serialize(ar);
         return;
     }
 }

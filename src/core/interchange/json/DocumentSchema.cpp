@@ -114,6 +114,7 @@ constexpr ClassRow kRows[] = {
     {"CFMSpecialization", "CObject", {}},
 };
 constexpr std::size_t kClassCount = std::size(kRows);
+static_assert(kClassCount <= 32, "a class's lineage is a mask of 32 bits");
 
 struct Tables {
     std::array<CRuntimeClass, kClassCount> standIns;
@@ -155,7 +156,10 @@ void FillTables(Tables& tables)
         tables.standIns[i] =
             CRuntimeClass{row.name.data(), stored ? stored->m_wSchema : 0xFFFF,
                           base < kClassCount ? &tables.standIns[base] : nullptr, stored ? factories[i] : nullptr};
-        tables.specs[i] = CClassSpec{row.name, row.base, row.fields, &tables.standIns[i], stored != nullptr};
+        const uint32_t bit = 1u << i;
+        const uint32_t baseLineage = base < kClassCount ? tables.specs[base].lineage : 0;
+        tables.specs[i] =
+            CClassSpec{row.name, row.base, row.fields, &tables.standIns[i], stored != nullptr, bit, bit | baseLineage};
         tables.byName.emplace(row.name, &tables.specs[i]);
     }
 }

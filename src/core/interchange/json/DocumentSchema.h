@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -36,6 +37,10 @@ struct CClassSpec {
     // Whether the document file may hold objects of the class (it names
     // them by this name).
     bool bStored;
+    // One bit for the class, and the bits of the class and its bases: the
+    // JSON reader checks the class of every reference by them.
+    uint32_t bit;
+    uint32_t lineage;
 };
 
 // Every class of the document's objects and the bases the fields name.
