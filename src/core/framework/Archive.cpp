@@ -11,16 +11,6 @@ static_assert(std::endian::native == std::endian::little, "the file's numbers ar
 
 namespace {
 
-constexpr uint16_t kNullTag = 0x0000;
-constexpr uint16_t kBigIndexTag = 0x7FFF;
-constexpr uint16_t kNewClassTag = 0xFFFF;
-constexpr uint16_t kClassFlag = 0x8000;
-constexpr uint32_t kBigClassFlag = 0x80000000u;
-
-}  // namespace
-
-namespace {
-
 // Objects keep the id in 31 bits.
 uint32_t NextStoringId()
 {

@@ -46,6 +46,16 @@ public:
 
     static constexpr int kMaxNesting = 2000;
 
+    // How a reference starts: null; a word below 0x7FFF, a back-reference by
+    // index; the class flag with a class record's index, a new object of that
+    // class; 0x7FFF, a 32-bit index (with the class flag in its top bit) after
+    // it; 0xFFFF, a class record and then the new object.
+    static constexpr uint16_t kNullTag = 0x0000;
+    static constexpr uint16_t kBigIndexTag = 0x7FFF;
+    static constexpr uint16_t kNewClassTag = 0xFFFF;
+    static constexpr uint16_t kClassFlag = 0x8000;
+    static constexpr uint32_t kBigClassFlag = 0x80000000u;
+
     // Storing into `out`.
     explicit CArchive(std::vector<uint8_t>& out);
     // Loading from `in`, creating objects of the classes `resolve` knows, in

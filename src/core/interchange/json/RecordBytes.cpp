@@ -13,13 +13,6 @@ static_assert(std::endian::native == std::endian::little, "the file's numbers ar
 
 namespace {
 
-// The archive's tags of a reference.
-constexpr uint16_t kNullTag = 0x0000;
-constexpr uint16_t kBigIndexTag = 0x7FFF;
-constexpr uint16_t kNewClassTag = 0xFFFF;
-constexpr uint16_t kClassFlag = 0x8000;
-constexpr uint32_t kBigClassFlag = 0x80000000u;
-
 class CRecordWriter {
 public:
     CRecordWriter(const CRecordTable& table, std::size_t sizeHint, std::vector<CByteSpan>* spans)
@@ -101,10 +94,10 @@ void CRecordWriter::Text(std::string_view text)
 
 void CRecordWriter::Index(uint32_t index)
 {
-    if (index < kBigIndexTag) {
+    if (index < CArchive::kBigIndexTag) {
         Put(uint16_t(index));
     } else {
-        Put(kBigIndexTag);
+        Put(CArchive::kBigIndexTag);
         Put(index);
     }
 }
@@ -113,23 +106,23 @@ void CRecordWriter::ClassOf(const CClassSpec& spec)
 {
     uint32_t& classIndex = m_classIndexes[std::size_t(&spec - m_classSpecs)];
     if (classIndex == 0) {
-        Put(kNewClassTag);
+        Put(CArchive::kNewClassTag);
         Put(uint16_t(spec.standIn->m_wSchema));
         Put(uint16_t(spec.name.size()));
         PutBytes(spec.name.data(), spec.name.size());
         classIndex = m_nextIndex++;
-    } else if (classIndex < kBigIndexTag) {
-        Put(uint16_t(kClassFlag | classIndex));
+    } else if (classIndex < CArchive::kBigIndexTag) {
+        Put(uint16_t(CArchive::kClassFlag | classIndex));
     } else {
-        Put(kBigIndexTag);
-        Put(kBigClassFlag | classIndex);
+        Put(CArchive::kBigIndexTag);
+        Put(CArchive::kBigClassFlag | classIndex);
     }
 }
 
 void CRecordWriter::Reference(uint32_t target)
 {
     if (target == 0) {
-        Put(kNullTag);
+        Put(CArchive::kNullTag);
         return;
     }
     // The stored indexes in a table of their own, not in the records: the
