@@ -55,6 +55,45 @@ struct Model {
         note->FindValueOf(engine)->SetString("loud");
         doc.GetHistory().Clear();
     }
+
+    // The same model read back from its bytes, so that the edits work on
+    // objects a load made.
+    void Reload()
+    {
+        doc.LoadFromBytes(doc.SaveToBytes());
+        auto concept_ = [&](std::string_view name) {
+            for (CFMElement* c : doc.GetConcepts())
+                if (c->GetNameField() == name)
+                    return static_cast<CFMFeature*>(c);
+            return static_cast<CFMFeature*>(nullptr);
+        };
+        auto child = [](CFMElement* parent, auto match) {
+            for (CFMElement* c : parent->GetOwnChildren())
+                if (match(c))
+                    return c;
+            return static_cast<CFMElement*>(nullptr);
+        };
+        auto named = [](std::string_view name) { return [name](CFMElement* e) { return e->GetNameField() == name; }; };
+        auto ofType = [](int type) { return [type](CFMElement* e) { return e->GetElementType() == type; }; };
+        auto item = [&](std::string_view name) {
+            for (CAIItem* i : doc.GetAIItems())
+                if (i->Name() == name)
+                    return i;
+            return static_cast<CAIItem*>(nullptr);
+        };
+        car = concept_("Car");
+        engine = static_cast<CFMFeature*>(child(car, named("Engine")));
+        piston = static_cast<CFMFeature*>(child(engine, named("Piston")));
+        group = static_cast<CFMGroup*>(child(car, ofType(kElementGroup)));
+        wheel = concept_("Wheel");
+        rim = static_cast<CFMFeature*>(child(wheel, named("Rim")));
+        reference = static_cast<CFMFeatureReference*>(child(car, ofType(kElementReference)));
+        note = static_cast<CTextualAIItem*>(item("Note"));
+        phase = static_cast<CSelectableAIItem*>(item("Phase"));
+        instance = static_cast<CIsInSpecializationAIItem*>(item("Sport"));
+        rules = doc.GetConstraintSets().front();
+        diagram = doc.GetDiagrams().front();
+    }
 };
 
 // Empty when the bytes are equal; else where they part, for a short message.
@@ -207,27 +246,35 @@ const std::vector<Edit>& Edits()
 }
 
 // Each edit is one step with its name; undo gives the bytes saved before it,
-// redo those saved after it, and both again after another round.
+// redo those saved after it, and both again after another round. Also on a
+// model read from its file, whose objects live in the load's memory and are
+// freed one by one by the edits and the history.
 TEST(EditHistory, EveryEditUndoesAndRedoesToTheSameBytes)
 {
-    for (const Edit& edit : Edits()) {
-        SCOPED_TRACE(edit.name);
-        Model m;
-        edit.prepare(m);
-        const std::vector<uint8_t> before = m.doc.SaveToBytes();
-        edit.apply(m);
-        const std::vector<uint8_t> after = m.doc.SaveToBytes();
-        ASSERT_NE(before, after);
-        ASSERT_EQ(m.doc.GetHistory().size(), 1u);
-        EXPECT_EQ(m.doc.GetHistory().NextUndo()->GetName(), edit.name);
-        for (int round = 0; round < 2; ++round) {
+    for (const Edit& edit : Edits())
+        for (bool bLoaded : {false, true}) {
+            SCOPED_TRACE(std::string(edit.name) + (bLoaded ? " (loaded)" : ""));
+            Model m;
+            if (bLoaded) {
+                m.Reload();
+                ASSERT_TRUE(m.car && m.engine && m.piston && m.group && m.wheel && m.rim && m.reference && m.note &&
+                            m.phase && m.instance);
+            }
+            edit.prepare(m);
+            const std::vector<uint8_t> before = m.doc.SaveToBytes();
+            edit.apply(m);
+            const std::vector<uint8_t> after = m.doc.SaveToBytes();
+            ASSERT_NE(before, after);
+            ASSERT_EQ(m.doc.GetHistory().size(), 1u);
+            EXPECT_EQ(m.doc.GetHistory().NextUndo()->GetName(), edit.name);
+            for (int round = 0; round < 2; ++round) {
+                ASSERT_TRUE(m.doc.Undo());
+                EXPECT_EQ(Difference(m.doc.SaveToBytes(), before), "");
+                ASSERT_TRUE(m.doc.Redo());
+                EXPECT_EQ(Difference(m.doc.SaveToBytes(), after), "");
+            }
             ASSERT_TRUE(m.doc.Undo());
-            EXPECT_EQ(Difference(m.doc.SaveToBytes(), before), "");
-            ASSERT_TRUE(m.doc.Redo());
-            EXPECT_EQ(Difference(m.doc.SaveToBytes(), after), "");
         }
-        ASSERT_TRUE(m.doc.Undo());
-    }
 }
 
 // All edits one after the other, undone to the start and redone to the end;
