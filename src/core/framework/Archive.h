@@ -114,8 +114,9 @@ public:
     // from the class records, without touching the objects.
     std::size_t CountCreated(const CRuntimeClass* c) const;
     // Calls `visit` with each created object of class `c` or a class derived
-    // from it, in stream order. The objects lie far apart in memory; the walk
-    // asks for each some objects before it reaches it.
+    // from it, in stream order. The walk asks the memory for each object some
+    // objects before it reaches it, so that a walk over a large model does not
+    // wait for each in turn.
     template <class Visit>
     void ForEachCreated(const CRuntimeClass* c, Visit visit) const;
 
