@@ -75,18 +75,8 @@ void CArchive::Bool32(bool& v)
 void CArchive::String(std::string& s)
 {
     if (IsStoring()) {
-        const std::size_t n = s.size();
-        uint8_t shortLength = n < 0xFF ? uint8_t(n) : 0xFF;
-        Put(&shortLength, 1);
-        if (n >= 0xFF) {
-            uint16_t word = n < 0xFFFE ? uint16_t(n) : 0xFFFF;
-            Word(word);
-            if (n >= 0xFFFE) {
-                uint32_t length = uint32_t(n);
-                UInt32(length);
-            }
-        }
-        Put(s.data(), n);
+        PutTextLength(Putter(), s.size());
+        Put(s.data(), s.size());
         return;
     }
     const std::size_t at = m_pos;
@@ -116,12 +106,7 @@ void CArchive::String(std::string& s)
 std::size_t CArchive::Count(std::size_t n)
 {
     if (IsStoring()) {
-        uint16_t word = n < 0xFFFF ? uint16_t(n) : 0xFFFF;
-        Word(word);
-        if (n >= 0xFFFF) {
-            uint32_t count = uint32_t(n);
-            UInt32(count);
-        }
+        PutCount(Putter(), n);
         return n;
     }
     const std::size_t at = m_pos;
@@ -141,18 +126,6 @@ std::size_t CArchive::Count(std::size_t n)
     return count;
 }
 
-void CArchive::WriteIndex(uint32_t index)
-{
-    if (index < kBigIndexTag) {
-        uint16_t word = uint16_t(index);
-        Word(word);
-    } else {
-        uint16_t word = kBigIndexTag;
-        Word(word);
-        UInt32(index);
-    }
-}
-
 void CArchive::WriteObject(const CObject* object)
 {
     if (!object) {
@@ -161,21 +134,12 @@ void CArchive::WriteObject(const CObject* object)
         return;
     }
     if (object->m_storingArchive == m_storingId) {
-        WriteIndex(object->m_storedIndex);
+        PutIndex(Putter(), object->m_storedIndex);
         return;
     }
     const CRuntimeClass* c = object->GetRuntimeClass();
     if (const uint32_t* known = m_storedClasses.Find(c)) {
-        const uint32_t classIndex = *known;
-        if (classIndex < kBigIndexTag) {
-            uint16_t word = uint16_t(kClassFlag | classIndex);
-            Word(word);
-        } else {
-            uint16_t word = kBigIndexTag;
-            uint32_t tagged = kBigClassFlag | classIndex;
-            Word(word);
-            UInt32(tagged);
-        }
+        PutClassIndex(Putter(), *known);
     } else {
         uint16_t tag = kNewClassTag;
         uint16_t schema = uint16_t(c->m_wSchema);

@@ -56,6 +56,48 @@ public:
     static constexpr uint16_t kClassFlag = 0x8000;
     static constexpr uint32_t kBigClassFlag = 0x80000000u;
 
+    // The stream's forms of a count, a text's length, a back-reference's
+    // index and a known class's reference, through `put`, which appends one
+    // number: for the storing archive and for writers that make a stream's
+    // bytes without one.
+    template <class Put>
+    static void PutCount(Put put, std::size_t n)
+    {
+        put(uint16_t(n < 0xFFFF ? n : 0xFFFF));
+        if (n >= 0xFFFF)
+            put(uint32_t(n));
+    }
+    template <class Put>
+    static void PutTextLength(Put put, std::size_t n)
+    {
+        put(uint8_t(n < 0xFF ? n : 0xFF));
+        if (n >= 0xFF) {
+            put(uint16_t(n < 0xFFFE ? n : 0xFFFF));
+            if (n >= 0xFFFE)
+                put(uint32_t(n));
+        }
+    }
+    template <class Put>
+    static void PutIndex(Put put, uint32_t index)
+    {
+        if (index < kBigIndexTag) {
+            put(uint16_t(index));
+        } else {
+            put(kBigIndexTag);
+            put(index);
+        }
+    }
+    template <class Put>
+    static void PutClassIndex(Put put, uint32_t classIndex)
+    {
+        if (classIndex < kBigIndexTag) {
+            put(uint16_t(kClassFlag | classIndex));
+        } else {
+            put(kBigIndexTag);
+            put(uint32_t(kBigClassFlag | classIndex));
+        }
+    }
+
     // Storing into `out`.
     explicit CArchive(std::vector<uint8_t>& out);
     // Loading from `in`, creating objects of the classes `resolve` knows, in
@@ -130,6 +172,10 @@ private:
             Take(&v, sizeof v);
     }
     void Put(const void* bytes, std::size_t n);
+    auto Putter()
+    {
+        return [this](auto v) { Put(&v, sizeof v); };
+    }
     void Take(void* bytes, std::size_t n)
     {
         Need(n);
@@ -142,7 +188,6 @@ private:
             FailEnd();
     }
     [[noreturn]] void FailEnd() const;
-    void WriteIndex(uint32_t index);
     uint32_t ReadClassRecord(std::size_t at);
     uint32_t ClassAt(uint32_t index, std::size_t at) const;
     CObject* Create(const CRuntimeClass& c);

@@ -48,6 +48,10 @@ private:
         std::memcpy(Room(sizeof value), &value, sizeof value);
         m_size += sizeof value;
     }
+    auto Putter()
+    {
+        return [this](auto value) { Put(value); };
+    }
     void PutBytes(const void* bytes, std::size_t n)
     {
         std::memcpy(Room(n), bytes, n);
@@ -75,31 +79,18 @@ private:
 
 void CRecordWriter::Count(std::size_t n)
 {
-    Put(uint16_t(n < 0xFFFF ? n : 0xFFFF));
-    if (n >= 0xFFFF)
-        Put(uint32_t(n));
+    CArchive::PutCount(Putter(), n);
 }
 
 void CRecordWriter::Text(std::string_view text)
 {
-    const std::size_t n = text.size();
-    Put(uint8_t(n < 0xFF ? n : 0xFF));
-    if (n >= 0xFF) {
-        Put(uint16_t(n < 0xFFFE ? n : 0xFFFF));
-        if (n >= 0xFFFE)
-            Put(uint32_t(n));
-    }
-    PutBytes(text.data(), n);
+    CArchive::PutTextLength(Putter(), text.size());
+    PutBytes(text.data(), text.size());
 }
 
 void CRecordWriter::Index(uint32_t index)
 {
-    if (index < CArchive::kBigIndexTag) {
-        Put(uint16_t(index));
-    } else {
-        Put(CArchive::kBigIndexTag);
-        Put(index);
-    }
+    CArchive::PutIndex(Putter(), index);
 }
 
 void CRecordWriter::ClassOf(const CClassSpec& spec)
@@ -111,11 +102,8 @@ void CRecordWriter::ClassOf(const CClassSpec& spec)
         Put(uint16_t(spec.name.size()));
         PutBytes(spec.name.data(), spec.name.size());
         classIndex = m_nextIndex++;
-    } else if (classIndex < CArchive::kBigIndexTag) {
-        Put(uint16_t(CArchive::kClassFlag | classIndex));
     } else {
-        Put(CArchive::kBigIndexTag);
-        Put(CArchive::kBigClassFlag | classIndex);
+        CArchive::PutClassIndex(Putter(), classIndex);
     }
 }
 
